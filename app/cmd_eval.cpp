@@ -11,15 +11,15 @@
 #include "app/command_setup.h"
 #include "app/commands.h"
 #include "board/attacks.h"
-#include "board/eval_report.h"
-#include "board/eval_trace.h"
-#include "board/evaluate.h"
 #include "board/fen.h"
 #include "board/history.h"
 #include "board/make_move.h"
 #include "board/movegen.h"
 #include "board/position.h"
 #include "board/tables.h"
+#include "eval/eval_report.h"
+#include "eval/eval_trace.h"
+#include "eval/evaluate.h"
 
 namespace zuva::app {
 namespace {

@@ -3,7 +3,6 @@
 #include <cstdlib>
 #include <mutex>
 
-#include "board/kpk.h"
 #include "board/material.h"
 
 namespace zuva::board {
@@ -214,7 +213,6 @@ void BuildOnce() {
 void BuildStaticTables() {
     static std::once_flag once;
     std::call_once(once, BuildOnce);
-    BuildKpkTables();  // the evaluation's king-and-pawn tables, so no search stalls on them
 }
 
 }  // namespace zuva::board

@@ -5,14 +5,14 @@
 #include <algorithm>
 #include <memory>
 
-#include "board/pawn_hash.h"
-#include "board/root_moves.h"
 #include "board/tables.h"
+#include "eval/pawn_hash.h"
 #include "search/begin.h"
 #include "search/context.h"
 #include "search/hash_probe.h"
 #include "search/node.h"
 #include "search/node_flags.h"
+#include "search/root_moves.h"
 #include "search/split.h"
 
 namespace zuva::control::core {

@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "board/history.h"
-#include "board/pawn_hash.h"
+#include "eval/pawn_hash.h"
 #include "search/threads.h"
 #include "search/transposition.h"
 

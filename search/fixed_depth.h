@@ -4,8 +4,8 @@
 #include <cstdint>
 
 #include "board/position.h"
-#include "board/root_moves.h"
 #include "search/context.h"
+#include "search/root_moves.h"
 
 namespace zuva::search {
 

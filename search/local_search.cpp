@@ -7,6 +7,7 @@
 #include "board/make_move.h"
 #include "board/movegen.h"
 #include "board/tables.h"
+#include "eval/kpk.h"
 #include "platform/platform.h"
 #include "search/begin.h"
 
@@ -29,6 +30,7 @@ LocalSearch::LocalSearch(std::size_t table_segments, std::size_t pawn_table_byte
       history_(std::make_unique<board::HistoryTable>()),
       pawn_bytes_(pawn_table_bytes) {
     board::BuildStaticTables();
+    board::BuildKpkTables();  // built before the search, so no search stalls on them
     const std::size_t bytes = table_segments * SEGMENT_BYTES;
     table_memory_ = platform::allocateMemory(bytes + 63);
     pawn_memory_ = platform::allocateMemory(pawn_bytes_ + 63);

@@ -9,9 +9,9 @@
 
 #include "board/history.h"
 #include "board/position.h"
-#include "board/root_moves.h"
 #include "search/context.h"
 #include "search/fixed_depth.h"
+#include "search/root_moves.h"
 #include "search/transposition.h"
 
 namespace zuva::search {

@@ -1,10 +1,10 @@
 #include "search/node.h"
 
 #include "board/attacks.h"
-#include "board/eval_tables.h"
-#include "board/evaluate.h"
 #include "board/make_move.h"
 #include "board/movegen.h"
+#include "eval/eval_tables.h"
+#include "eval/evaluate.h"
 #include "search/hash_probe.h"
 #include "search/node_internal.h"
 #include "search/ordering.h"

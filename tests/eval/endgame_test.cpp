@@ -1,6 +1,6 @@
 // Endgame knowledge: configurations reach their evaluator through the key-sum dispatch and
 // produce the outcome of their kind and their scale factors.
-#include "board/endgame.h"
+#include "eval/endgame.h"
 
 #include <gtest/gtest.h>
 

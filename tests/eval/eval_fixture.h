@@ -5,11 +5,11 @@
 #include <stdexcept>
 #include <string>
 
-#include "board/eval_trace.h"
-#include "board/evaluate.h"
 #include "board/fen.h"
 #include "board/position.h"
 #include "board/tables.h"
+#include "eval/eval_trace.h"
+#include "eval/evaluate.h"
 
 namespace zuva::test {
 

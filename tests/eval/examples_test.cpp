@@ -1,9 +1,9 @@
 // Values and frame effects the evaluation promises in particular positions.
 #include <gtest/gtest.h>
 
-#include "board/endgame.h"
-#include "board/eval_internal.h"
 #include "board/make_move.h"
+#include "eval/endgame.h"
+#include "eval/eval_internal.h"
 #include "tests/eval/eval_fixture.h"
 
 namespace {

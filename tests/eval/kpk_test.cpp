@@ -1,5 +1,5 @@
 // Our king-and-pawn tables against the Gaviota 3-man table on every legal position.
-#include "board/kpk.h"
+#include "eval/kpk.h"
 
 #include <gtb-probe.h>
 #include <gtest/gtest.h>

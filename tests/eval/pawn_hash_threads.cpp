@@ -7,7 +7,7 @@
 #include <thread>
 #include <vector>
 
-#include "board/pawn_hash.h"
+#include "eval/pawn_hash.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "board/eval_internal.h"
+#include "eval/eval_internal.h"
 #include "tests/eval/eval_fixture.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "board/root_moves.h"
+#include "search/root_moves.h"
 
 #include <algorithm>
 #include <string>

@@ -1,4 +1,4 @@
-#include "board/kpk.h"
+#include "eval/kpk.h"
 
 #include <algorithm>
 #include <cstdint>

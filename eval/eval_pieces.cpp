@@ -2,8 +2,8 @@
 // Each term is written for colour Us in its own view; black's are subtracted at the end.
 #include <algorithm>
 
-#include "board/eval_internal.h"
-#include "board/eval_tables.h"
+#include "eval/eval_internal.h"
+#include "eval/eval_tables.h"
 
 namespace zuva::board::eval {
 namespace {

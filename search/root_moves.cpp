@@ -1,9 +1,9 @@
-#include "board/root_moves.h"
+#include "search/root_moves.h"
 
 #include "board/attacks.h"
-#include "board/evaluate.h"
 #include "board/make_move.h"
 #include "board/movegen.h"
+#include "eval/evaluate.h"
 
 namespace zuva::board {
 

@@ -1,11 +1,11 @@
-#include "board/evaluate.h"
+#include "eval/evaluate.h"
 
 #include <algorithm>
 
-#include "board/endgame.h"
-#include "board/eval_internal.h"
-#include "board/eval_tables.h"
-#include "board/eval_trace.h"
+#include "eval/endgame.h"
+#include "eval/eval_internal.h"
+#include "eval/eval_tables.h"
+#include "eval/eval_trace.h"
 
 namespace zuva::board {
 namespace {

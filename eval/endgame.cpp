@@ -1,13 +1,13 @@
 // Endgame knowledge: a dispatch over the piece key sum (byte 0 of the signature) to the
 // configurations each sum can stand for; each configuration is recognised by its exact counts.
-#include "board/endgame.h"
+#include "eval/endgame.h"
 
 #include <algorithm>
 #include <array>
 #include <string_view>
 
-#include "board/kpk.h"
 #include "board/tables.h"
+#include "eval/kpk.h"
 
 namespace zuva::board {
 namespace {

@@ -1,12 +1,12 @@
-#include "board/eval_report.h"
+#include "eval/eval_report.h"
 
 #include <cstdarg>
 #include <cstdio>
 
-#include "board/endgame.h"
-#include "board/eval_trace.h"
-#include "board/evaluate.h"
 #include "board/fen.h"
+#include "eval/endgame.h"
+#include "eval/eval_trace.h"
+#include "eval/evaluate.h"
 
 namespace zuva::board {
 namespace {

@@ -2,8 +2,8 @@
 // passed neighbours.
 #include <algorithm>
 
-#include "board/eval_internal.h"
-#include "board/eval_tables.h"
+#include "eval/eval_internal.h"
+#include "eval/eval_tables.h"
 
 namespace zuva::board::eval {
 

@@ -2,8 +2,8 @@
 // endgame bit, cached in the pawn hash table. Values in units of 8, each colour in its own view.
 #include <algorithm>
 
-#include "board/eval_internal.h"
-#include "board/eval_tables.h"
+#include "eval/eval_internal.h"
+#include "eval/eval_tables.h"
 
 namespace zuva::board::eval {
 namespace {

@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "board/frame.h"
-#include "board/pawn_hash.h"
+#include "eval/pawn_hash.h"
 
 namespace zuva::board {
 

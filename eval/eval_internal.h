@@ -5,10 +5,10 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "board/eval_trace.h"
 #include "board/frame.h"
-#include "board/pawn_hash.h"
 #include "board/tables.h"
+#include "eval/eval_trace.h"
+#include "eval/pawn_hash.h"
 
 namespace zuva::board::eval {
 

@@ -6,8 +6,8 @@
 
 #include "board/frame.h"
 #include "board/history.h"
-#include "board/pawn_hash.h"
 #include "board/position.h"
+#include "eval/pawn_hash.h"
 
 namespace zuva::board {
 

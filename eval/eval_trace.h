@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "board/frame.h"
-#include "board/pawn_hash.h"
+#include "eval/pawn_hash.h"
 
 namespace zuva::board {
 
