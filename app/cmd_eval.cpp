@@ -120,7 +120,7 @@ int RunBench(int depth) {
                 c.full / c.full_seconds);
     std::printf("narrow       %.0f evaluations per second (window of +-16 around the parent)\n",
                 c.narrow / c.narrow_seconds);
-    std::printf("lazy exits   %.1f%% (stage 1 %.1f%%, stage 2 %.1f%%)\n",
+    std::printf("lazy exits   %.1f%% (after material %.1f%%, after pawns %.1f%%)\n",
                 100.0 * (c.lazy1 + c.lazy2) / c.narrow, 100.0 * c.lazy1 / c.narrow,
                 100.0 * c.lazy2 / c.narrow);
     return 0;

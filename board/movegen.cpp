@@ -26,7 +26,8 @@ constexpr Bitboard RankBits(int rank) {
     return kRank1 << rank;
 }
 
-// The four adders with their key rules, writing into the frame's move list.
+// Writes moves with their ordering keys into the frame's move list: quiet moves (history and
+// killers), captures with or without the exchange test, and promotions.
 struct Adder {
     PlyFrame& f;
     const HistoryTable& history;
@@ -58,7 +59,8 @@ struct Adder {
         *out++ = EncodeMove(from, to, kind, key);
     }
 
-    // Adder 2: captures with the exchange test; an empty target is a quiet move.
+    // Capture keyed by victim and attacker, losing ones (exchange test) last; an empty target is
+    // a quiet move.
     void Checked(Square from, Square to) {
         PieceCode victim = f.board[to];
         if (victim == kEmpty) return Quiet(from, to);
@@ -71,7 +73,7 @@ struct Adder {
         *out++ = m | key << kKeyShift;
     }
 
-    // Adder 3: captures keyed by victim and attacker only.
+    // Capture keyed by victim and attacker only, without the exchange test.
     void Plain(Square from, Square to) {
         if (Short(from, to) == hash) return;
         std::uint32_t key = std::uint8_t(kVictimKey[f.board[to]] - kAttackerKey[f.board[from]] +
@@ -79,7 +81,7 @@ struct Adder {
         *out++ = EncodeMove(from, to, kNormal, key);
     }
 
-    // Adder 4: the queen (unless it is the hash move), then rook, bishop and knight.
+    // Promotions: the queen (unless it is the hash move), then rook, bishop and knight.
     void Promotions(Square from, Square to) {
         ShortMove s = Short(from, to);
         if (s != hash) {
@@ -141,7 +143,7 @@ struct Side {
         ForEach(twice, [&](Square to) { a.Quiet(to - 2 * kUp, to, kDoublePush); });
     }
 
-    // Pawn captures towards the a-file, then the h-file; promotions through adder 4 if asked.
+    // Pawn captures towards the a-file, then the h-file; promotions through Promotions if asked.
     template <bool kPromote>
     static void PawnCaptures(Adder& a) {
         const PlyFrame& f = a.f;

@@ -192,8 +192,9 @@ void PawnStage(const PlyFrame& frame, PawnEntry& entry, EvalTrace* trace);
 template <int Us>
 int PassedPawnTerm(const PlyFrame& frame, const Scratch& sc, int s);
 
-// Stage 3: everything after the pawn entry. Returns T (white's view) as the description's signed
-// byte sum, and may lower scale factors.
+// Piece terms: everything after the pawn entry. Returns T (white's view): the differences of
+// the accumulators and of the file counters, each taken as a signed byte, plus the passed-pawn
+// terms. May lower scale factors.
 template <bool kTrace>
 int PieceTerms(const PlyFrame& frame, Scratch& sc, int scale[2], EvalTrace* trace);
 

@@ -1,4 +1,4 @@
-// Stage 3 of the evaluation: levers, pieces, kings, hanging pawns, blockades and passed pawns.
+// Piece terms of the evaluation: levers, pieces, kings, hanging pawns, blockades and passed pawns.
 // Each term is written for colour Us in its own view; black's are subtracted at the end.
 #include <algorithm>
 

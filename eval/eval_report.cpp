@@ -58,11 +58,11 @@ std::string EvaluationReport(const PlyFrame& root, bool groups) {
     Append(out, "terms      material %d, pawn %d, estimate %d, result %d (%s's view)\n", terms[0],
            terms[1], terms[2], terms[3], mover);
     if (t.endgame_kind < kEndgameDeadDraw) {
-        Append(out, "stage 1    S %d, scaled %d\n", t.material_s, terms[0]);
+        Append(out, "material   S %d, scaled %d\n", t.material_s, terms[0]);
         int pawns = t.group[kGroupPawns][0] - t.group[kGroupPawns][1];
-        Append(out, "stage 2    pawn score %d x 8 (white's view), scaled %d\n", pawns, terms[1]);
+        Append(out, "pawns      pawn score %d x 8 (white's view), scaled %d\n", pawns, terms[1]);
         Append(
-            out, "stage 3    accumulator %d + passed pawns %d + files %d = %d x 8 (white's view)\n",
+            out, "pieces     accumulator %d + passed pawns %d + files %d = %d x 8 (white's view)\n",
             t.piece_acc, t.passed_sum, t.piece_files, t.piece_acc + t.passed_sum + t.piece_files);
     }
     Append(out, "eval       %d for the side to move (%+.2f pawns), %d for white\n", stm,

@@ -28,7 +28,7 @@ const char* EvalGroupName(int group);
 struct EvalTrace {
     int group[kGroupCount][2] = {};  // own view, units of 8 score points
     int phase = 0;
-    int material_s = 0;  // S after stage 1 (mover's view)
+    int material_s = 0;  // S after material and endgame knowledge (mover's view)
     int scale_start[2] = {};
     int scale_final[2] = {};
     int endgame_kind = 0;   // EndgameKind of the dispatch, 0 none

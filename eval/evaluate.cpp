@@ -58,7 +58,7 @@ std::int32_t EvaluateImpl(PlyFrame& c, PawnTable table, EvalTrace* trace) {
     const int mover = p.side;
     const int sign = mover == kWhite ? 1 : -1;  // white's view to the mover's
 
-    // Stage 1: material, with the endgame knowledge.
+    // Material with the endgame knowledge: the cheap part, enough for the first lazy exit.
     const int phase = (c.signature >> 24) & 127;
     int s = c.material_score * (180 - phase) / 128;  // a true division (the scaling shifts)
     int scale[2] = {113 + phase / 2, 113 + phase / 2};
@@ -116,7 +116,7 @@ std::int32_t EvaluateImpl(PlyFrame& c, PawnTable table, EvalTrace* trace) {
         return r;
     }
 
-    // Stage 2: pawn structure, usually from the pawn hash table.
+    // Pawn structure, usually from the pawn hash table; the second lazy exit.
     Scratch sc;
     const std::uint32_t key = PawnHashKey(c);
     bool hit = ProbePawnTable(table, key, sc.pawn);
@@ -139,7 +139,7 @@ std::int32_t EvaluateImpl(PlyFrame& c, PawnTable table, EvalTrace* trace) {
         return r;
     }
 
-    // Stage 3: piece terms.
+    // Piece terms: the costly part, only for scores near the parent's window.
     const int t = eval::PieceTerms<kTrace>(c, sc, scale, trace);
     const int v = Scaled(s + 8 * sign * t, scale, mover);
     c.eval_terms[2] = v;

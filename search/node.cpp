@@ -100,7 +100,8 @@ bool MergeResult(PlyFrame& c, std::int32_t score, Move move) {
 
 namespace {
 
-// Tablebase probe of F3 and of the in-check node; Return with the node's result on success.
+// Tablebase probe of the full-width and the in-check node; Return with the node's result on
+// success.
 Flow ProbeTablebaseStep(PlyFrame& c, int d, std::int32_t& result) {
     const SearchContext& ctx = ContextOf(c);
     if (d <= ctx.tablebase_depth || Men(c) > ctx.tablebase_max_men || (c.state & 0x8F) != 0)
@@ -157,7 +158,8 @@ std::int32_t SearchInCheck(PlyFrame& frame, PlyFrame& c) {
     return FinishNode(c);
 }
 
-// F10: every move with the node's full window, late moves reduced by one ply.
+// The move loop: every move with the node's full window, late moves reduced by one ply, the
+// rest offered to idle threads at a split point.
 Flow MainLoop(PlyFrame& c, int d) {
     Move* start = board::ListStart(c);
     c.moves_counted = 0;
@@ -199,27 +201,28 @@ namespace detail {
 std::int32_t FullWidth(PlyFrame& c, int d) {
     PlyFrame& frame = Parent(c);
     SearchContext& ctx = ContextOf(c);
-    // F1
+    // Window: the parent's negated; kept for the store and for re-searches at this depth.
     c.saved_depth = std::uint8_t(d);
     c.best = NO_SCORE;
     c.alpha = -frame.beta;
     c.beta = -frame.alpha;
     c.saved_alpha = c.alpha;
     c.saved_beta = c.beta;
-    // F2
+    // Hash probe: a stored bound deep enough decides the node.
     const HashProbe probe = ProbeHash(c, *ctx.table);
     c.hash_move = probe.move;
     if (probe.hit && probe.depth >= d && HashBoundTest(c, probe.score, probe.flags))
         return EndNode(probe.score);
-    // F3
+    // Tablebase probe: an exact result once few enough men are left.
     std::int32_t result;
     if (ProbeTablebaseStep(c, d, result) == Flow::Return) return result;
-    // F4, F5
+    // Null move search with verification; a pass that gets mated marks a mate threat.
     c.saved_flags = c.node_flags;
     Flow flow = NullMoveStep(c, d, result);
     if (flow == Flow::Return || flow == Flow::Abort)
         return flow == Flow::Abort ? ABORT_VALUE : result;
-    // F6
+    // ProbCut from depth 3, the losing-move test below it; neither after a null move or a
+    // passed-pawn push.
     if (!QuietFollowUp(c.last_move)) {
         if (d >= 3) {
             flow = ProbCut(c, result);
@@ -229,7 +232,8 @@ std::int32_t FullWidth(PlyFrame& c, int d) {
             LosingMoveTest(c);
         }
     }
-    // F7
+    // Hash move first, extended when the table marked it singular; its cutoff spares move
+    // generation.
     if (c.hash_move != 0) {
         if (const Move m = board::ValidateMove(c, board::ShortMove(c.hash_move))) {
             if ((c.node_flags & SINGULAR) && d < 9) c.node_flags |= EXTEND_BOTH;
@@ -240,23 +244,25 @@ std::int32_t FullWidth(PlyFrame& c, int d) {
             if (c.node_flags & FAIL_HIGH) return OnCutoff(c);
         }
     }
-    // F8
+    // Node futility: far below alpha near the leaves, only captures, checks and pushes to the
+    // seventh are searched.
     flow = NodeFutility(c, d);
     if (flow == Flow::Abort) return ABORT_VALUE;
     if (flow == Flow::Cutoff) return OnCutoff(c);
     if (flow == Flow::Finish) return FinishNode(c);
-    // F9
+    // Move ordering: a shallow pre-search from depth 3 when the static score is above alpha,
+    // else the history order.
     if (d >= 3 && -c.eval_terms[2] > c.alpha) {
         if (OrderingPreSearch(c, d) == Flow::Abort) return ABORT_VALUE;
     } else {
         board::GenerateAll(c, HistoryOf(c));
     }
-    // F10
+    // Move loop.
     if (c.move_list_end > board::ListStart(c)) {
         flow = MainLoop(c, d);
         if (flow == Flow::Abort) return ABORT_VALUE;
         if (flow == Flow::Cutoff) return OnCutoff(c);
-        // F12
+        // Singular test: a best move that no other comes close to is searched one ply deeper.
         if (flow == Flow::Continue && (c.node_flags & ALPHA_RAISED) &&
             !(c.node_flags & (SINGULAR | EXTEND_BOTH)) && d > 1 && d < 9) {
             flow = SingularTest(c);
@@ -264,7 +270,7 @@ std::int32_t FullWidth(PlyFrame& c, int d) {
             if (flow == Flow::Cutoff) return OnCutoff(c);
         }
     }
-    // F13, F14
+    // Time poll, then killers and the hash store.
     return PollAndFinish(c);
 }
 

@@ -68,11 +68,12 @@ std::int32_t FinishNode(PlyFrame& c);
 inline std::int32_t EndNode(std::int32_t score) {
     return -MateDistanceStep(score);
 }
-// Ends the node with score s as a fail-high without killers: store, then E3-E4.
+// Ends the node with score s as a fail-high without killers: store, then the mate-distance step
+// and the negation of EndNode.
 std::int32_t EndWithFailHigh(PlyFrame& c, std::int32_t s);
 // After a cutoff by c.best_move: history, the singular test, or FinishNode.
 std::int32_t OnCutoff(PlyFrame& c);
-// Step F13 then F14: the time poll of thread 0, then FinishNode.
+// The time poll of thread 0, then FinishNode.
 std::int32_t PollAndFinish(PlyFrame& c);
 
 // The shared inner loops: each searches with MERGE_BY_CALLER clear, so every child merges
@@ -86,10 +87,10 @@ inline Flow SearchPickedMoves(PlyFrame& c) {
 
 // Quiescence, entered with the stand-pat score E (the view of the side that just moved).
 std::int32_t Quiescence(PlyFrame& c, std::int32_t e);
-std::int32_t QuiescenceDepthZero(PlyFrame& c, std::int32_t e);  // from step 2 on
+std::int32_t QuiescenceDepthZero(PlyFrame& c, std::int32_t e);  // after the stand pat
 bool DeltaPrune(PlyFrame& c, Move m);
 
-// Full-width search from F1 (the null-move search enters here too).
+// Full-width search, from setting the window on (the null-move search enters here too).
 std::int32_t FullWidth(PlyFrame& c, int d);
 
 // Selectivity steps.
