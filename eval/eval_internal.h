@@ -170,6 +170,7 @@ struct Scratch : PawnAttackSets {
     Bitboard rook_attacks[2];
     Bitboard queen_attacks[2];
     Bitboard king_attacks[2];
+    Bitboard piece_attacks[2];  // knights, bishops, rooks and every queen
     Bitboard all_attacks[2];
     Bitboard levers;          // both colours' lever squares
     std::uint8_t outpost[8];  // supported outpost square per file, kNoSquare when none

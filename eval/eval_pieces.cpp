@@ -362,9 +362,8 @@ void PieceEval<Us>::Queen() {
         const Bitboard outer = wing == 1 ? FileMask(0) | FileMask(1) : FileMask(6) | FileMask(7);
         const Bitboard wing_files = wing == 1 ? FileMask(0) | FileMask(1) | FileMask(2)
                                               : FileMask(5) | FileMask(6) | FileMask(7);
-        const Bitboard enemy_piece_att = sc_.all_attacks[Them] & ~sc_.pawn_attacks[Them];
         const Bitboard outer_pawns = enemy_pawns & outer;
-        Files(8, outer_pawns & att & sc_.pawn_attacks[Us] & ~enemy_piece_att &
+        Files(8, outer_pawns & att & sc_.pawn_attacks[Us] & ~sc_.piece_attacks[Them] &
                      ~sc_.pawn_attacks2[Them]);
         Files(2, outer_pawns & sc_.pawn_attacks[Us] & ~sc_.pawn_attacks[Them]);
         // Shelter squares: the enemy's second and third ranks on the king's wing.
@@ -488,7 +487,8 @@ void BuildAttacks(const PlyFrame& f, Scratch& sc) {
     sc.rook_attacks[Us] = ra;
     sc.queen_attacks[Us] = qa;
     sc.king_attacks[Us] = KingTargets[f.king_square[Us]];
-    sc.all_attacks[Us] = na | ba | ra | qa | oq | sc.king_attacks[Us] | sc.pawn_attacks[Us];
+    sc.piece_attacks[Us] = na | ba | ra | qa | oq;
+    sc.all_attacks[Us] = sc.piece_attacks[Us] | sc.king_attacks[Us] | sc.pawn_attacks[Us];
 }
 
 }  // namespace

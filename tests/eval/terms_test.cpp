@@ -75,4 +75,26 @@ TEST(EvaluationTerms, BishopPair) {
     EXPECT_EQ(same.group[kGroupBishopPair][0], 0) << "c1 and d2 are both dark";
 }
 
+// The queen's +8 on an outer-file pawn of the king's wing needs a pawn that no black piece
+// defends. Each pair differs only by the black knight: on e7 or f8 it defends g6, on e6 it does
+// not, so the term is the whole difference in the queens group.
+TEST(EvaluationTerms, QueenOnAWingPawnThatNoPieceDefends) {
+    const struct {
+        const char* defended;
+        const char* undefended;
+        const char* what;
+    } cases[] = {
+        {"rqr4k/4n2p/6p1/7P/8/3Q4/8/RR4K1 w - - 0 1", "rqr4k/7p/4n1p1/7P/8/3Q4/8/RR4K1 w - - 0 1",
+         "g6 guarded by the h7 pawn as well"},
+        {"rqr2n2/7k/6p1/7P/8/3Q4/8/RR4K1 w - - 0 1", "rqr5/7k/4n1p1/7P/8/3Q4/8/RR4K1 w - - 0 1",
+         "g6 guarded by the king as well, which is not a piece"},
+    };
+    EvalBoard b;
+    for (const auto& c : cases) {
+        const int with = TraceOf(b, c.defended).group[kGroupQueens][0];
+        const int without = TraceOf(b, c.undefended).group[kGroupQueens][0];
+        EXPECT_EQ(with - without, -8) << c.what << ": " << c.defended;
+    }
+}
+
 }  // namespace
