@@ -44,6 +44,11 @@ class PieceEval {
     Bitboard Enemy(int type) const { return f_.bitboards[type | Them]; }
     Bitboard OwnMen() const { return f_.bitboards[Us]; }
     Bitboard EnemyMen() const { return f_.bitboards[Them]; }
+    // Pieces are knights, bishops, rooks and queens: no pawns and no king.
+    Bitboard Pieces(int colour) const {
+        return f_.bitboards[kKnight | colour] | f_.bitboards[kBishop | colour] |
+               f_.bitboards[kRook | colour] | f_.bitboards[kQueen | colour];
+    }
     int Sq(int file, int rel_rank) const { return file * 8 + (Us ? 7 - rel_rank : rel_rank); }
     Bitboard Ahead(int s) const { return FillForward<Us>(Forward<Us>(Bit(s))); }
     Bitboard AdjacentAhead(int s) const { return Beside(FillForward<Us>(Forward<Us>(Bit(s)))); }
@@ -113,8 +118,8 @@ void PieceEval<Us>::Knights() {
         (central & ~eatt & ~(own_pawns & sc_.pawn_attacks[Us])) | sc_.levers;
     const Bitboard enemy_weak = sc_.pawn.weak & enemy_pawns;
     // "A pawn that a pawn attacks": an enemy pawn attacked by an own pawn.
-    const Bitboard targets = (EnemyMen() & ~enemy_pawns) | (enemy_pawns & sc_.pawns_attacked) |
-                             enemy_weak | Forward<Them>(enemy_weak);
+    const Bitboard targets =
+        Pieces(Them) | (enemy_pawns & sc_.pawns_attacked) | enemy_weak | Forward<Them>(enemy_weak);
     const int ek = f_.king_square[Them];
     const Bitboard checks = KnightTargets[ek] & ~OwnMen() & ~eatt2 & (~eatt | sc_.pawn_attacks[Us]);
     Bitboard knights = Own(kKnight);
@@ -464,7 +469,7 @@ void PieceEval<Us>::Hanging() {
 template <int Us>
 void PieceEval<Us>::Blockade() {
     const Bitboard weak = sc_.pawn.weak & sc_.pawns[Them] & ~sc_.rams;
-    Bitboard blockers = Forward<Them>(weak) & OwnMen() & ~sc_.pawns[Us];
+    Bitboard blockers = Forward<Them>(weak) & Pieces(Us);
     while (blockers) {
         const int s = PopLowest(blockers);
         a_.acc += BlockadeValue[Rel<Them>(s)];

@@ -97,4 +97,29 @@ TEST(EvaluationTerms, QueenOnAWingPawnThatNoPieceDefends) {
     }
 }
 
+// Pieces are knights, bishops, rooks and queens: a king is neither a knight's target nor a
+// blockader. Each pair differs by where a king stands, which touches no other term of its group.
+TEST(EvaluationTerms, KingsAreNotPieces) {
+    const struct {
+        const char* fen;
+        const char* reference;
+        EvalGroup group;
+        int difference;  // fen minus reference, white's own view
+        const char* what;
+    } cases[] = {
+        {"r3k3/pp6/5N2/8/8/8/PP6/R3K3 b - - 0 1", "r2k4/pp6/5N2/8/8/8/PP6/R3K3 b - - 0 1",
+         kGroupKnights, 0, "the knight on f6 attacks the king on e8"},
+        {"r3k3/8/8/3p4/3K4/2P5/8/R7 w - - 0 1", "r3k3/8/8/3p4/4K3/2P5/8/R7 w - - 0 1",
+         kGroupBlockade, 0, "the king stands in front of the weak d5 pawn"},
+        {"r3k3/8/8/3p4/3N4/2P5/8/R3K3 w - - 0 1", "r3k3/8/8/3p4/4N3/2P5/8/R3K3 w - - 0 1",
+         kGroupBlockade, 4, "a knight in front of it blockades (the reference for the king)"},
+    };
+    EvalBoard b;
+    for (const auto& c : cases) {
+        const int on = TraceOf(b, c.fen).group[c.group][0];
+        const int off = TraceOf(b, c.reference).group[c.group][0];
+        EXPECT_EQ(on - off, c.difference) << c.what << ": " << c.fen;
+    }
+}
+
 }  // namespace
