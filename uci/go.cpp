@@ -87,7 +87,7 @@ int toCentiseconds(std::int64_t ms) {
     return static_cast<int>(std::min<std::int64_t>(ms / 10, std::numeric_limits<int>::max()));
 }
 
-GoPlan planGo(const GoParams& go, bool whiteToMove) {
+GoPlan planGo(const GoParams& go, bool whiteToMove, int overheadMs) {
     GoPlan plan;
     if (go.nodes) plan.notes.push_back("go nodes is not supported and is ignored");
     if (go.mate) plan.notes.push_back("go mate is not supported and is ignored");
@@ -109,7 +109,7 @@ GoPlan planGo(const GoParams& go, bool whiteToMove) {
     } else if (clock) {
         plan.mode = kModeClock;
         // A clock already below zero still gets the least budget rather than none at all.
-        plan.remaining = std::max(1, toCentiseconds(*clock));
+        plan.remaining = std::max(1, toCentiseconds(*clock - std::max(overheadMs, 0)));
         plan.increment = inc ? toCentiseconds(*inc) : 0;
         if (go.movestogo && *go.movestogo > 0)
             plan.movesToGo = static_cast<int>(std::min<std::int64_t>(*go.movestogo, 32767));

@@ -33,7 +33,8 @@ struct GoPlan {
     std::vector<std::string> notes;  // unsupported parameters, for info string lines
 };
 
-GoPlan planGo(const GoParams& go, bool whiteToMove);
+// overheadMs is taken off the side to move's clock: the time the GUI and the pipe lose per move.
+GoPlan planGo(const GoParams& go, bool whiteToMove, int overheadMs = 0);
 
 // Centiseconds from milliseconds, clamped to the wire's 32-bit range and never negative.
 int toCentiseconds(std::int64_t ms);

@@ -78,6 +78,8 @@ OptionTable::OptionTable(const EngineInfo& engine) {
     clear.role = OptionRole::ClearHash;
     clear.info = {0, "Clear Hash", 0, 0, 0, 0};
     options_.push_back(clear);
+    options_.push_back(spin("Move Overhead", OptionRole::MoveOverhead, kMoveOverheadDefaultMs, 0,
+                            kMoveOverheadMaxMs));
 }
 
 std::vector<std::string> OptionTable::uciLines() const {
@@ -212,6 +214,9 @@ std::optional<OptionChange> OptionTable::apply(const std::string& args, std::str
             break;
         case OptionRole::MultiPv:
             multiPv_ = change.value;
+            break;
+        case OptionRole::MoveOverhead:
+            moveOverheadMs_ = change.value;
             break;
         case OptionRole::ClearHash:
             break;

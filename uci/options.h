@@ -20,7 +20,7 @@ struct RegisteredName {
 };
 const std::vector<RegisteredName>& registeredNames();
 
-enum class OptionRole { Module, Hash, Ponder, MultiPv, ClearHash };
+enum class OptionRole { Module, Hash, Ponder, MultiPv, ClearHash, MoveOverhead };
 
 struct UciOption {
     std::string uciName;
@@ -33,6 +33,9 @@ constexpr int kHashMinMb = 1;
 constexpr int kHashMaxMb = 2047;
 constexpr int kHashDefaultMb = 64;
 constexpr int kMultiPvMax = 256;
+// Milliseconds the GUI and the pipe lose per move, taken off the clock before a search.
+constexpr int kMoveOverheadDefaultMs = 10;
+constexpr int kMoveOverheadMaxMs = 5000;
 
 // What a `setoption` asks for, once checked.
 struct OptionChange {
@@ -53,6 +56,7 @@ class OptionTable {
     int hashMb() const { return hashMb_; }
     int multiPv() const { return multiPv_; }
     bool ponder() const { return ponder_; }
+    int moveOverheadMs() const { return moveOverheadMs_; }
     const UciOption* find(const std::string& uciName) const;
     // The option a setoption line names, or nullptr.
     const UciOption* named(const std::string& args) const;
@@ -62,6 +66,7 @@ class OptionTable {
     int hashMb_ = kHashDefaultMb;
     int multiPv_ = 1;
     bool ponder_ = false;
+    int moveOverheadMs_ = kMoveOverheadDefaultMs;
 };
 
 // Splits "name <id...> [value <x...>]" as UCI defines it; false when "name" is missing.

@@ -109,11 +109,11 @@ bool Session::ensureInitialised(std::unique_lock<std::mutex>& lock) {
     for (int attempt = 0; attempt < 2 && !initialised_; ++attempt) {
         waitEngineIdle(lock);
         std::int64_t kb = attempt == 0 ? std::int64_t(options_.hashMb()) * 1024 : kFallbackHashKb;
-        initFailed_ = false;
+        allocationFailed_ = false;
         commandPending_ = true;
         link_.init(kb);
         if (!waitEngineIdle(lock)) return false;
-        initialised_ = !initFailed_;
+        initialised_ = !allocationFailed_;
         if (!initialised_ && attempt == 0)
             sayLocked("info string " + std::to_string(options_.hashMb()) +
                       " MB of hash could not be allocated; trying 16 MB");
@@ -128,11 +128,29 @@ void Session::onIsReady() {
     sayLocked("readyok");
 }
 
+bool Session::waitStoppedSearch(std::unique_lock<std::mutex>& lock) {
+    // The pump answers a search that does not end within stopMs, so this wait is bounded.
+    if (searching_ && stopSent_)
+        changed_.wait_for(lock, std::chrono::milliseconds(timeouts_.stopMs + 1000),
+                          [&] { return !searching_; });
+    return !(searching_ || finishedHeld_);
+}
+
+bool Session::resizeHash(std::unique_lock<std::mutex>& lock, int megabytes) {
+    waitEngineIdle(lock);
+    allocationFailed_ = false;
+    commandPending_ = true;
+    link_.memory(std::int64_t(megabytes) * 1024);
+    // The next command waits for the memory-done signal: the engine drops tags 1 to 3 while
+    // one of them runs, and its tables are being replaced.
+    return waitEngineIdle(lock) && !allocationFailed_;
+}
+
 void Session::onSetOption(const std::string& args) {
     std::unique_lock lock(mutex_);
     const UciOption* option = options_.named(args);
     if (option && (option->role == OptionRole::Hash || option->role == OptionRole::ClearHash) &&
-        (searching_ || finishedHeld_)) {
+        !waitStoppedSearch(lock)) {
         sayLocked("info string " + option->uciName + " cannot change while a search runs");
         return;
     }
@@ -144,32 +162,44 @@ void Session::onSetOption(const std::string& args) {
     }
     switch (change->role) {
         case OptionRole::Module:
+            waitEngineIdle(lock);
             link_.setOptions(change->moduleOptions);
             break;
         case OptionRole::Hash:
-            if (initialised_) {
-                waitEngineIdle(lock);
-                commandPending_ = true;
-                link_.memory(std::int64_t(change->value) * 1024);
+            if (initialised_ && !resizeHash(lock, change->value)) {
+                if (change->value * std::int64_t(1024) > kFallbackHashKb &&
+                    resizeHash(lock, int(kFallbackHashKb / 1024))) {
+                    sayLocked("info string " + std::to_string(change->value) +
+                              " MB of hash could not be allocated; using 16 MB");
+                } else {
+                    sayLocked("info string " + std::to_string(change->value) +
+                              " MB of hash could not be allocated, nor 16 MB");
+                }
             }
             break;
         case OptionRole::ClearHash:
-            if (initialised_) link_.newGame();
+            if (initialised_) {
+                waitEngineIdle(lock);
+                link_.newGame();
+            }
             break;
         case OptionRole::Ponder:
         case OptionRole::MultiPv:
+        case OptionRole::MoveOverhead:
             break;
     }
 }
 
 void Session::onNewGame() {
-    std::lock_guard lock(mutex_);
-    if (searching_ || finishedHeld_) {
+    std::unique_lock lock(mutex_);
+    if (!waitStoppedSearch(lock)) {
         sayLocked("info string ucinewgame ignored: a search is running");
         return;
     }
     // Before initialisation there are no tables to clear; initialising clears them anyway.
-    if (initialised_) link_.newGame();
+    if (!initialised_) return;
+    waitEngineIdle(lock);
+    link_.newGame();
 }
 
 void Session::onPosition(const std::string& args) {
@@ -215,7 +245,8 @@ void Session::onPosition(const std::string& args) {
 
 void Session::onGo(const std::string& args) {
     std::unique_lock lock(mutex_);
-    if (searching_ || finishedHeld_) {
+    // A go sent right after stop waits for the stopped search's bestmove, as GUIs expect.
+    if (!waitStoppedSearch(lock)) {
         sayLocked("info string go ignored: a search is already running");
         return;
     }
@@ -225,7 +256,7 @@ void Session::onGo(const std::string& args) {
         for (const std::string& p : params.problems) sayLocked("info string " + p + "; go ignored");
         return;
     }
-    GoPlan plan = planGo(params, game_.whiteToMove());
+    GoPlan plan = planGo(params, game_.whiteToMove(), options_.moveOverheadMs());
     for (const std::string& n : plan.notes) sayLocked("info string " + n);
 
     searchGame_ = game_;
@@ -250,6 +281,7 @@ void Session::onGo(const std::string& args) {
         emitBestMove();
         return;
     }
+    waitEngineIdle(lock);
     SearchOrder order;
     game_.fillPosition(order);
     order.mode = plan.mode;
@@ -412,7 +444,7 @@ void Session::processBatch(const ReportBatch& batch) {
     for (const Report& r : batch) {
         switch (r.kind) {
             case Report::Kind::Status:
-                if (r.a == 7) initFailed_ = true;
+                if (r.a == 7) allocationFailed_ = true;
                 if (r.a == 7)
                     sayLocked("info string the engine could not allocate its hash memory");
                 else if (r.a == 0)

@@ -64,6 +64,11 @@ class Session {
     bool ensureInitialised(std::unique_lock<std::mutex>& lock);
     // Waits until no tag 1-3 command is outstanding; timeoutMs < 0: the engine timeout.
     bool waitEngineIdle(std::unique_lock<std::mutex>& lock, int timeoutMs = -1);
+    // Waits for a search that was told to stop to end; true when no search is left (running
+    // or held back).
+    bool waitStoppedSearch(std::unique_lock<std::mutex>& lock);
+    // Sends a memory command and waits for its signal; false when the allocation failed.
+    bool resizeHash(std::unique_lock<std::mutex>& lock, int megabytes);
 
     void onUci();
     void onIsReady();
@@ -86,8 +91,8 @@ class Session {
     std::mutex mutex_;  // guards everything below and the output stream
     std::condition_variable changed_;
     bool initialised_ = false;
-    bool initFailed_ = false;
-    bool commandPending_ = false;  // tag 1, 2 or 3 sent, its signal not yet back
+    bool allocationFailed_ = false;  // status 7 since the last tag 1 or 3
+    bool commandPending_ = false;    // tag 1, 2 or 3 sent, its signal not yet back
     bool shutDown_ = false;
     bool finished_ = false;
     bool pumpStop_ = false;

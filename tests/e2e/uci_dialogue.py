@@ -11,7 +11,8 @@ from uci_common import Child, Oracle
 ENGLISH_OPTIONS = ["Threads", "Contempt value", "Selectivity", "Tablebase depth", "Aggresiveness",
                    "Comp queen value", "Comp rook value", "Comp bishop value", "Comp knight value",
                    "Comp pawn value", "Opp queen value", "Opp rook value", "Opp bishop value",
-                   "Opp knight value", "Opp pawn value", "Hash", "Ponder", "MultiPV", "Clear Hash"]
+                   "Opp knight value", "Opp pawn value", "Hash", "Ponder", "MultiPV", "Clear Hash",
+                   "Move Overhead"]
 
 
 def bestmove_of(line):

@@ -30,6 +30,8 @@ class FakeEngine : public EngineLink {
     bool failFirstInit = false;
     bool answerCommands = true;
     bool ignoreStop = false;  // a hung search: stop is received but nothing ends
+    bool holdMemory = false;  // memory answers only on answerMemory()
+    bool failMemory = false;  // a memory command that cannot allocate its tables
 
     // Record.
     std::vector<std::string> calls;
@@ -61,7 +63,23 @@ class FakeEngine : public EngineLink {
         std::lock_guard lock(mutex_);
         calls.push_back("memory");
         hashSizes.push_back(kb);
+        if (holdMemory) return void(++heldMemory_);
+        if (failMemory) push({status(7)});
         if (answerCommands) push({signal(Report::Kind::MemoryDone)});
+    }
+    // Answers the memory commands held back so far.
+    void answerMemory() {
+        std::lock_guard lock(mutex_);
+        for (; heldMemory_ > 0; --heldMemory_) push({signal(Report::Kind::MemoryDone)});
+        holdMemory = false;
+    }
+    void setIgnoreStop(bool ignore) {
+        std::lock_guard lock(mutex_);
+        ignoreStop = ignore;
+    }
+    std::vector<std::string> callLog() {
+        std::lock_guard lock(mutex_);
+        return calls;
     }
     void search(const SearchOrder& order) override {
         std::lock_guard lock(mutex_);
@@ -159,6 +177,7 @@ class FakeEngine : public EngineLink {
     bool running_ = false;
     bool pondering_ = false;
     bool infinite_ = false;
+    int heldMemory_ = 0;
 };
 
 // An output stream that several threads may write while a test reads it.

@@ -78,6 +78,26 @@ TEST(Go, MalformedParametersAreReportedAndSkipped) {
     EXPECT_EQ(g.depth, 6);
 }
 
+TEST(Go, MoveOverheadComesOffTheClockOnly) {
+    struct Case {
+        const char* args;
+        int overheadMs, remaining, increment;
+        std::int64_t stopAfter;
+    } cases[] = {
+        {"wtime 10000 btime 9000 winc 100 binc 100", 10, 999, 10, -1},
+        {"wtime 10000 btime 9000 winc 100 binc 100", 250, 975, 10, -1},
+        // Less on the clock than the overhead still leaves the least budget, never none.
+        {"wtime 40 btime 40", 100, 1, 0, -1},
+        {"movetime 300", 100, 0, 0, 300},
+    };
+    for (const Case& c : cases) {
+        GoPlan p = planGo(parseGo(c.args), true, c.overheadMs);
+        EXPECT_EQ(p.remaining, c.remaining) << c.args << " overhead " << c.overheadMs;
+        EXPECT_EQ(p.increment, c.increment) << c.args;
+        EXPECT_EQ(p.stopAfterMs, c.stopAfter) << c.args;
+    }
+}
+
 TEST(Go, HugeClocksStayInTheWiresRange) {
     GoPlan p = planGo(parseGo("wtime 999999999999 btime 1"), true);
     EXPECT_EQ(p.remaining, 2147483647);

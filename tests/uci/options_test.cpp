@@ -51,6 +51,7 @@ TEST(OptionTable, OffersEnglishNamesWithTheModulesRangesPlusFrontEndOptions) {
         "option name Ponder type check default false",
         "option name MultiPV type spin default 1 min 1 max 256",
         "option name Clear Hash type button",
+        "option name Move Overhead type spin default 10 min 0 max 5000",
     };
     EXPECT_EQ(lines, expected);
 }

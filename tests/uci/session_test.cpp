@@ -132,7 +132,7 @@ TEST(Session, ReportsBecomeInfoLinesAndBestMoveWithPonder) {
     const SearchOrder& o = r.engine.searches[0];
     EXPECT_FALSE(o.setUp);
     EXPECT_EQ(o.mode, kModeClock);
-    EXPECT_EQ(o.remaining, 100);
+    EXPECT_EQ(o.remaining, 99);  // less the default move overhead of 10 ms
 }
 
 TEST(Session, HoldsBestMoveInInfiniteAndPonderSearches) {
@@ -150,7 +150,7 @@ TEST(Session, HoldsBestMoveInInfiniteAndPonderSearches) {
     r.send({"ponderhit"});
     EXPECT_TRUE(r.shows("bestmove", mark));
     EXPECT_EQ(r.engine.searches[1].ponder, 1);
-    EXPECT_EQ(r.engine.searches[1].remaining, 200);  // Black's clock
+    EXPECT_EQ(r.engine.searches[1].remaining, 199);  // Black's clock, less the overhead
 }
 
 TEST(Session, MovetimeIsStoppedByTheFrontEnd) {

@@ -1,0 +1,73 @@
+"""zuva with the real module, commands sent back to back as GUIs and match runners send them:
+a go right after stop, fastchess's Hash / ucinewgame / isready before every game. Each must
+leave zuva answering in order.
+usage: uci_command_order.py ZUVA [--log]"""
+import sys
+import time
+
+from uci_common import Child
+
+
+def ready(z, timeout=60):
+    z.send("isready")
+    z.expect(lambda l: l == "readyok", timeout, "readyok")
+
+
+def bestmoves(z, count, timeout):
+    """The next `count` bestmove lines; fails on 'ignored' or on timeout."""
+    out = []
+    while len(out) < count:
+        _, line = z.expect(lambda l: True, timeout, f"bestmove {len(out) + 1} of {count}")
+        assert "ignored" not in line, line
+        if line.startswith("bestmove"):
+            out.append(line.split()[1])
+    return out
+
+
+def go_right_after_stop(z):
+    # xboard through polyglot when its ponder guess misses.
+    for _ in range(3):
+        z.send("position startpos")
+        z.send("go infinite")
+        time.sleep(0.3)
+        z.send("stop")
+        z.send("position startpos moves e2e4")
+        z.send("go movetime 300")
+        first, second = bestmoves(z, 2, 30)
+        assert first not in ("0000", "(none)"), first
+        assert second[:2] in ("a7", "b7", "c7", "d7", "e7", "f7", "g7", "h7", "b8", "g8"), second
+    print("ok   go right after stop: both searches answered, in order")
+
+
+def fastchess_preamble(z):
+    for game in range(6):
+        z.send("setoption name Hash value " + ("16" if game % 2 else "32"))
+        z.send("ucinewgame")
+        ready(z)
+        z.send("position startpos moves d2d4")
+        z.send("go wtime 300 btime 300 winc 10 binc 10")
+        bestmoves(z, 1, 30)
+    print("ok   Hash, ucinewgame, isready before each of 6 games")
+
+
+def main():
+    zuva = sys.argv[1]
+    log = print if "--log" in sys.argv else None
+    z = Child([zuva], "zuva", log)
+    try:
+        z.send("uci")
+        z.expect(lambda l: l == "uciok", 30, "uciok")
+        ready(z)
+        go_right_after_stop(z)
+        fastchess_preamble(z)
+        z.send("quit")
+        rc = z.close(30)
+        assert rc == 0, f"zuva ended with {rc}"
+    except BaseException:
+        z.proc.kill()
+        raise
+    print("ok   quit, exit status 0")
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,124 @@
+// Commands take effect in the order sent, whatever the engine is still finishing: a stopped
+// search that has not ended yet, a memory command whose signal is still to come.
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <thread>
+
+#include "fake_engine.h"
+#include "uci/session.h"
+
+namespace zuva::uci {
+namespace {
+
+using testing::FakeEngine;
+using testing::SharedOutput;
+
+struct Rig {
+    FakeEngine engine;
+    SharedOutput buffer;
+    std::ostream out{&buffer};
+    Session session{engine, out};
+
+    void send(std::initializer_list<const char*> lines) {
+        for (const char* l : lines) session.handle(l);
+    }
+    int count(const std::string& part) {
+        std::string text = buffer.text();
+        int n = 0;
+        for (std::size_t at = text.find(part); at != std::string::npos;
+             at = text.find(part, at + 1))
+            ++n;
+        return n;
+    }
+    // Index of the first call named `call` in the engine's log, or -1.
+    int callIndex(const std::string& call, int from = 0) {
+        std::vector<std::string> log = engine.callLog();
+        for (int i = from; i < static_cast<int>(log.size()); ++i)
+            if (log[i] == call) return i;
+        return -1;
+    }
+};
+
+// A search that ends only some time after its stop, as a real one does.
+void endLater(FakeEngine& engine, int ms) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+    engine.setIgnoreStop(false);
+    engine.finishNow();
+}
+
+TEST(CommandOrder, CommandsAfterStopWaitForTheStoppedSearchToEnd) {
+    struct Case {
+        const char* command;
+        const char* call;  // what the engine must receive after the first search's end
+    } cases[] = {
+        {"go movetime 50", "search"},
+        {"ucinewgame", "newgame"},
+        {"setoption name Hash value 8", "memory"},
+        {"setoption name Clear Hash", "newgame"},
+    };
+    for (const Case& c : cases) {
+        Rig r;
+        r.send({"isready", "position startpos", "go infinite"});
+        r.engine.setIgnoreStop(true);
+        r.send({"stop", "position startpos moves e2e4"});
+        std::thread ender(endLater, std::ref(r.engine), 100);
+        r.session.handle(c.command);
+        ender.join();
+        EXPECT_TRUE(r.buffer.waitFor("bestmove")) << c.command;
+        std::string text = r.buffer.text();
+        EXPECT_EQ(text.find("ignored"), std::string::npos) << c.command << ": " << text;
+        EXPECT_EQ(text.find("cannot change"), std::string::npos) << c.command << ": " << text;
+        // The first search had ended (its bestmove given) before the command went out.
+        int stop = r.callIndex("stop");
+        EXPECT_GT(r.callIndex(c.call, stop + 1), stop) << c.command;
+        if (std::string(c.call) == "search") {
+            ASSERT_TRUE(r.buffer.waitFor("bestmove", 2000, text.find("bestmove") + 1));
+            EXPECT_EQ(r.count("bestmove"), 2);
+            ASSERT_EQ(r.engine.searches.size(), 2u);
+            EXPECT_EQ(r.engine.searches[1].gameMoves.size(), 1u);
+        }
+    }
+}
+
+TEST(CommandOrder, GoStillRefusedWhileASearchRunsUnstopped) {
+    Rig r;
+    r.send({"isready", "go infinite", "go depth 3"});
+    EXPECT_TRUE(r.buffer.waitFor("go ignored: a search is already running"));
+    r.send({"stop"});
+    EXPECT_TRUE(r.buffer.waitFor("bestmove"));
+    EXPECT_EQ(r.engine.count("search"), 1);
+}
+
+TEST(CommandOrder, NothingFollowsAMemoryCommandBeforeItsSignal) {
+    // fastchess before every game: Hash, ucinewgame, isready.
+    Rig r;
+    r.send({"isready"});
+    ASSERT_TRUE(r.buffer.waitFor("readyok"));
+    r.engine.holdMemory = true;
+    std::thread gui([&] {
+        r.send({"setoption name Hash value 16", "ucinewgame", "setoption name Threads value 1",
+                "isready", "go depth 1"});
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_EQ(r.engine.callLog().back(), "memory");
+    r.engine.answerMemory();
+    gui.join();
+    EXPECT_TRUE(r.buffer.waitFor("bestmove"));
+    std::vector<std::string> log = r.engine.callLog();
+    std::vector<std::string> expected = {"init", "memory", "newgame", "options", "search"};
+    EXPECT_EQ(log, expected);
+    EXPECT_EQ(r.count("readyok"), 2);
+}
+
+TEST(CommandOrder, AFailedResizeIsNamedAndFallsBackToSixteenMegabytes) {
+    Rig r;
+    r.send({"isready"});
+    r.engine.failMemory = true;
+    r.send({"setoption name Hash value 2000"});
+    EXPECT_TRUE(r.buffer.waitFor("2000 MB of hash could not be allocated"));
+    EXPECT_EQ(r.engine.hashSizes, (std::vector<std::int64_t>{64 * 1024, 2000 * 1024, 16 * 1024}));
+}
+
+}  // namespace
+}  // namespace zuva::uci
