@@ -1,9 +1,11 @@
-// `zuva perft N [FEN]`: leaf counts per root move and in total, with the speed.
+// `zuva perft N [FEN] [--make-leaves]`: leaf counts per root move and in total, with the speed.
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/command_setup.h"
 #include "app/commands.h"
@@ -19,13 +21,22 @@ namespace zuva::app {
 using namespace zuva::board;
 
 int runPerft(int argc, char** argv) {
+    PerftLeaves mode = PerftLeaves::Counted;
+    std::vector<char*> args;
+    for (int i = 0; i < argc; ++i) {
+        if (i > 0 && !std::strcmp(argv[i], "--make-leaves"))
+            mode = PerftLeaves::Made;
+        else
+            args.push_back(argv[i]);
+    }
+    const int n = static_cast<int>(args.size());
     char* end = nullptr;
-    long depth = argc >= 2 ? std::strtol(argv[1], &end, 10) : 0;
-    if (argc < 2 || *end || depth < 1 || depth > 20) {
-        std::fprintf(stderr, "usage: zuva perft N [FEN]   (N from 1 to 20)\n");
+    long depth = n >= 2 ? std::strtol(args[1], &end, 10) : 0;
+    if (n < 2 || *end || depth < 1 || depth > 20) {
+        std::fprintf(stderr, "usage: zuva perft N [FEN] [--make-leaves]   (N from 1 to 20)\n");
         return 2;
     }
-    std::unique_ptr<ThreadBoard> thread = BoardFromFen("perft", JoinArguments(argc, argv, 2));
+    std::unique_ptr<ThreadBoard> thread = BoardFromFen("perft", JoinArguments(n, args.data(), 2));
     if (!thread) return 2;
     static HistoryTable history;
     PlyFrame& f = thread->Root();
@@ -35,7 +46,7 @@ int runPerft(int argc, char** argv) {
     for (Move* m = list.begin; m < list.end; ++m) {
         PlyFrame& child = MakeMove(f, *m);
         if (LeftKingInCheck(child)) continue;
-        std::uint64_t leaves = Perft(child, int(depth) - 1, history);
+        std::uint64_t leaves = Perft(child, int(depth) - 1, history, mode);
         total += leaves;
         std::printf("%s: %llu\n", MoveText(*m).c_str(), (unsigned long long)leaves);
         std::fflush(stdout);
@@ -44,7 +55,8 @@ int runPerft(int argc, char** argv) {
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     double nps = seconds > 0 ? double(total) / seconds : 0;
     std::printf("\nnodes %llu\ntime %.3f s\nnps %.0f\n", (unsigned long long)total, seconds, nps);
-    std::printf("(every leaf is made and tested for legality; no bulk counting at the last ply)\n");
+    std::printf(mode == PerftLeaves::Made ? "(every leaf is made and tested for legality)\n"
+                                          : "(the last ply is counted from the legal move list)\n");
     return 0;
 }
 

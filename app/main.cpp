@@ -15,7 +15,7 @@ constexpr Command kCommands[] = {
     {"uci", zuva::app::runUci, "speak UCI on standard input and output (the default)"},
     {"analyse", zuva::app::runAnalyse,
      "[FEN] [--moves M..] [--time S | --depth D] [--threads N] [--hash MB] [--multipv N]"},
-    {"perft", zuva::app::runPerft, "N [FEN]: count the leaves of the move tree"},
+    {"perft", zuva::app::runPerft, "N [FEN] [--make-leaves]: count the leaves of the move tree"},
     {"perft-suite", zuva::app::runPerftSuite, "FILE: check every position of an EPD perft suite"},
     {"d", zuva::app::runDisplay, "[FEN]: show the board, FEN, key and checkers"},
     {"eval", zuva::app::runEval, "FEN: the static evaluation and its stages"},

@@ -23,29 +23,67 @@ Bitboard PinnedMen(const PlyFrame& f) {
     return pinned;
 }
 
+// Legality of pseudo-legal moves from the pins, found once per node. The generators give only
+// check-resolving moves in check, so a move that is no king move and no en passant capture is
+// legal unless its man is pinned and leaves the pin's line.
+struct Legality {
+    const PlyFrame& f;
+    const Bitboard pinned = PinnedMen(f);
+    const Square king = f.king_square[f.side];
+
+    // The move's legality is only known after it is made.
+    bool NeedsFullTest(Move m) const { return FromOf(m) == king || KindOf(m) == kEnPassant; }
+    bool LeavesPin(Move m) const {
+        const Square from = FromOf(m);
+        return (pinned & SquareBit[from]) &&
+               DirectionIndex[ToOf(m)][king] != DirectionIndex[from][king];
+    }
+    // A king move out of no check (castling too: the generator tested the square passed) is
+    // legal when its target is not attacked: with the king in its place, no slider's line to
+    // the target runs through the king's square, or the king would stand in check.
+    bool KingMoveSafe(Move m) const { return !IsAttacked(f, ToOf(m), f.side ^ 1); }
+};
+
+std::uint64_t CountLegal(PlyFrame& f, const MoveList& list) {
+    const Legality legal{f};
+    const bool in_check = f.InCheck();
+    std::uint64_t count = 0;
+    for (Move* m = list.begin; m < list.end; ++m) {
+        if (!legal.NeedsFullTest(*m)) {
+            count += !legal.LeavesPin(*m);
+        } else if (FromOf(*m) == legal.king && !in_check) {
+            count += legal.KingMoveSafe(*m);
+        } else {
+            count += !LeftKingInCheck(MakeMove(f, *m));
+        }
+    }
+    return count;
+}
+
 }  // namespace
 
-// Legality from the pins, found once per node: a pseudo-legal move that is no king move and
-// no en passant capture is legal unless its man is pinned and leaves the pin's line (the
-// generators give only check-resolving moves in check). The rest take the full test after
-// the move. Every counted move is made all the same.
-std::uint64_t Perft(PlyFrame& f, int depth, const HistoryTable& history) {
+std::uint64_t Perft(PlyFrame& f, int depth, const HistoryTable& history, PerftLeaves leaves) {
     if (depth <= 0) return 1;
     MoveList list = f.InCheck() ? GenerateEvasions(f, history) : GenerateAll(f, history);
-    const Bitboard pinned = PinnedMen(f);
-    const Square k = f.king_square[f.side];
-    std::uint64_t leaves = 0;
+    if (leaves == PerftLeaves::Made) {
+        std::uint64_t count = 0;
+        for (Move* m = list.begin; m < list.end; ++m) {
+            PlyFrame& child = MakeMove(f, *m);
+            if (!LeftKingInCheck(child)) count += Perft(child, depth - 1, history, leaves);
+        }
+        return count;
+    }
+    if (depth == 1) return CountLegal(f, list);
+    const Legality legal{f};
+    std::uint64_t count = 0;
     for (Move* m = list.begin; m < list.end; ++m) {
-        const Square from = FromOf(*m);
-        const bool full_test = from == k || KindOf(*m) == kEnPassant;
-        if (!full_test && (pinned & SquareBit[from]) &&
-            DirectionIndex[ToOf(*m)][k] != DirectionIndex[from][k])
-            continue;
+        const bool full_test = legal.NeedsFullTest(*m);
+        if (!full_test && legal.LeavesPin(*m)) continue;
         PlyFrame& child = MakeMove(f, *m);
         if (full_test && LeftKingInCheck(child)) continue;
-        leaves += depth == 1 ? 1 : Perft(child, depth - 1, history);
+        count += Perft(child, depth - 1, history, leaves);
     }
-    return leaves;
+    return count;
 }
 
 }  // namespace zuva::board

@@ -212,7 +212,8 @@ TEST(Perft, SuitesToDepthThree) {
             Board b(c.fen.c_str());
             for (auto [depth, expected] : c.counts)
                 if (depth <= 3) {
-                    EXPECT_EQ(Perft(b.Root(), depth, b.history), expected) << c.fen;
+                    EXPECT_EQ(Perft(b.Root(), depth, b.history, PerftLeaves::Made), expected)
+                        << c.fen;
                 }
         }
     }

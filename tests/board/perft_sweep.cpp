@@ -1,4 +1,5 @@
-// Perft counts of the suites at one depth, one test per position.
+// Perft counts of the suites at one depth, one test per position, in both leaf modes: counted
+// from the move list, and made one by one (which checks MakeMove on every leaf).
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -47,7 +48,9 @@ TEST_P(PerftSweep, MatchesReferenceCounts) {
     static HistoryTable history;
     for (auto [depth, expected] : c.counts) {
         if (depth < PERFT_MIN_DEPTH || depth > PERFT_MAX_DEPTH) continue;
-        EXPECT_EQ(Perft(thread->Root(), depth, history), expected) << c.fen << " depth " << depth;
+        for (PerftLeaves mode : {PerftLeaves::Counted, PerftLeaves::Made})
+            EXPECT_EQ(Perft(thread->Root(), depth, history, mode), expected)
+                << c.fen << " depth " << depth << (mode == PerftLeaves::Made ? " made" : "");
     }
 }
 

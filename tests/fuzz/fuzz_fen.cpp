@@ -30,6 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     Perft(thread->Root(), 2, history);
+    Perft(thread->Root(), 2, history, PerftLeaves::Made);
     std::string fen = ToFen(thread->Root());
     FenPosition again;
     if (!ParseFen(fen, again, error)) std::abort();
