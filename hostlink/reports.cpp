@@ -58,10 +58,12 @@ std::string moveText(const control::RequestMove& m) {
                     static_cast<char>('1' + m.to % 8),
                     0,
                     0};
-    if (m.moveFlags & control::MOVE_FLAG_PROMOTION) {
-        const char letter = promotionLetter(m.promotionPiece);
-        text[4] = letter ? letter : '?';
-    }
+    // The engine's reports carry the piece and leave the flag byte at 0; a host's own request
+    // moves set the flag as well.
+    if (const char letter = promotionLetter(m.promotionPiece))
+        text[4] = letter;
+    else if (m.moveFlags & control::MOVE_FLAG_PROMOTION)
+        text[4] = '?';
     return text;
 }
 

@@ -151,6 +151,19 @@ TEST(Reports, BatchOfEveryKindDecodes) {
     EXPECT_EQ(describeReport(reports[4]), "unknown tag=30");
 }
 
+// Report moves carry the promotion piece with a flag byte of 0; the letter follows the piece.
+TEST(Reports, PromotionLetterComesFromThePiece) {
+    using control::RequestMove;
+    const std::pair<RequestMove, const char*> cases[] = {
+        {{54, 55, 0, control::HOST_QUEEN}, "g7g8q"},
+        {{9, 8, 0, control::HOST_KNIGHT | control::HOST_BLACK}, "b2b1n"},
+        {{54, 55, control::MOVE_FLAG_PROMOTION, control::HOST_ROOK}, "g7g8r"},
+        {{54, 55, control::MOVE_FLAG_PROMOTION, 0}, "g7g8?"},
+        {{12, 28, 0, 0}, "b5d5"},
+    };
+    for (const auto& [move, text] : cases) EXPECT_EQ(moveText(move), text);
+}
+
 TEST(HostPosition, MovesGetTheFlagsAHostSets) {
     control::PositionBlock base;
     ASSERT_TRUE(
