@@ -249,8 +249,8 @@ void PieceEval<Us>::Rooks() {
     const Bitboard pawnless_files = ~FilesToSquares(FilesOf(own_pawns | enemy_pawns));
     const Bitboard enemy_weak = sc_.pawn.weak & enemy_pawns;
     const Bitboard rooks_all = Own(kRook);
-    // Files holding own pawns: the pawns on the board (not the entry's tension-reduced byte).
-    const int own_pawn_files = __builtin_popcount(FilesOf(own_pawns));
+    // Files holding own pawns as the pawn entry counts them: a file in tension is not one.
+    const int own_pawn_files = __builtin_popcount(sc_.pawn.pawn_files[Us]);
     Bitboard rooks = rooks_all;
     while (rooks) {
         const int s = PopLowest(rooks);

@@ -122,4 +122,16 @@ TEST(EvaluationTerms, KingsAreNotPieces) {
     }
 }
 
+// A rook on an open file counts the files holding own pawns as the pawn entry has them, where a
+// pawn in tension takes its file off both sides' bytes. The pair differs by c4 against c3: c4
+// and d5 attack each other, so white holds five such files instead of seven (bonus 4, not 7).
+TEST(EvaluationTerms, RookOnAnOpenFileCountsThePawnFilesOfTheEntry) {
+    EvalBoard b;
+    const int tension =
+        TraceOf(b, "3k4/ppp2ppp/8/3p4/2P5/3P4/PP3PPP/4R1K1 w - - 0 1").group[kGroupRooks][0];
+    const int quiet =
+        TraceOf(b, "3k4/ppp2ppp/8/3p4/8/2PP4/PP3PPP/4R1K1 w - - 0 1").group[kGroupRooks][0];
+    EXPECT_EQ(tension - quiet, 4 - 7);
+}
+
 }  // namespace
