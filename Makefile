@@ -2,7 +2,7 @@
 JOBS ?= $(shell nproc)
 CTEST_ARGS ?=
 
-.PHONY: all setup run test test-slow asan tsan fuzz win win-test bench format clean
+.PHONY: all setup run test test-slow asan tsan fuzz win win-test bench soak soak-asan format clean
 
 all: setup
 	cmake --preset release >/dev/null
@@ -47,6 +47,16 @@ win-test: win
 
 bench: all
 	./build/release/bin/zuva bench
+
+# Whole matches through ../shared/tools/fastchess; SOAK_GAMES, SOAK_CONCURRENCY etc. in scripts/soak.
+soak: all
+	python3 scripts/soak
+
+soak-asan: setup
+	cmake --preset asan >/dev/null
+	cmake --build --preset asan -j $(JOBS)
+	SOAK_ZUVA=build/asan/bin/zuva SOAK_OUT=build/soak-asan SOAK_GAMES=$${SOAK_GAMES:-6} \
+	  ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 python3 scripts/soak
 
 format:
 	git ls-files '*.cpp' '*.h' | xargs clang-format -i
