@@ -176,11 +176,11 @@ EndgameOutcome PawnEnding(PlyFrame& f, const PlyFrame& p, const Material& m, int
         const int w = LowestSquare(f.bitboards[kWhitePawn]);
         const int b = LowestSquare(f.bitboards[kBlackPawn]);
         // Facing each other on one file: no win for either side with its pawn alone is a draw.
-        // Both sides are probed so that the rule reads the same for either colour.
+        // Both sides are probed so that the rule reads the same for either colour. Any other
+        // ending with one pawn each goes on like the rest.
         if ((w >> 3) == (b >> 3) && (w & 7) < (b & 7) && !KpkProbe(f, kWhite) &&
             !KpkProbe(f, kBlack))
             return {kEndgameDraw, 0};
-        return {};
     }
     if ((p.signature & 0xFF) != 0) f.node_flags |= 0x30;  // the pawn ending has just arisen
     int correction = 0;

@@ -79,4 +79,34 @@ TEST(Endgames, CorrectionsPointToTheStrongerSide) {
     }
 }
 
+// Pawn endings with one pawn each: pawns facing each other on one file are a draw when the lower
+// pawn's side cannot win with it alone; every other such ending goes on to the rook-pawn rule.
+TEST(Endgames, OnePawnEach) {
+    constexpr int kStart = -1;
+    const struct {
+        const char* fen;
+        EndgameKind kind;
+        int white_factor, black_factor;
+        int value_sign;  // of the correction, white's view
+        const char* what;
+    } cases[] = {
+        {"k7/8/8/7p/P7/8/8/2K5 w - - 0 1", kEndgameCorrection, 8, kStart, -1,
+         "the black king holds the a-pawn's corner"},
+        {"2k5/8/8/p7/7P/8/8/K7 b - - 0 1", kEndgameCorrection, kStart, 8, 1, "the mirror image"},
+        {"4k3/8/4p3/4P3/8/8/8/4K3 w - - 0 1", kEndgameDraw, kStart, kStart, 0, "facing, no win"},
+        {"4k3/8/8/3p4/8/8/4P3/4K3 w - - 0 1", kEndgameNone, kStart, kStart, 0, "nothing known"},
+    };
+    zuva::test::EvalBoard b;
+    for (const auto& c : cases) {
+        PlyFrame work[2];
+        PrepareStatic(b.Set(c.fen), work);
+        int scale[2] = {113, 113};
+        const EndgameOutcome o = EndgameEvaluate(work[1], work[0], scale);
+        EXPECT_EQ(o.kind, c.kind) << c.what;
+        EXPECT_EQ(scale[0], c.white_factor == kStart ? 113 : c.white_factor) << c.what;
+        EXPECT_EQ(scale[1], c.black_factor == kStart ? 113 : c.black_factor) << c.what;
+        EXPECT_EQ((o.value > 0) - (o.value < 0), c.value_sign) << c.what;
+    }
+}
+
 }  // namespace

@@ -1,6 +1,8 @@
 // Values and frame effects the evaluation promises in particular positions.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "board/make_move.h"
 #include "eval/endgame.h"
 #include "eval/eval_internal.h"
@@ -73,16 +75,31 @@ TEST(EvaluationExamples, SeventhRankPasserAgainstLoneQueenOnItsPromotionSquare) 
 }
 
 TEST(EvaluationExamples, PawnEndingArisingFromACaptureIsMarkedForExtension) {
-    EvalBoard b;
-    b.Set("3rk3/p6p/8/8/8/8/P6P/3RK3 w - - 0 1");
-    PlyFrame& root = b.thread->frames[0];
-    root.depth = 20;
-    PlyFrame& after_rxd8 = MakeMove(root, EncodeMove(24, 31));  // Rd1xd8+
-    after_rxd8.alpha = kNoScore;
-    after_rxd8.beta = kMateValue;
-    PlyFrame& after_kxd8 = MakeMove(after_rxd8, EncodeMove(39, 31));  // Ke8xd8
-    Evaluate(after_kxd8, {});
-    EXPECT_EQ(after_kxd8.node_flags & 0x30, 0x30);
+    const struct {
+        const char* fen;
+        std::vector<Move> moves;  // the last one captures the last piece
+        const char* what;
+    } cases[] = {
+        {"3rk3/p6p/8/8/8/8/P6P/3RK3 w - - 0 1",
+         {EncodeMove(24, 31), EncodeMove(39, 31)},  // Rd1xd8+ Ke8xd8
+         "two pawns each"},
+        {"k7/8/8/7p/P7/8/8/1nK5 w - - 0 1",
+         {EncodeMove(16, 8)},  // Kc1xb1
+         "one pawn each"},
+    };
+    for (const auto& c : cases) {
+        EvalBoard b;
+        b.Set(c.fen);
+        PlyFrame* f = &b.thread->frames[0];
+        f->depth = 20;
+        for (Move m : c.moves) {
+            f->alpha = kNoScore;
+            f->beta = kMateValue;
+            f = &MakeMove(*f, m);
+        }
+        Evaluate(*f, {});
+        EXPECT_EQ(f->node_flags & 0x30, 0x30) << c.what;
+    }
 }
 
 TEST(EvaluationExamples, KingsOnOppositeWingsRaiseBothFactors) {
