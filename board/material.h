@@ -15,12 +15,56 @@ extern const std::uint64_t PromotionDelta[14];  // by the new piece's code
 extern std::int8_t PieceSquareTable[14][64];
 void BuildMaterialTables();  // called by BuildStaticTables
 
+// The material signature: the sum of the men's SignatureContribution, one count per byte.
+//   byte 0     piece key sum: knight 1/3, bishop 5/7, rook 11/13, queen 17/19 (white/black)
+//   byte 1     pawn counts, white's in the low nibble, black's in the high nibble
+//   byte 2     men on the board, kings included
+//   byte 3     phase: knight and bishop 3, rook 6, queen 13 (a promoted queen 12)
+//   bytes 4-7  knight, bishop, rook and queen counts, nibbles as for the pawns
 constexpr int kSignaturePhaseByte = 3;
 constexpr std::uint32_t kEndgamePhaseLimit = 37;
 constexpr std::uint64_t kSignaturePhaseMask = 0xFFull << (8 * kSignaturePhaseByte);
+// The bytes that count men by colour and type: pawns and the upper half.
+constexpr std::uint64_t kSignatureCountBytes = 0xFFFFFFFF0000FF00ull;
 
-inline std::uint32_t PhaseOf(std::uint64_t signature) {
-    return (signature >> 24) & 0xFF;
+constexpr int KeySumOf(std::uint64_t signature) {
+    return int(signature & 0xFF);
+}
+constexpr int MenOf(std::uint64_t signature) {
+    return int((signature >> 16) & 0xFF);
+}
+constexpr std::uint32_t PhaseOf(std::uint64_t signature) {
+    return (signature >> (8 * kSignaturePhaseByte)) & 0xFF;
+}
+// The phase as the evaluation reads it, in seven bits: its multiplier 180 - phase and its scale
+// factors stay in range even with many promoted queens.
+constexpr int EvalPhaseOf(std::uint64_t signature) {
+    return int(PhaseOf(signature) & 127);
+}
+// Bit position of the count of men with code c (pawn to queen, either colour).
+constexpr int CountShift(PieceCode c) {
+    return TypeOf(c) == kPawn ? 4 * c : 16 + 4 * c;
+}
+constexpr int CountOf(std::uint64_t signature, PieceCode c) {
+    return int((signature >> CountShift(c)) & 15);
+}
+constexpr int PawnsOf(std::uint64_t signature) {
+    return CountOf(signature, kWhitePawn) + CountOf(signature, kBlackPawn);
+}
+// Knights, bishops, rooks and queens of a colour.
+constexpr int PiecesOf(std::uint64_t signature, int colour) {
+    int n = 0;
+    for (PieceCode type = kKnight; type <= kQueen; type += 2)
+        n += CountOf(signature, type | colour);
+    return n;
+}
+// The piece counts (upper half): together with the key sum they tell a configuration apart.
+constexpr std::uint32_t PieceCountsOf(std::uint64_t signature) {
+    return std::uint32_t(signature >> 32);
+}
+// One man of code c (knight to queen) in the layout of PieceCountsOf.
+constexpr std::uint32_t PieceCountUnit(PieceCode c) {
+    return 1u << (CountShift(c) - 32);
 }
 
 // Byte-by-byte addition modulo 256 (no carry between bytes).
@@ -35,7 +79,8 @@ inline std::uint64_t RemoveContribution(std::uint64_t signature, PieceCode c) {
     std::uint64_t contribution = SignatureContribution[c];
     std::uint32_t phase = PhaseOf(signature), loss = PhaseOf(contribution);
     if (phase < loss)
-        contribution = (contribution & ~kSignaturePhaseMask) | std::uint64_t(phase) << 24;
+        contribution = (contribution & ~kSignaturePhaseMask) | std::uint64_t(phase)
+                                                                   << (8 * kSignaturePhaseByte);
     std::uint32_t lo = std::uint32_t(signature) - std::uint32_t(contribution);
     std::uint32_t hi = std::uint32_t(signature >> 32) - std::uint32_t(contribution >> 32);
     return std::uint64_t(hi) << 32 | lo;

@@ -12,25 +12,29 @@
 namespace zuva::board {
 namespace {
 
-// Piece counts of one configuration in the layout of the signature's upper half: knights,
-// bishops, rooks, queens bytes, white in the low nibble and black in the high nibble.
+// Piece counts of one configuration in the layout of PieceCountsOf.
 struct Configuration {
     std::uint8_t key_sum;
     std::uint32_t counts;
 };
 
-constexpr int kPieceKey[4][2] = {{1, 3}, {5, 7}, {11, 13}, {17, 19}};
+// Byte 0 of SignatureContribution by piece code, knight to queen.
+constexpr int kPieceKey[14] = {0, 0, 0, 0, 1, 3, 5, 7, 11, 13, 17, 19, 0, 0};
 
 constexpr Configuration Parse(std::string_view text) {
     // "KNB-KR": white's men, then black's.
     std::uint32_t counts = 0;
-    int sum = 0, colour = 0;
+    int sum = 0, colour = kWhite;
     for (char ch : text) {
-        if (ch == '-') colour = 1;
-        int byte = ch == 'N' ? 0 : ch == 'B' ? 1 : ch == 'R' ? 2 : ch == 'Q' ? 3 : -1;
-        if (byte < 0) continue;
-        counts += 1u << (8 * byte + 4 * colour);
-        sum += kPieceKey[byte][colour];
+        if (ch == '-') colour = kBlack;
+        const int type = ch == 'N'   ? kKnight
+                         : ch == 'B' ? kBishop
+                         : ch == 'R' ? kRook
+                         : ch == 'Q' ? kQueen
+                                     : kEmpty;
+        if (type == kEmpty) continue;
+        counts += PieceCountUnit(PieceCode(type | colour));
+        sum += kPieceKey[type | colour];
     }
     return {std::uint8_t(sum), counts};
 }
@@ -66,7 +70,7 @@ constexpr int kConfigurationCount = std::size(kConfigurations);
 
 struct Dispatch {
     Configuration rows[kConfigurationCount];
-    std::uint8_t begin[50];  // rows of key sum k are begin[k] .. begin[k + 1] - 1
+    std::uint8_t begin[kEndgameKeySumLimit + 2];  // rows of key sum k: begin[k] .. begin[k + 1] - 1
 };
 
 constexpr Dispatch BuildDispatch() {
@@ -77,14 +81,14 @@ constexpr Dispatch BuildDispatch() {
         for (int j = i; j > 0 && d.rows[j - 1].key_sum > d.rows[j].key_sum; --j)
             std::swap(d.rows[j - 1], d.rows[j]);
     int row = 0;
-    for (int k = 0; k <= 49; ++k) {
+    for (int k = 0; k <= kEndgameKeySumLimit + 1; ++k) {
         while (row < kConfigurationCount && d.rows[row].key_sum < k) ++row;
         d.begin[k] = std::uint8_t(row);
     }
     return d;
 }
 
-// EndgameDispatch: the 49 key sums 0..48 and the configurations each stands for.
+// EndgameDispatch: the key sums 0..kEndgameKeySumLimit and the configurations each stands for.
 constexpr Dispatch EndgameDispatch = BuildDispatch();
 constexpr bool SumsAgree() {
     for (const Listed& c : kConfigurations)
@@ -103,12 +107,11 @@ Material Count(const PlyFrame& f) {
     Material m{};
     const std::uint64_t sig = f.signature;
     for (int c = 0; c < 2; ++c) {
-        auto nib = [&](int byte) { return int(sig >> (8 * byte + 4 * c)) & 15; };
-        m.pawns[c] = nib(1);
-        m.knights[c] = nib(4);
-        m.bishops[c] = nib(5);
-        m.rooks[c] = nib(6);
-        m.queens[c] = nib(7);
+        m.pawns[c] = CountOf(sig, PieceCode(kPawn | c));
+        m.knights[c] = CountOf(sig, PieceCode(kKnight | c));
+        m.bishops[c] = CountOf(sig, PieceCode(kBishop | c));
+        m.rooks[c] = CountOf(sig, PieceCode(kRook | c));
+        m.queens[c] = CountOf(sig, PieceCode(kQueen | c));
         m.value[c] =
             776 * m.knights[c] + 840 * m.bishops[c] + 1240 * m.rooks[c] + 2504 * m.queens[c];
     }
@@ -182,7 +185,7 @@ EndgameOutcome PawnEnding(PlyFrame& f, const PlyFrame& p, const Material& m, int
             !KpkProbe(f, kBlack))
             return {kEndgameDraw, 0};
     }
-    if ((p.signature & 0xFF) != 0) f.node_flags |= 0x30;  // the pawn ending has just arisen
+    if (KeySumOf(p.signature) != 0) f.node_flags |= 0x30;  // the pawn ending has just arisen
     int correction = 0;
     for (int c = 0; c < 2; ++c) {
         const Bitboard pawns = f.bitboards[kPawn | c];
@@ -320,13 +323,13 @@ EndgameOutcome Configured(PlyFrame& f, const PlyFrame& p, const Material& m, int
 }  // namespace
 
 EndgameOutcome EndgameEvaluate(PlyFrame& frame, const PlyFrame& parent, int scale[2]) {
-    const int sum = frame.signature & 0xFF;
+    const int sum = KeySumOf(frame.signature);
     const Material m = Count(frame);
     if (sum == 0) {
         if (m.Pieces(0) || m.Pieces(1)) return {};
         return PawnEnding(frame, parent, m, scale);
     }
-    const std::uint32_t counts = std::uint32_t(frame.signature >> 32);
+    const std::uint32_t counts = PieceCountsOf(frame.signature);
     for (int i = EndgameDispatch.begin[sum]; i < EndgameDispatch.begin[sum + 1]; ++i)
         if (EndgameDispatch.rows[i].counts == counts) return Configured(frame, parent, m, scale);
     return {};

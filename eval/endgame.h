@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "board/frame.h"
+#include "board/material.h"
 
 namespace zuva::board {
 
@@ -15,6 +16,9 @@ enum EndgameKind : std::uint8_t {
     kEndgameExact,       // ends with value
     kEndgameScaled,      // ends with the material estimate plus value, scaled
 };
+
+// The largest piece key sum the endgame dispatch lists configurations for.
+constexpr int kEndgameKeySumLimit = 48;
 
 struct EndgameOutcome {
     EndgameKind kind = kEndgameNone;

@@ -2,6 +2,7 @@
 // Each term is written for colour Us in its own view; black's are subtracted at the end.
 #include <algorithm>
 
+#include "board/material.h"
 #include "eval/eval_internal.h"
 #include "eval/eval_tables.h"
 
@@ -503,7 +504,7 @@ int PieceTerms(const PlyFrame& f, Scratch& sc, int scale[2], EvalTrace* trace) {
     FillPawnAttackSets(f, sc);
     sc.levers = 0;
     sc.endgame = (f.state & kEndgamePhase) != 0;
-    sc.phase = (f.signature >> 24) & 127;
+    sc.phase = EvalPhaseOf(f.signature);
     sc.wing[0] = WingOf(f, 0);
     sc.wing[1] = WingOf(f, 1);
     BuildAttacks<0>(f, sc);

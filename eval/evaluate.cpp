@@ -23,8 +23,7 @@ int Scaled(int value, const int scale[2], int mover) {
 
 // A capture or promotion has just happened: the pawn or piece counts differ from the parent's.
 bool MaterialChanged(const PlyFrame& c, const PlyFrame& p) {
-    constexpr std::uint64_t kCounts = 0xFFFFFFFF0000FF00ull;
-    return ((c.signature ^ p.signature) & kCounts) != 0;
+    return ((c.signature ^ p.signature) & kSignatureCountBytes) != 0;
 }
 
 int ClampScale(int s) {
@@ -59,14 +58,14 @@ std::int32_t EvaluateImpl(PlyFrame& c, PawnTable table, EvalTrace* trace) {
     const int sign = mover == kWhite ? 1 : -1;  // white's view to the mover's
 
     // Material with the endgame knowledge: the cheap part, enough for the first lazy exit.
-    const int phase = (c.signature >> 24) & 127;
+    const int phase = EvalPhaseOf(c.signature);
     int s = c.material_score * (180 - phase) / 128;  // a true division (the scaling shifts)
     int scale[2] = {113 + phase / 2, 113 + phase / 2};
     if constexpr (kTrace) {
         trace->phase = phase;
         trace->scale_start[0] = trace->scale_start[1] = scale[0];
     }
-    if ((c.signature & 0xFF) <= 48) {
+    if (KeySumOf(c.signature) <= kEndgameKeySumLimit) {
         EndgameOutcome o = EndgameEvaluate(c, p, scale);
         if constexpr (kTrace) {
             trace->endgame_kind = o.kind;

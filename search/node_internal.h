@@ -5,6 +5,7 @@
 
 #include "board/frame.h"
 #include "board/history.h"
+#include "board/material.h"
 #include "search/context.h"
 #include "search/node.h"
 #include "search/node_flags.h"
@@ -47,16 +48,13 @@ inline bool IsNullLastMove(Move last_move) {
 
 // Counts from the material signature.
 inline int Men(const PlyFrame& f) {
-    return int((f.signature >> 16) & 0xFF);
+    return board::MenOf(f.signature);
 }
 inline int Pawns(const PlyFrame& f) {
-    const int b = int((f.signature >> 8) & 0xFF);
-    return (b & 15) + (b >> 4);
+    return board::PawnsOf(f.signature);
 }
 inline int Pieces(const PlyFrame& f, int colour) {
-    int n = 0;
-    for (int byte = 4; byte < 8; ++byte) n += int((f.signature >> (8 * byte + 4 * colour)) & 15);
-    return n;
+    return board::PiecesOf(f.signature, colour);
 }
 
 // The search's margin for a frame: LazyMargin entry margin_index + 1, held at the last entry.

@@ -10,6 +10,9 @@ namespace zuva::search::detail {
 
 namespace {
 
+// With less material than this on the board every capture is searched.
+constexpr std::uint32_t kDeltaPruningPhase = 20;
+
 const board::PieceCode kSliderCodes[] = {board::kBishop, board::kRook, board::kQueen};
 
 // Would the move give check, judged on the board before it (direct or discovered)?
@@ -64,7 +67,7 @@ bool GivesCheck(const PlyFrame& c, Move m) {
 
 bool DeltaPrune(PlyFrame& c, Move m) {
     using namespace board;
-    if (((c.signature >> 24) & 0xFF) < 20) return false;
+    if (PhaseOf(c.signature) < kDeltaPruningPhase) return false;
     const Square to = ToOf(m);
     const std::int32_t threshold = SearchMargin(c) - c.eval_terms[2] + PieceValue[c.board[to]];
     if (threshold >= c.alpha) return false;

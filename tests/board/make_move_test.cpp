@@ -75,7 +75,8 @@ TEST(MakeMove, EnPassantRemovesThePawn) {
                                    std::uint32_t(PieceKeys[kBlackPawn][Sq("d5")]) ^
                                    std::uint32_t(PieceKeys[kWhitePawn][Sq("e5")]) ^
                                    std::uint32_t(PieceKeys[kWhitePawn][Sq("d6")]));
-    EXPECT_EQ((c.signature >> 8) & 0xFF, 0x01u) << "one white pawn left, no black pawn";
+    EXPECT_EQ(CountOf(c.signature, kWhitePawn), 1) << "one white pawn left";
+    EXPECT_EQ(CountOf(c.signature, kBlackPawn), 0);
     EXPECT_FALSE(c.node_flags & 0x10);
 }
 
@@ -88,7 +89,7 @@ TEST(MakeMove, PromotionWithCaptureAdjustsPhaseAndMaterial) {
     EXPECT_EQ(KindOf(c.last_move), kPromoteQueen);
     EXPECT_EQ(PhaseOf(c.signature), 12u) << "+12 for the queen, -6 for the rook";
     EXPECT_TRUE(c.state & kEndgamePhase);
-    EXPECT_EQ(c.signature & 0xFF, 17u);
+    EXPECT_EQ(KeySumOf(c.signature), 17) << "a white queen alone";
     EXPECT_EQ(c.board[Sq("b8")], kWhiteQueen);
     // Black's view: white gained queen minus pawn and the rook.
     std::int32_t white_before = 224 + PieceSquareTable[kWhitePawn][Sq("a7")];

@@ -38,7 +38,10 @@ TEST(Position, StartRecord) {
     EXPECT_EQ(f.checker, kNoChecker);
     EXPECT_EQ(f.material_score, -11);
     EXPECT_EQ(PhaseOf(f.signature), 74u);
-    EXPECT_EQ(f.signature & 0xFFFFFF, 0x208874u) << "piece sum 116, 8+8 pawns, 32 men";
+    EXPECT_EQ(KeySumOf(f.signature), 116);
+    EXPECT_EQ(CountOf(f.signature, kWhitePawn), 8);
+    EXPECT_EQ(CountOf(f.signature, kBlackPawn), 8);
+    EXPECT_EQ(MenOf(f.signature), 32);
     EXPECT_EQ(f.king_square[0], Sq("e1"));
     EXPECT_EQ(f.king_square[1], Sq("e8"));
     EXPECT_EQ(ToFen(f), kStartFen);

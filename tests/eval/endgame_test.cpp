@@ -47,7 +47,7 @@ TEST(Endgames, DispatchByConfiguration) {
     for (const auto& c : cases) {
         PlyFrame work[2];
         PrepareStatic(b.Set(c.fen), work);
-        const int start = 113 + (((work[1].signature >> 24) & 127) >> 1);
+        const int start = 113 + EvalPhaseOf(work[1].signature) / 2;
         int scale[2] = {start, start};
         const EndgameOutcome o = EndgameEvaluate(work[1], work[0], scale);
         EXPECT_EQ(o.kind, c.kind) << c.what;
