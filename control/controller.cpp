@@ -6,6 +6,7 @@
 #include "control/search_core.h"
 #include "control/statistics.h"
 #include "platform/platform.h"
+#include "tablebases/tablebase_access.h"
 
 namespace zuva::control {
 
@@ -75,9 +76,7 @@ void Controller::clearTables() {
 
 void Controller::newGame() {
     if (!tablesClean.exchange(true)) clearTables();
-    if (!newGameHandled.exchange(true)) {
-        // The tablebase back end would hear of the new game here; this build has none.
-    }
+    if (!newGameHandled.exchange(true)) tablebases::tablebaseNewGame();
 }
 
 void Controller::stopSearch() {
@@ -160,6 +159,8 @@ void Controller::searchRequest(const SearchRequest& request) {
         tablesClean.store(true);
     }
     core::resetCounts();
+    tablebases::refreshTablebaseLimit();
+    core::setTablebaseLimit(tablebases::tablebaseMaxMen());
     for (auto& entry : core::mainThread().current_line) entry.store(~0u, std::memory_order_relaxed);
 
     if (flags.run(RUN_STOP)) return;

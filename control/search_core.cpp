@@ -14,6 +14,7 @@
 #include "search/node_flags.h"
 #include "search/root_moves.h"
 #include "search/split.h"
+#include "tablebases/probe.h"
 
 namespace zuva::control::core {
 
@@ -137,12 +138,14 @@ Counts counts() {
     Counts n;
     for (const search::ThreadSlot& slot : C().context.slots)
         n.nodes += slot.nodeCount.load(std::memory_order_relaxed);
+    n.tablebaseHits = std::uint64_t(tablebases::tablebaseHits());
     return n;
 }
 
 void resetCounts() {
     for (search::ThreadSlot& slot : C().context.slots)
         slot.nodeCount.store(0, std::memory_order_relaxed);
+    tablebases::resetTablebaseHits();
 }
 
 Move storedBestMove(const PlyFrame& f) {
@@ -181,6 +184,10 @@ void applySettings(const EngineSettings& settings) {
     search::SearchContext& ctx = C().context;
     ctx.mate_threat_mode = std::clamp(settings.mateThreatMode, 0, 2);
     ctx.tablebase_depth = settings.tablebaseDepth;
+}
+
+void setTablebaseLimit(int men) {
+    C().context.tablebase_max_men = men;
 }
 
 void setStatistics(bool on) {

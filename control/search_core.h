@@ -51,6 +51,8 @@ search::TranspositionTable& table();
 void attachPawnTable(void* base, std::size_t bytes);
 void clearHistory();
 void applySettings(const EngineSettings& settings);
+// The largest number of men the search probes the tablebases for; 0: never.
+void setTablebaseLimit(int men);
 
 // Move statistics: 12 x 64 x 64 counters of quiet cut-offs.
 void setStatistics(bool on);

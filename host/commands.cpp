@@ -10,6 +10,7 @@
 #include "host/option_registry.h"
 #include "host/reports.h"
 #include "platform/platform.h"
+#include "tablebases/tablebase_access.h"
 
 namespace zuva::host {
 
@@ -46,7 +47,7 @@ void finishCommand(Controller& c, control::Signal s) {
 
 void uninitialiseEngine(Controller& c) {
     if (!c.engineInitialised.load() || c.searchBusy.load()) return;
-    // No tablebase back end to shut down in this build.
+    tablebases::shutdownTablebases();
     c.uninitialise();
     c.engineInitialised.exchange(0);
 }
@@ -72,8 +73,7 @@ void initThread(void* arg) {
             c.newGameHandled.store(true);
             c.setInitialPosition();
             platform::showInitDialog();
-            // The tablebase back end would be set up here from job->libraryFolder and
-            // job->dataFolder; this build has none.
+            tablebases::setupTablebases(job->libraryFolder, job->dataFolder);
             platform::closeInitDialog();
             c.startReporter();
         }

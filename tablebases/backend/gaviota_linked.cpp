@@ -1,0 +1,101 @@
+#include "tablebases/gaviota.h"
+
+#include <gtb-probe.h>
+
+#include <mutex>
+#include <shared_mutex>
+
+namespace zuva::tablebases::gaviota {
+
+namespace {
+
+// Probes share the library; closing its files takes it alone.
+std::shared_mutex tablesLock;
+const char** paths = nullptr;
+bool opened = false;
+int openScheme = tb_CP4;
+
+int menOf(unsigned availability) {
+    if (availability & (1u << 4)) return 5;
+    if (availability & (1u << 2)) return 4;
+    if (availability & (1u << 0)) return 3;
+    return 0;
+}
+
+void closeLocked() {
+    if (opened) {
+        tbcache_done();
+        tb_done();
+    }
+    opened = false;
+    if (paths) paths = tbpaths_done(paths);
+}
+
+}  // namespace
+
+bool compiledIn() {
+    return true;
+}
+
+int open(const std::vector<std::string>& folders, std::size_t cacheBytes) {
+    std::unique_lock guard(tablesLock);
+    closeLocked();
+    paths = tbpaths_init();
+    for (const std::string& folder : folders)
+        if (!folder.empty()) paths = tbpaths_add(paths, folder.c_str());
+    if (!paths) return 0;
+    // The library reads one compression at a time: take the one covering the most men,
+    // preferring the common cp4.
+    static constexpr int kSchemes[] = {tb_CP4, tb_CP3, tb_CP2, tb_CP1, tb_UNCOMPRESSED};
+    int bestScheme = tb_CP4, bestMen = -1;
+    for (int scheme : kSchemes) {
+        tb_restart(0, scheme, paths);
+        const int men = menOf(tb_availability());
+        if (men > bestMen) bestMen = men, bestScheme = scheme;
+    }
+    tb_restart(0, bestScheme, paths);
+    openScheme = bestScheme;
+    opened = true;
+    if (cacheBytes >= 32) tbcache_init(cacheBytes, 0);
+    return bestMen;
+}
+
+void closeFiles() {
+    std::unique_lock guard(tablesLock);
+    // Restarting with the same folders and compression closes every file and keeps the cache.
+    if (opened) tb_restart(0, openScheme, paths);
+}
+
+void close() {
+    std::unique_lock guard(tablesLock);
+    closeLocked();
+}
+
+bool probe(int side, int enPassant, const unsigned* whiteSquares, const unsigned* blackSquares,
+           const unsigned char* whitePieces, const unsigned char* blackPieces,
+           std::int32_t& result) {
+    std::shared_lock guard(tablesLock);
+    if (!opened) return false;
+    unsigned info = 0, plies = 0;
+    if (!tb_probe_hard(unsigned(side), enPassant ? unsigned(enPassant) : unsigned(tb_NOSQUARE),
+                       tb_NOCASTLE, whiteSquares, blackSquares, whitePieces, blackPieces, &info,
+                       &plies))
+        return false;
+    switch (info) {
+        case tb_DRAW:
+            result = 0;
+            return true;
+        case tb_WMATE:
+        case tb_BMATE: {
+            const bool sideToMoveWins = (info == tb_WMATE) == (side == 0);
+            // A loss counts the mated position as its last move, so that the node's own mate
+            // step (one move per level) lands on the search's mated score.
+            result = sideToMoveWins ? std::int32_t((plies + 1) / 2) : -std::int32_t(plies / 2 + 1);
+            return true;
+        }
+        default:  // forbidden or unknown
+            return false;
+    }
+}
+
+}  // namespace zuva::tablebases::gaviota

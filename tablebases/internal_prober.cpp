@@ -1,0 +1,160 @@
+#include "tablebases/internal_prober.h"
+
+#include <atomic>
+#include <cstdint>
+#include <cstdlib>
+
+#include "platform/platform.h"
+#include "tablebases/gaviota.h"
+#include "tablebases/probe_contract.h"
+
+namespace zuva::tablebases {
+
+namespace {
+
+constexpr std::size_t kMinimumCacheKb = 1024;
+
+struct ProberState {
+    std::atomic<std::uint32_t> lock{0};
+    int references = 0;
+    int maxMen = 0;
+};
+
+ProberState& state() {
+    static ProberState s;
+    return s;
+}
+
+class ProberLock {
+  public:
+    ProberLock() {
+        while (state().lock.exchange(1, std::memory_order_acquire)) platform::yieldThread();
+    }
+    ~ProberLock() { state().lock.store(0, std::memory_order_release); }
+};
+
+std::string trimmed(const std::string& s) {
+    const auto first = s.find_first_not_of(" \t");
+    if (first == std::string::npos) return {};
+    return s.substr(first, s.find_last_not_of(" \t") - first + 1);
+}
+
+// Gaviota's men code of each probe group (pawn .. queen).
+constexpr unsigned char kGroupPiece[5] = {1, 2, 3, 4, 5};
+constexpr unsigned char kKingPiece = 6;
+constexpr unsigned kEndOfList = 64;
+
+// The en passant square counts only when a pawn of the side to move can take onto it.
+bool capturable(int enPassant, int side, const std::int32_t* counts, const std::int32_t* own) {
+    if (enPassant <= 0 || enPassant >= 64) return false;
+    const int file = enPassant % 8;
+    const int from = enPassant + (side == 0 ? -8 : 8);  // the rank the capturing pawns stand on
+    const int pawns = counts[side * 5];
+    for (int i = 0; i < pawns && i < 4; ++i) {
+        const int sq = own[ListSlot(0, i)];
+        if ((file > 0 && sq == from - 1) || (file < 7 && sq == from + 1)) return true;
+    }
+    return false;
+}
+
+// One side's men in Gaviota's form: the king first, then each group.
+int fillSide(const std::int32_t* counts, const std::int32_t* list, unsigned* squares,
+             unsigned char* pieces) {
+    int n = 0;
+    if (list[0] < 0 || list[0] > 63) return -1;
+    squares[n] = unsigned(list[0]);
+    pieces[n++] = kKingPiece;
+    for (int group = 0; group < 5; ++group) {
+        if (counts[group] > 4) return -1;
+        for (int i = 0; i < counts[group]; ++i) {
+            const std::int32_t sq = list[ListSlot(group, i)];
+            if (sq < 0 || sq > 63) return -1;
+            squares[n] = unsigned(sq);
+            pieces[n++] = kGroupPiece[group];
+        }
+    }
+    squares[n] = kEndOfList;
+    pieces[n] = 0;
+    return n;
+}
+
+}  // namespace
+
+std::size_t cacheKilobytes(const std::string& value) {
+    const std::string t = trimmed(value);
+    if (t.empty()) return kMinimumCacheKb;
+    char* end = nullptr;
+    const unsigned long long kb = std::strtoull(t.c_str(), &end, 10);
+    // A value that is not a number reads as none, which the minimum then lifts.
+    if (end == t.c_str() || t[0] == '-') return kMinimumCacheKb;
+    if (kb < kMinimumCacheKb) return kMinimumCacheKb;
+    return kb > SIZE_MAX / 1024 ? SIZE_MAX / 1024 : std::size_t(kb);
+}
+
+std::string tablebasePath(const std::string& pathSetting, const std::string& dataFolder) {
+    return pathSetting.empty() ? dataFolder + "Tablebase" : pathSetting;
+}
+
+std::vector<std::string> splitFolders(const std::string& paths) {
+    std::vector<std::string> folders;
+    std::string current;
+    for (char c : paths + ";") {
+        if (c == ',' || c == ';') {
+            const std::string folder = trimmed(current);
+            if (!folder.empty()) folders.push_back(folder);
+            current.clear();
+        } else {
+            current += c;
+        }
+    }
+    return folders;
+}
+
+int initInternalProber(const std::string& dataFolder) {
+    ProberLock guard;
+    ProberState& s = state();
+    if (s.references == 0) {
+        const std::string file = platform::settingsFilePath();
+        const std::size_t kb =
+            cacheKilobytes(platform::readSetting(file, "Tablebase", "CacheSizeKB", ""));
+        const std::string path =
+            tablebasePath(platform::readSetting(file, "Tablebase", "Path", ""), dataFolder);
+        // The library allocates the cache itself; without one it answers nothing.
+        s.maxMen = gaviota::open(splitFolders(path), kb * 1024);
+    }
+    ++s.references;
+    return s.maxMen;
+}
+
+void shutdownInternalProber() {
+    ProberLock guard;
+    ProberState& s = state();
+    if (s.references == 0) return;
+    if (--s.references == 0) {
+        gaviota::close();
+        s.maxMen = 0;
+    }
+}
+
+void internalProberNewGame() {
+    gaviota::closeFiles();
+}
+
+extern "C" int internalProbe(const std::int32_t* counts, const std::int32_t* whiteList,
+                             const std::int32_t* blackList, std::int32_t side,
+                             std::int32_t enPassant, std::int32_t* result) {
+    unsigned whiteSquares[18], blackSquares[18];
+    unsigned char whitePieces[18], blackPieces[18];
+    if (fillSide(counts, whiteList, whiteSquares, whitePieces) < 0 ||
+        fillSide(counts + 5, blackList, blackSquares, blackPieces) < 0)
+        return 0;
+    const std::int32_t* own = side == 0 ? whiteList : blackList;
+    const int ep = capturable(enPassant, side, counts, own) ? enPassant : 0;
+    std::int32_t r = 0;
+    if (!gaviota::probe(side, ep, whiteSquares, blackSquares, whitePieces, blackPieces, r))
+        return 0;
+    *result = r;
+    return 1;
+}
+
+}  // namespace zuva::tablebases
