@@ -46,7 +46,8 @@ constexpr unsigned kEndOfList = 64;
 
 // The en passant square counts only when a pawn of the side to move can take onto it.
 bool capturable(int enPassant, int side, const std::int32_t* counts, const std::int32_t* own) {
-    if (enPassant <= 0 || enPassant >= 64) return false;
+    // Behind a pawn that just moved two squares: the sixth rank for white to move, else the third.
+    if (enPassant <= 0 || enPassant >= 64 || enPassant / 8 != (side == 0 ? 5 : 2)) return false;
     const int file = enPassant % 8;
     const int from = enPassant + (side == 0 ? -8 : 8);  // the rank the capturing pawns stand on
     const int pawns = counts[side * 5];

@@ -1,9 +1,9 @@
-#include "tablebases/gaviota.h"
-
 #include <gtb-probe.h>
 
 #include <mutex>
 #include <shared_mutex>
+
+#include "tablebases/gaviota.h"
 
 namespace zuva::tablebases::gaviota {
 

@@ -1,0 +1,99 @@
+// A private settings folder for the tablebase tests, and positions set up from FEN.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "board/fen.h"
+#include "board/make_move.h"
+#include "board/movegen.h"
+#include "board/position.h"
+#include "board/tables.h"
+#include "tablebases/tablebase_access.h"
+
+namespace zuva::tablebases {
+
+#ifndef ZUVA_TEST_DATA
+#define ZUVA_TEST_DATA "tests/data"
+#endif
+inline const std::string kTestTables = std::string(ZUVA_TEST_DATA) + "/gaviota";
+
+// A fresh folder, removed with everything in it at the end of the test.
+class TempFolder {
+  public:
+    TempFolder() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "zuva-tb-XXXXXX").string();
+        if (mkdtemp(pattern.data())) path_ = pattern;
+    }
+    ~TempFolder() {
+        std::error_code ignored;
+        if (!path_.empty()) std::filesystem::remove_all(path_, ignored);
+    }
+    const std::string& path() const { return path_; }
+
+  private:
+    std::string path_;
+};
+
+// Points the module's settings folder at a private Halvorix.ini with the given lines.
+class PrivateSettings {
+  public:
+    explicit PrivateSettings(const std::string& tablebaseLines) {
+        std::ofstream(folder_.path() + "/Halvorix.ini") << "[Tablebase]\n" << tablebaseLines;
+        setenv("ZUVA_CONFIG_DIR", folder_.path().c_str(), 1);
+    }
+    ~PrivateSettings() { unsetenv("ZUVA_CONFIG_DIR"); }
+    const std::string& folder() const { return folder_.path(); }
+
+  private:
+    TempFolder folder_;
+};
+
+// Sets up the tablebases from folder for the length of a scope.
+class TablesFrom {
+  public:
+    explicit TablesFrom(const std::string& folder, const std::string& extra = "")
+        : settings_("Path=" + folder + "\n" + extra) {
+        setupTablebases("", "");
+    }
+    ~TablesFrom() { shutdownTablebases(); }
+
+  private:
+    PrivateSettings settings_;
+};
+
+struct FenBoard {
+    std::unique_ptr<board::ThreadBoard> thread = std::make_unique<board::ThreadBoard>();
+    board::RootState root;
+
+    explicit FenBoard(const std::string& fen) {
+        static const bool built = (board::BuildStaticTables(), true);
+        (void)built;
+        thread->Init(0, nullptr);
+        std::string error;
+        EXPECT_TRUE(board::SetupFromFen(*thread, root, fen, error)) << fen << ": " << error;
+    }
+    board::PlyFrame& Root() { return thread->Root(); }
+};
+
+}  // namespace zuva::tablebases
+
+namespace zuva::tablebases {
+
+// The frame after the legal move of that text, played from f.
+inline board::PlyFrame* Play(board::PlyFrame& f, const std::string& text) {
+    static board::HistoryTable history;
+    const board::MoveList list =
+        f.InCheck() ? board::GenerateEvasions(f, history) : board::GenerateAll(f, history);
+    for (board::Move* m = list.begin; m < list.end; ++m)
+        if (board::MoveText(*m) == text) return &board::MakeMove(f, *m & board::kNoKeyMask);
+    ADD_FAILURE() << "no move " << text;
+    return nullptr;
+}
+
+}  // namespace zuva::tablebases
