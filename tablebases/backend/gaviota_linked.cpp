@@ -1,7 +1,6 @@
 #include <gtb-probe.h>
 
 #include <mutex>
-#include <shared_mutex>
 
 #include "tablebases/gaviota.h"
 
@@ -9,8 +8,10 @@ namespace zuva::tablebases::gaviota {
 
 namespace {
 
-// Probes share the library; closing its files takes it alone.
-std::shared_mutex tablesLock;
+// The library's probe is not safe against itself (its file handling runs outside its own lock,
+// and concurrent probes were seen to miss): one probe at a time. Its decompression already ran
+// under one global lock, so little is lost.
+std::mutex tablesLock;
 const char** paths = nullptr;
 bool opened = false;
 int openScheme = tb_CP4;
@@ -38,7 +39,7 @@ bool compiledIn() {
 }
 
 int open(const std::vector<std::string>& folders, std::size_t cacheBytes) {
-    std::unique_lock guard(tablesLock);
+    std::lock_guard guard(tablesLock);
     closeLocked();
     paths = tbpaths_init();
     for (const std::string& folder : folders)
@@ -61,20 +62,20 @@ int open(const std::vector<std::string>& folders, std::size_t cacheBytes) {
 }
 
 void closeFiles() {
-    std::unique_lock guard(tablesLock);
+    std::lock_guard guard(tablesLock);
     // Restarting with the same folders and compression closes every file and keeps the cache.
     if (opened) tb_restart(0, openScheme, paths);
 }
 
 void close() {
-    std::unique_lock guard(tablesLock);
+    std::lock_guard guard(tablesLock);
     closeLocked();
 }
 
 bool probe(int side, int enPassant, const unsigned* whiteSquares, const unsigned* blackSquares,
            const unsigned char* whitePieces, const unsigned char* blackPieces,
            std::int32_t& result) {
-    std::shared_lock guard(tablesLock);
+    std::lock_guard guard(tablesLock);
     if (!opened) return false;
     unsigned info = 0, plies = 0;
     if (!tb_probe_hard(unsigned(side), enPassant ? unsigned(enPassant) : unsigned(tb_NOSQUARE),
