@@ -35,7 +35,8 @@ TEST(EvaluationExamples, EndingExitsFillAllFourTerms) {
     } cases[] = {
         {"8/8/4k3/8/8/2N5/8/4K3 w - - 0 1", 0, kEndgameDeadDraw},  // KNK
         {"8/8/4k3/8/8/2n5/8/4K3 b - - 0 1", 0, kEndgameDeadDraw},  // K-KN
-        {"4k3/8/8/8/8/8/4P3/4K3 w - - 0 1", 1280, kEndgameExact},  // KPK: a win on rank 2
+        // Ke1 and Pe2 against Ke8, white to move: a win, worth 1280 + 64 x (rank index 1 - 1).
+        {"4k3/8/8/8/8/8/4P3/4K3 w - - 0 1", 1280, kEndgameExact},
         {"4k3/4p3/8/8/8/8/8/4K3 b - - 0 1", 1280, kEndgameExact},  // the mirror image
         {"4k3/8/8/8/8/8/P7/K7 w - - 0 1", 0, kEndgameDraw},        // the king reaches b7
         {"8/8/8/8/8/8/8/k1K5 w - - 0 1", 0, kEndgameDeadDraw},     // bare kings
