@@ -263,7 +263,10 @@ std::int32_t FullWidth(PlyFrame& c, int d) {
         if (flow == Flow::Abort) return ABORT_VALUE;
         if (flow == Flow::Cutoff) return OnCutoff(c);
         // Singular test: a best move that no other comes close to is searched one ply deeper.
-        if (flow == Flow::Continue && (c.node_flags & ALPHA_RAISED) &&
+        // Only a move of this node: a lower bound from the table raises alpha without one, and
+        // best_move then still holds a sibling's move.
+        constexpr std::uint8_t kRaisedByAMove = ALPHA_RAISED | HAS_BEST_MOVE;
+        if (flow == Flow::Continue && (c.node_flags & kRaisedByAMove) == kRaisedByAMove &&
             !(c.node_flags & (SINGULAR | EXTEND_BOTH)) && d > 1 && d < 9) {
             flow = SingularTest(c);
             if (flow == Flow::Abort) return ABORT_VALUE;

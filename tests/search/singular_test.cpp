@@ -1,0 +1,44 @@
+// The singular test and its re-search keep the node's bounds: what the node stores and returns
+// agrees with the window it searched.
+#include "search/node_flags.h"
+#include "search_fixture.h"
+
+namespace zuva::search {
+namespace {
+
+using Singular = SearchFixture;
+
+board::Move RootMove(LocalSearch& e, const char* text) {
+    for (int i = 0; i < e.RootMoves().count; ++i)
+        if (board::MoveText(e.RootMoves().moves[i]) == text) return e.RootMoves().moves[i];
+    ADD_FAILURE() << "no root move " << text;
+    return 0;
+}
+
+// A lower bound from the table raises alpha but names no move. The frame's best_move still
+// holds a sibling's move; the node must not test or search that move as its own, and returns
+// no less than the bound it had.
+TEST_F(Singular, NoTestWithoutAMoveOfTheNode) {
+    constexpr std::int32_t kBound = 1500;  // far above what any black move reaches
+    Position("r1bqkb1r/pppp1ppp/2n2n2/4p3/2B1P3/5N2/PPPP1PPP/RNBQK2R w KQkq - 4 4");
+    LocalSearch& e = Engine();
+    BeginSearch(e.Context(), e.Frames(), e.Root(), e.RootMoves());
+    board::PlyFrame& r = e.Frames().Root();
+    r.depth = 7;
+    r.alpha = NO_SCORE;
+    r.beta = MATE_VALUE;
+    r.best = NO_SCORE;
+    const board::Move m = RootMove(e, "d2d3");
+    board::PlyFrame& child = board::MakeMove(r, m);
+    HashStore bound{};
+    bound.score = kBound;
+    bound.depth = 20;
+    bound.flags = FAIL_HIGH | ALPHA_RAISED;
+    bound.ply = 1;
+    e.Context().table->Store(MakeHashKey(child.key, child.side), bound);
+    child.best_move = board::EncodeMove(47, 20);  // Bf8-c5, legal there, left by a sibling
+    EXPECT_LE(SearchMove(r, m | board::kMergeByCaller), -kBound);
+}
+
+}  // namespace
+}  // namespace zuva::search
