@@ -58,7 +58,8 @@ unsigned processorCount();
 
 // The module's string resource id in the user's language ("" if absent): German, English,
 // French, Hungarian or Spanish, else the language-neutral (Dutch) entry. Windows: ANSI code page;
-// POSIX: UTF-8, the language from LC_ALL, LC_MESSAGES or LANG.
+// POSIX: UTF-8, the language from LC_ALL, LC_MESSAGES or LANG, English when none is set or the
+// locale is the portable one ("C", "POSIX").
 std::string loadString(unsigned id);
 
 // The modeless initialisation window (dialog 101); not shown on POSIX.

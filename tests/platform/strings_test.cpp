@@ -32,9 +32,14 @@ TEST(Strings, LanguageFollowsLocaleVariables) {
         {nullptr, nullptr, "hu_HU.UTF-8", 13, "Számítógép futó érték"},
         {nullptr, nullptr, "es_ES.UTF-8", 20, "Peón rival"},
         {nullptr, nullptr, "nl_NL.UTF-8", 17, "Waarde toren van tegenstander"},
-        {nullptr, nullptr, "C", 5, "Aantal processoren"},    // no language: the neutral entry
         {nullptr, nullptr, "pt_BR", 4, "Tablebase diepte"},  // a language without its own column
-        {nullptr, nullptr, nullptr, 3, "Aggressiviteit"},
+        // The portable locale, or no language at all, is English.
+        {nullptr, nullptr, "C", 5, "Number of Processors"},
+        {nullptr, nullptr, "POSIX", 1, "Selectivity"},
+        {nullptr, "C.UTF-8", "de_DE.UTF-8", 2, "Draw value"},
+        {"C", "fr_FR", "hu_HU", 4, "Tablebase depth"},
+        {nullptr, nullptr, nullptr, 3, "Aggressiveness"},
+        {nullptr, nullptr, "Cy_GB", 3, "Aggressiviteit"},             // not the portable locale
         {"de_AT.UTF-8", "fr_FR", "en_US", 18, "Wert Gegner-Läufer"},  // LC_ALL first
         {nullptr, "fr_FR", "en_US", 14, "Valeur Cavalier module"},    // then LC_MESSAGES
         {"", "", "es_MX", 5, "Procesadores"},                         // empty values are unset

@@ -24,19 +24,30 @@ english=("Number of Processors" "Draw value" "Selectivity" "Tablebase depth" "Ag
          "Value opponent rook" "Value opponent bishop" "Value opponent knight"
          "Value opponent pawn")
 
-check_names() {  # locale, names...; leaves the descriptor in $out
-  local locale=$1; shift
+french=("Nombre de processeurs" "Faiblesse de l'adversaire" "Sélectivité" "Profondeur en finale"
+        "Agressivité" "Valeur Dame module" "Valeur Tour module" "Valeur Fou module"
+        "Valeur Cavalier module" "Valeur Pion module" "Valeur Dame adverse" "Valeur Tour adverse"
+        "Valeur Fou adverse" "Valeur Cavalier adverse" "Valeur Pion adverse")
+hungarian=("Processzorok száma" "Lenézési érték" "Szelektivitás" "Táblabázis mélység"
+           "Aggresszivitás" "Számítógép vezér érték" "Számítógép bástya érték"
+           "Számítógép futó érték" "Számítógép huszár érték" "Számítógép gyalog érték"
+           "Ellenfél vezér érték" "Ellenfél bástya érték" "Ellenfél futó érték"
+           "Ellenfél huszár érték" "Ellenfél gyalog érték")
+
+# The names go out as single-byte characters in the user's ANSI code page.
+check_names() {  # locale, code page, names...; leaves the descriptor in $out
+  local locale=$1 codepage=$2; shift 2
   out=$(LANG=$locale LC_ALL=$locale wine "$host" --describe "$dll" 2>&1) || fail "$locale: zuva-host failed"
   local i=1
   for name in "$@"; do
     local want
-    want=$(printf '%s' "$name" | iconv -f UTF-8 -t CP1252)  # the ANSI code page of both
-    grep -aqF "option $i spin \"$want\"" <<<"$out" || fail "$locale: option $i is not \"$name\""
+    want=$(printf '%s' "$name" | iconv -f UTF-8 -t "$codepage")
+    grep -aqF "option $i spin \"$want\"" <<<"$out" || fail "$locale: option $i is not \"$name\" in $codepage"
     i=$((i + 1))
   done
 }
 
-check_names de_DE.UTF-8 "${german[@]}"
+check_names de_DE.UTF-8 CP1252 "${german[@]}"
 echo "$out" | head -3
 grep -aqF 'descriptor name="Zuva Vornel 10"' <<<"$out" || fail "engine name"
 grep -aqF 'title="Vornel-Engine:;    ' <<<"$out" || fail "title line"
@@ -45,7 +56,9 @@ grep -aqE 'capabilities=0x10000000,0x0,0x5c5f,0x1,0x0,0x0 processors=([1-9]|1[0-
 grep -aqE 'option 1 spin "[^"]*" default=([1-9]|1[0-6]) value=\1 min=1 max=\1' <<<"$out" ||
   fail "processors option"
 grep -aqF 'option 2 spin "Remiswert" default=0 value=0 min=-200 max=200' <<<"$out" || fail "draw value range"
-check_names en_US.UTF-8 "${english[@]}"
+check_names en_US.UTF-8 CP1252 "${english[@]}"
+check_names fr_FR.UTF-8 CP1252 "${french[@]}"
+check_names hu_HU.UTF-8 CP1250 "${hungarian[@]}"
 
 script='init hash=2048
 wait init-done
