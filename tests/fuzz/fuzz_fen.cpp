@@ -29,8 +29,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (error.rfind("FEN ", 0) != 0) std::abort();  // every error names its field
         return 0;
     }
-    Perft(thread->Root(), 2, history);
-    Perft(thread->Root(), 2, history, PerftLeaves::Made);
+    // Counting the last ply from the pins and making every leaf agree on any position taken.
+    if (Perft(thread->Root(), 2, history) != Perft(thread->Root(), 2, history, PerftLeaves::Made))
+        std::abort();
     std::string fen = ToFen(thread->Root());
     FenPosition again;
     if (!ParseFen(fen, again, error)) std::abort();
