@@ -208,11 +208,12 @@ bool matchText(Position& p, const std::string& text, Move& found, std::string& e
 // Finds the legal move a reported wire move stands for.
 bool matchHost(Position& p, const HostMove& h, Move& found) {
     std::string text = squareName(h.from) + squareName(h.to);
-    if (h.flags & kPromotionFlag) {
-        char letter = hostlink::promotionLetter(h.promotion);
-        if (!letter) return false;
+    // The engine's reports name the piece and leave the flag byte at 0; a flag without a
+    // piece is no move.
+    if (const char letter = hostlink::promotionLetter(h.promotion))
         text += letter;
-    }
+    else if (h.flags & kPromotionFlag)
+        return false;
     std::string ignored;
     return h.from < 64 && h.to < 64 && matchText(p, text, found, ignored);
 }
@@ -357,9 +358,7 @@ int parseSquare(const std::string& text) {
 
 std::string moveText(const HostMove& move) {
     std::string text = squareName(move.from) + squareName(move.to);
-    if (move.flags & kPromotionFlag) {
-        if (char letter = hostlink::promotionLetter(move.promotion)) text += letter;
-    }
+    if (const char letter = hostlink::promotionLetter(move.promotion)) text += letter;
     return text;
 }
 

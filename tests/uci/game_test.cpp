@@ -66,6 +66,10 @@ TEST(Game, ReportedLinesStopAtTheFirstIllegalMove) {
     ASSERT_TRUE(g.setFen("8/P6k/8/8/8/8/6K1/8 w - - 0 1", error));
     EXPECT_TRUE(g.uciLine(line({"a7a8"})).empty());
     EXPECT_EQ(g.uciLine(line({"a7a8n"})), (std::vector<std::string>{"a7a8n"}));
+    // The engine's own reports carry the piece with the flag byte left at 0.
+    HostMove reported = hm("a7a8");
+    reported.promotion = kHostQueen;
+    EXPECT_EQ(g.uciLine({reported, hm("h7g6")}), (std::vector<std::string>{"a7a8q", "h7g6"}));
 }
 
 TEST(Game, AcceptsCastlingAsKingTakesRookAndRejectsWhatIsNotAMove) {
