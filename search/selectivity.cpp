@@ -251,13 +251,15 @@ Flow SingularTest(PlyFrame& c) {
         c.node_flags |= ALPHA_RAISED | FAIL_HIGH | HAS_BEST_MOVE;
         return Flow::Cutoff;
     }
-    if (s >= previous) return Flow::Continue;
-    // The deeper search fell below the earlier best: every other move is searched again.
+    // The raised-alpha mark was cleared for the re-search: a score above alpha sets it again,
+    // or the node would store an exact score as an upper bound.
     if (s > c.alpha) {
         c.best_move = again;
         c.alpha = s;
         c.node_flags |= ALPHA_RAISED | HAS_BEST_MOVE;
     }
+    if (s >= previous) return Flow::Continue;
+    // The deeper search fell below the earlier best: every other move is searched again.
     c.node_flags = std::uint8_t((c.node_flags & ~EXTEND_BOTH) | (c.saved_flags & EXTEND_BOTH));
     board::GenerateAll(c, HistoryOf(c));
     return SearchPickedMoves(c);

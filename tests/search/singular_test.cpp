@@ -15,6 +15,37 @@ board::Move RootMove(LocalSearch& e, const char* text) {
     return 0;
 }
 
+HashEntry ChildEntry(LocalSearch& e, board::Move m) {
+    board::PlyFrame& child = board::MakeMove(e.Frames().Root(), m);
+    HashEntry entry{};
+    EXPECT_TRUE(e.Context().table->Probe(MakeHashKey(child.key, child.side), entry));
+    return entry;
+}
+
+// A move proved singular and searched again one ply deeper, without falling below the best
+// score it had: the node's score lies inside its open window, so it is stored as exact.
+TEST_F(Singular, ReSearchThatHoldsItsScoreIsStoredAsExact) {
+    const struct {
+        const char* fen;
+        const char* move;  // the only good reply is the recapture
+        int depth;
+    } cases[] = {
+        {"4k3/8/4p3/3n4/8/8/8/3RK3 w - - 0 1", "d1d5", 3},
+        {"4k3/8/4p3/3n4/8/8/8/3RK3 w - - 0 1", "d1d5", 6},
+        {"rnbqkb1r/pppp1ppp/5n2/4p3/4P3/2N5/PPPP1PPP/R1BQKBNR w KQkq - 2 3", "d1h5", 5},
+    };
+    for (const auto& c : cases) {
+        Engine().ClearTables();
+        Position(c.fen);
+        const std::int32_t score = ScoreOf(c.move, c.depth);
+        const HashEntry e = ChildEntry(Engine(), RootMove(Engine(), c.move));
+        EXPECT_TRUE(e.flags & SINGULAR) << c.move << " at depth " << c.depth;
+        EXPECT_EQ(e.flags & (ALPHA_RAISED | FAIL_HIGH), ALPHA_RAISED)
+            << c.move << " at depth " << c.depth;
+        EXPECT_EQ(e.score, -score);
+    }
+}
+
 // A lower bound from the table raises alpha but names no move. The frame's best_move still
 // holds a sibling's move; the node must not test or search that move as its own, and returns
 // no less than the bound it had.
