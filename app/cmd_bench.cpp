@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "hostlink/host_position.h"
 #include "hostlink/module_connection.h"
 #include "uci/module_path.h"
+#include "uci/module_settings.h"
 
 namespace zuva::app {
 
@@ -36,10 +38,26 @@ std::uint64_t nodesOf(const std::vector<hostlink::Report>& reports) {
     return static_cast<std::uint64_t>(nodes);
 }
 
+// "--tablebases FOLDERS": search with these Gaviota tables; without it, never with any.
+std::string takeTablebaseArgument(int& argc, char** argv) {
+    std::string folders;
+    int out = 0;
+    for (int i = 0; i < argc; ++i) {
+        if (!std::strcmp(argv[i], "--tablebases") && i + 1 < argc) {
+            folders = argv[++i];
+            continue;
+        }
+        argv[out++] = argv[i];
+    }
+    argc = out;
+    return folders;
+}
+
 }  // namespace
 
 int runBench(int argc, char** argv) {
     const std::string explicitPath = uci::takeModuleArgument(argc, argv);
+    uci::ModuleSettings::instance().setTablebases(takeTablebaseArgument(argc, argv), 32);
     int depth = kDefaultBenchDepth;
     if (argc > 1) {
         char* end = nullptr;
@@ -58,7 +76,9 @@ int runBench(int argc, char** argv) {
         std::fprintf(stderr, "zuva bench: %s\n", error.c_str());
         return 1;
     }
-    engine.send(engine.initMessage(kBenchHashKilobytes));
+    host::InitMessage init = engine.initMessage(kBenchHashKilobytes);
+    init.folder.dataFolder = host::SharedText(uci::ModuleSettings::instance().dataFolder());
+    engine.send(init);
     if (!engine.waitFor(
             [](const hostlink::Report& r) { return isSignal(r, host::SIGNAL_INIT_DONE); },
             kTimeoutMs)) {

@@ -19,7 +19,8 @@ constexpr Command kCommands[] = {
     {"perft-suite", zuva::app::runPerftSuite, "FILE: check every position of an EPD perft suite"},
     {"d", zuva::app::runDisplay, "[FEN]: show the board, FEN, key and checkers"},
     {"eval", zuva::app::runEval, "FEN: the static evaluation and its stages"},
-    {"bench", zuva::app::runBench, "[depth]: search a fixed set of positions, print nodes"},
+    {"bench", zuva::app::runBench,
+     "[depth] [--tablebases FOLDERS]: search a fixed set of positions, print nodes"},
 };
 
 void printUsage() {

@@ -124,7 +124,9 @@ class EngineLink {
     virtual ~EngineLink() = default;
     // Calls Engine and decodes the descriptor.
     virtual EngineInfo describe() = 0;
-    virtual void init(std::int64_t hashKilobytes) = 0;                    // tag 1
+    virtual void init(std::int64_t hashKilobytes) = 0;  // tag 1
+    // Tablebase folders and cache for the next initialisation.
+    virtual void setTablebases(const std::string& /*folders*/, int /*cacheMegabytes*/) {}
     virtual void shutdown() = 0;                                          // tag 2
     virtual void memory(std::int64_t hashKilobytes) = 0;                  // tag 3
     virtual void search(const SearchOrder& order) = 0;                    // tag 4

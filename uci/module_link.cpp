@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "hostlink/module_connection.h"
+#include "uci/module_settings.h"
 
 namespace zuva::uci {
 
@@ -127,7 +128,12 @@ class ModuleLink final : public EngineLink {
         return info;
     }
     void init(std::int64_t hashKilobytes) override {
-        connection_.send(connection_.initMessage(hashKilobytes));
+        host::InitMessage message = connection_.initMessage(hashKilobytes);
+        message.folder.dataFolder = host::SharedText(ModuleSettings::instance().dataFolder());
+        connection_.send(message);
+    }
+    void setTablebases(const std::string& folders, int cacheMegabytes) override {
+        ModuleSettings::instance().setTablebases(folders, cacheMegabytes);
     }
     void shutdown() override { connection_.sendEmpty(host::MSG_EXIT); }
     void memory(std::int64_t hashKilobytes) override {

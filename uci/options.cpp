@@ -80,6 +80,14 @@ OptionTable::OptionTable(const EngineInfo& engine) {
     options_.push_back(clear);
     options_.push_back(spin("Move Overhead", OptionRole::MoveOverhead, kMoveOverheadDefaultMs, 0,
                             kMoveOverheadMaxMs));
+    // The tablebase settings, under the names other engines give them for Gaviota tables.
+    UciOption path;
+    path.uciName = "GaviotaTbPath";
+    path.role = OptionRole::TablebasePath;
+    path.info = {3, "GaviotaTbPath", 0, 0, 0, 0};
+    options_.push_back(path);
+    options_.push_back(spin("GaviotaTbCache", OptionRole::TablebaseCache, kTablebaseCacheDefaultMb,
+                            1, kTablebaseCacheMaxMb));
 }
 
 std::vector<std::string> OptionTable::uciLines() const {
@@ -89,6 +97,8 @@ std::vector<std::string> OptionTable::uciLines() const {
         s << "option name " << o.uciName << " type ";
         if (o.role == OptionRole::ClearHash) {
             s << "button";
+        } else if (o.role == OptionRole::TablebasePath) {
+            s << "string default <empty>";
         } else if (o.info.typeCode == 1) {
             s << "check default " << (o.info.defaultValue ? "true" : "false");
         } else if (o.info.typeCode == 2) {
@@ -175,6 +185,13 @@ std::optional<OptionChange> OptionTable::apply(const std::string& args, std::str
     OptionChange change;
     change.role = o.role;
     if (o.role == OptionRole::ClearHash) return change;
+    if (o.role == OptionRole::TablebasePath) {
+        // GUIs send an empty string as "<empty>".
+        const std::string t = trim(value);
+        change.text = hasValue && t != "<empty>" ? t : std::string();
+        tablebasePath_ = change.text;
+        return change;
+    }
     if (!hasValue) {
         error = "option '" + o.uciName + "' needs a value";
         return std::nullopt;
@@ -218,7 +235,11 @@ std::optional<OptionChange> OptionTable::apply(const std::string& args, std::str
         case OptionRole::MoveOverhead:
             moveOverheadMs_ = change.value;
             break;
+        case OptionRole::TablebaseCache:
+            tablebaseCacheMb_ = change.value;
+            break;
         case OptionRole::ClearHash:
+        case OptionRole::TablebasePath:
             break;
     }
     return change;

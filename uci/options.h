@@ -20,7 +20,16 @@ struct RegisteredName {
 };
 const std::vector<RegisteredName>& registeredNames();
 
-enum class OptionRole { Module, Hash, Ponder, MultiPv, ClearHash, MoveOverhead };
+enum class OptionRole {
+    Module,
+    Hash,
+    Ponder,
+    MultiPv,
+    ClearHash,
+    MoveOverhead,
+    TablebasePath,
+    TablebaseCache
+};
 
 struct UciOption {
     std::string uciName;
@@ -36,11 +45,14 @@ constexpr int kMultiPvMax = 256;
 // Milliseconds the GUI and the pipe lose per move, taken off the clock before a search.
 constexpr int kMoveOverheadDefaultMs = 10;
 constexpr int kMoveOverheadMaxMs = 5000;
+constexpr int kTablebaseCacheDefaultMb = 32;
+constexpr int kTablebaseCacheMaxMb = 4096;
 
 // What a `setoption` asks for, once checked.
 struct OptionChange {
     OptionRole role = OptionRole::Module;
     int value = 0;
+    std::string text;                       // for TablebasePath
     std::vector<OptionInfo> moduleOptions;  // the tag-11 payload for Module options
 };
 
@@ -57,6 +69,8 @@ class OptionTable {
     int multiPv() const { return multiPv_; }
     bool ponder() const { return ponder_; }
     int moveOverheadMs() const { return moveOverheadMs_; }
+    const std::string& tablebasePath() const { return tablebasePath_; }
+    int tablebaseCacheMb() const { return tablebaseCacheMb_; }
     const UciOption* find(const std::string& uciName) const;
     // The option a setoption line names, or nullptr.
     const UciOption* named(const std::string& args) const;
@@ -67,6 +81,8 @@ class OptionTable {
     int multiPv_ = 1;
     bool ponder_ = false;
     int moveOverheadMs_ = kMoveOverheadDefaultMs;
+    std::string tablebasePath_;
+    int tablebaseCacheMb_ = kTablebaseCacheDefaultMb;
 };
 
 // Splits "name <id...> [value <x...>]" as UCI defines it; false when "name" is missing.

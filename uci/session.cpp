@@ -103,7 +103,22 @@ bool Session::waitEngineIdle(std::unique_lock<std::mutex>& lock, int timeoutMs) 
     return idle;
 }
 
+// The module takes its tablebase settings when it initialises: a change shuts it down, and the
+// next search initialises it again with them.
+void Session::applyTablebaseSettings(std::unique_lock<std::mutex>& lock) {
+    if (!tablebasesChanged_ || searching_ || finishedHeld_) return;
+    tablebasesChanged_ = false;
+    link_.setTablebases(options_.tablebasePath(), options_.tablebaseCacheMb());
+    if (!initialised_) return;
+    waitEngineIdle(lock);
+    commandPending_ = true;
+    link_.shutdown();
+    waitEngineIdle(lock);
+    initialised_ = false;
+}
+
 bool Session::ensureInitialised(std::unique_lock<std::mutex>& lock) {
+    applyTablebaseSettings(lock);
     if (initialised_) return true;
     if (shutDown_) return false;
     for (int attempt = 0; attempt < 2 && !initialised_; ++attempt) {
@@ -182,6 +197,10 @@ void Session::onSetOption(const std::string& args) {
                 waitEngineIdle(lock);
                 link_.newGame();
             }
+            break;
+        case OptionRole::TablebasePath:
+        case OptionRole::TablebaseCache:
+            tablebasesChanged_ = true;
             break;
         case OptionRole::Ponder:
         case OptionRole::MultiPv:

@@ -62,6 +62,7 @@ class Session {
     void infoString(const std::string& text);
 
     bool ensureInitialised(std::unique_lock<std::mutex>& lock);
+    void applyTablebaseSettings(std::unique_lock<std::mutex>& lock);
     // Waits until no tag 1-3 command is outstanding; timeoutMs < 0: the engine timeout.
     bool waitEngineIdle(std::unique_lock<std::mutex>& lock, int timeoutMs = -1);
     // Waits for a search that was told to stop to end; true when no search is left (running
@@ -91,8 +92,9 @@ class Session {
     std::mutex mutex_;  // guards everything below and the output stream
     std::condition_variable changed_;
     bool initialised_ = false;
-    bool allocationFailed_ = false;  // status 7 since the last tag 1 or 3
-    bool commandPending_ = false;    // tag 1, 2 or 3 sent, its signal not yet back
+    bool tablebasesChanged_ = false;  // GaviotaTbPath or GaviotaTbCache set since the last init
+    bool allocationFailed_ = false;   // status 7 since the last tag 1 or 3
+    bool commandPending_ = false;     // tag 1, 2 or 3 sent, its signal not yet back
     bool shutDown_ = false;
     bool finished_ = false;
     bool pumpStop_ = false;

@@ -12,7 +12,7 @@ ENGLISH_OPTIONS = ["Threads", "Contempt value", "Selectivity", "Tablebase depth"
                    "Comp queen value", "Comp rook value", "Comp bishop value", "Comp knight value",
                    "Comp pawn value", "Opp queen value", "Opp rook value", "Opp bishop value",
                    "Opp knight value", "Opp pawn value", "Hash", "Ponder", "MultiPV", "Clear Hash",
-                   "Move Overhead"]
+                   "Move Overhead", "GaviotaTbPath", "GaviotaTbCache"]
 
 
 def bestmove_of(line):

@@ -54,6 +54,10 @@ class FakeEngine : public EngineLink {
         if (failFirstInit && hashSizes.size() == 1) push({status(7)});
         if (answerCommands) push({signal(Report::Kind::InitDone)});
     }
+    void setTablebases(const std::string& folders, int cacheMegabytes) override {
+        std::lock_guard lock(mutex_);
+        calls.push_back("tablebases " + folders + " " + std::to_string(cacheMegabytes));
+    }
     void shutdown() override {
         std::lock_guard lock(mutex_);
         calls.push_back("shutdown");

@@ -52,6 +52,8 @@ TEST(OptionTable, OffersEnglishNamesWithTheModulesRangesPlusFrontEndOptions) {
         "option name MultiPV type spin default 1 min 1 max 256",
         "option name Clear Hash type button",
         "option name Move Overhead type spin default 10 min 0 max 5000",
+        "option name GaviotaTbPath type string default <empty>",
+        "option name GaviotaTbCache type spin default 32 min 1 max 4096",
     };
     EXPECT_EQ(lines, expected);
 }

@@ -1,0 +1,29 @@
+// zuva's own settings folder for the module it hosts. The module reads its tablebase folders and
+// cache size from a settings file; zuva writes a private one from its UCI options and points the
+// module at it, so the user's own settings file is neither read nor written. The folder also
+// serves as the host's data folder, so that without a tablebase path no tables are found.
+#pragma once
+
+#include <string>
+
+namespace zuva::uci {
+
+class ModuleSettings {
+  public:
+    // Created on first use (with no tablebases) and removed when the program ends.
+    static ModuleSettings& instance();
+
+    // Takes effect at the module's next initialisation. folders: as the settings file takes
+    // them, separated by commas or semicolons; empty: no tables.
+    void setTablebases(const std::string& folders, int cacheMegabytes);
+    // The data folder to send with the initialisation; ends with a separator.
+    std::string dataFolder() const;
+
+    ~ModuleSettings();
+
+  private:
+    ModuleSettings();
+    std::string folder_;
+};
+
+}  // namespace zuva::uci
