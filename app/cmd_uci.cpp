@@ -1,8 +1,10 @@
 #include <cstdio>
 #include <iostream>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "app/child_process.h"
 #include "app/command_setup.h"
 #include "app/commands.h"
 #include "uci/module_path.h"
@@ -37,10 +39,22 @@ int runUci(int argc, char** argv) {
     developer.perft = [](int depth, const std::string& fen) {
         runTool(runPerft, {"perft", std::to_string(depth), fen});
     };
-    developer.bench = [](const std::string& args) {
+    // Bench drives a module of its own: in this process it would take over the session's engine
+    // (one per loaded module) and shut it down, so it runs in a child process.
+    std::string error;
+    std::string modulePath = uci::findModule(explicitPath, error);
+    developer.bench = [modulePath](const std::string& args) {
         std::vector<std::string> a = {"bench"};
-        if (!args.empty()) a.push_back(args);
-        runTool(runBench, a);
+        std::istringstream words(args);
+        for (std::string w; words >> w;) a.push_back(w);
+        a.insert(a.end(), {"--module", modulePath});
+        std::string failure;
+        int status = runSelfAsChild(a, failure);
+        if (status < 0)
+            std::printf("info string bench failed: %s\n", failure.c_str());
+        else if (status != 0)
+            std::printf("info string bench ended with status %d\n", status);
+        std::fflush(stdout);
     };
     std::ios::sync_with_stdio(true);
     uci::Session session(*link, std::cout, developer);

@@ -1,6 +1,6 @@
 """zuva with the real module, commands sent back to back as GUIs and match runners send them:
-a go right after stop, fastchess's Hash / ucinewgame / isready before every game. Each must
-leave zuva answering in order.
+a go right after stop, fastchess's Hash / ucinewgame / isready before every game, tool commands
+inside a session. Each must leave zuva answering in order.
 usage: uci_command_order.py ZUVA [--log]"""
 import sys
 import time
@@ -50,6 +50,21 @@ def fastchess_preamble(z):
     print("ok   Hash, ucinewgame, isready before each of 6 games")
 
 
+def tools_leave_the_engine_as_found(z):
+    for tool in ("bench 1", "perft 2", "d", "eval"):
+        ready(z)
+        z.send(tool)
+        ready(z, 120)
+        z.send("position startpos")
+        z.send("go infinite")
+        time.sleep(0.2)
+        z.send("stop")
+        bestmoves(z, 1, 30)
+        z.send("go depth 3")
+        bestmoves(z, 1, 60)
+    print("ok   bench, perft, d and eval inside a session, searches after each")
+
+
 def main():
     zuva = sys.argv[1]
     log = print if "--log" in sys.argv else None
@@ -60,6 +75,7 @@ def main():
         ready(z)
         go_right_after_stop(z)
         fastchess_preamble(z)
+        tools_leave_the_engine_as_found(z)
         z.send("quit")
         rc = z.close(30)
         assert rc == 0, f"zuva ended with {rc}"
