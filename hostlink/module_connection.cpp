@@ -1,7 +1,11 @@
 #include "hostlink/module_connection.h"
 
 #include <chrono>
+#include <filesystem>
+#include <set>
+#include <system_error>
 
+#include "hostlink/descriptor_check.h"
 #include "platform/platform.h"
 
 namespace zuva::hostlink {
@@ -22,20 +26,58 @@ std::int64_t nowMs() {
         .count();
 }
 
+// A loaded module is one engine per process: a second connection would take its reports over
+// and could shut it down under the first.
+std::mutex& claimsMutex() {
+    static std::mutex m;
+    return m;
+}
+
+std::set<void*>& claimedLibraries() {
+    static std::set<void*> claimed;
+    return claimed;
+}
+
+bool claim(void* library) {
+    std::lock_guard guard(claimsMutex());
+    return claimedLibraries().insert(library).second;
+}
+
+void release(void* library) {
+    std::lock_guard guard(claimsMutex());
+    claimedLibraries().erase(library);
+}
+
 }  // namespace
 
+ModuleConnection::~ModuleConnection() {
+    if (claimed_) release(library_);
+}
+
 bool ModuleConnection::load(const std::string& path, std::string* error) {
-    library_ = platform::loadLibrary(path);
-    if (library_ == nullptr) {
-        if (error) *error = "cannot load module " + path;
+    auto fail = [&](const std::string& why) {
+        if (error) *error = why;
+        engine_ = nullptr;
+        entry_ = nullptr;
         return false;
-    }
+    };
+    if (library_ != nullptr) return fail("this connection already has a module");
+    // An absolute path: a bare name would be looked up along the system's library path.
+    std::error_code ec;
+    std::string full = path.empty() ? path : std::filesystem::absolute(path, ec).string();
+    if (ec || full.empty()) return fail("cannot load module " + path + ": no such path");
+    void* library = platform::loadLibrary(full);
+    if (library == nullptr) return fail("cannot load module " + path);
+    if (!claim(library))
+        return fail("module " + path + " is already driven by another connection in this process");
+    library_ = library;
+    claimed_ = true;
     engine_ = reinterpret_cast<EngineEntry>(platform::findSymbol(library_, ENGINE_SYMBOL));
-    if (engine_ == nullptr) {
-        if (error) *error = "module " + path + " has no Engine export";
-        return false;
-    }
-    moduleName_ = moduleNameFromPath(path, SEPARATOR);
+    if (engine_ == nullptr) return fail("module " + path + " has no Engine export");
+    // The module names itself from the path the system gives for it (links resolved, relative
+    // paths made whole); taking the same path gives the same name and keys.
+    std::string loaded = platform::libraryPathOf(reinterpret_cast<const void*>(engine_));
+    moduleName_ = moduleNameFromPath(loaded.empty() ? full : loaded, SEPARATOR);
     keys_ = deriveModuleKeys(moduleName_);
     sendKey_ = keys_.inbound;
     {
@@ -43,11 +85,16 @@ bool ModuleConnection::load(const std::string& path, std::string* error) {
         reportKey_ = keys_.outbound;
     }
     refreshDescriptor();
+    if (!descriptorProblem_.empty())
+        return fail("the descriptor of module " + path + " does not decode under the name '" +
+                    moduleName_ + "': " + descriptorProblem_);
+    const auto entry = reinterpret_cast<const void*>(descriptor_.entryPoint.address);
+    if (entry == nullptr)
+        return fail("the descriptor of module " + path + " names no message entry");
+    if (!platform::sameLibrary(entry, reinterpret_cast<const void*>(engine_)))
+        return fail("the descriptor of module " + path +
+                    " names a message entry outside the module");
     entry_ = reinterpret_cast<MessageEntry>(descriptor_.entryPoint.address);
-    if (entry_ == nullptr) {
-        if (error) *error = "the descriptor names no message entry";
-        return false;
-    }
     return true;
 }
 
@@ -60,6 +107,7 @@ const EngineDescriptor& ModuleConnection::refreshDescriptor() {
         block.assign(bytes, bytes + out[1]);
     }
     scrambleDescriptor(block.data(), block.size(), keys_.descriptorSeed);
+    descriptorProblem_ = descriptorBlockProblem(block.data(), block.size());
     MessageStream s;
     s.writeBytes(block.data(), static_cast<std::int32_t>(block.size()));
     s.setPosition(4);

@@ -27,12 +27,17 @@ class ModuleConnection {
     // The module stays loaded: its threads may still be running. Once an initialisation has
     // linked the module to this connection, keep the connection alive for as long as the module
     // may report (until the exit-done signal, or the end of the process).
-    ~ModuleConnection() = default;
+    // Releases the module for another connection of this process.
+    ~ModuleConnection();
 
     // Loads the module, derives the keys from its name, calls Engine and decodes the descriptor.
+    // Fails, naming why, when the descriptor does not decode or its entry lies outside the
+    // module, and when another connection of this process already drives the module.
     bool load(const std::string& path, std::string* error);
     // Calls Engine again and decodes the fresh descriptor.
     const host::EngineDescriptor& refreshDescriptor();
+    // "" when the last descriptor decoded soundly, else what was wrong with it.
+    const std::string& descriptorProblem() const { return descriptorProblem_; }
     const host::EngineDescriptor& descriptor() const { return descriptor_; }
     const std::string& moduleName() const { return moduleName_; }
     const host::ModuleKeys& keys() const { return keys_; }
@@ -63,6 +68,8 @@ class ModuleConnection {
     void takeOverSeeds(const host::PayloadRecord& record);
 
     void* library_ = nullptr;
+    bool claimed_ = false;
+    std::string descriptorProblem_;
     host::EngineEntry engine_ = nullptr;
     host::MessageEntry entry_ = nullptr;
     std::string moduleName_;

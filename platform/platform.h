@@ -10,6 +10,11 @@ namespace zuva::platform {
 
 // Full path of the module (shared library or DLL) that contains this code.
 std::string modulePath();
+// Full path of the loaded library (or program) that holds address, found as modulePath() finds
+// its own, so a host derives what the module derives; "" when no loaded image holds it.
+std::string libraryPathOf(const void* address);
+// True when both addresses lie in one loaded library (or program).
+bool sameLibrary(const void* a, const void* b);
 
 // Milliseconds of a monotonic tick count (wraps like a 32-bit tick count).
 std::uint32_t tickCount();

@@ -10,14 +10,25 @@
 
 namespace zuva::platform {
 
-std::string modulePath() {
+std::string libraryPathOf(const void* address) {
     Dl_info info{};
-    // The address of this function lies in whatever object the platform layer was linked into.
-    if (dladdr(reinterpret_cast<void*>(&modulePath), &info) && info.dli_fname &&
-        info.dli_fname[0]) {
+    if (dladdr(address, &info) && info.dli_fname && info.dli_fname[0]) {
         char resolved[PATH_MAX];
         if (realpath(info.dli_fname, resolved)) return resolved;
     }
+    return {};
+}
+
+bool sameLibrary(const void* a, const void* b) {
+    Dl_info infoA{}, infoB{};
+    return dladdr(a, &infoA) && dladdr(b, &infoB) && infoA.dli_fbase &&
+           infoA.dli_fbase == infoB.dli_fbase;
+}
+
+std::string modulePath() {
+    // The address of this function lies in whatever object the platform layer was linked into.
+    std::string path = libraryPathOf(reinterpret_cast<const void*>(&modulePath));
+    if (!path.empty()) return path;
     // The main program may be reported by its bare name: ask the kernel instead.
     char buffer[PATH_MAX];
     ssize_t n = readlink("/proc/self/exe", buffer, sizeof buffer - 1);

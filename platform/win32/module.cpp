@@ -15,11 +15,37 @@ HMODULE ownModule() {
     return module;
 }
 
-std::string modulePath() {
+namespace {
+
+HMODULE moduleHolding(const void* address) {
+    HMODULE module = nullptr;
+    if (!GetModuleHandleExA(
+            GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+            static_cast<LPCSTR>(address), &module))
+        return nullptr;
+    return module;
+}
+
+std::string pathOf(HMODULE module) {
     char buffer[512];
-    DWORD n = GetModuleFileNameA(ownModule(), buffer, 511);
+    DWORD n = module ? GetModuleFileNameA(module, buffer, 511) : 0;
     if (n == 0 || n >= 511) return {};
     return std::string(buffer, n);
+}
+
+}  // namespace
+
+std::string modulePath() {
+    return pathOf(ownModule());
+}
+
+std::string libraryPathOf(const void* address) {
+    return pathOf(moduleHolding(address));
+}
+
+bool sameLibrary(const void* a, const void* b) {
+    HMODULE module = moduleHolding(a);
+    return module != nullptr && module == moduleHolding(b);
 }
 
 unsigned processorCount() {
