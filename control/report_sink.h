@@ -26,9 +26,13 @@ enum StatusCode : std::int32_t {
 };
 enum StatusOrigin : std::int32_t { ORIGIN_NONE = 0, ORIGIN_SEARCH = 1, ORIGIN_COMMAND = 2 };
 
+// An exact score, or the bound that a search outside its window gave.
+enum ScoreBound : std::int32_t { BOUND_EXACT = 0, BOUND_LOWER = 1, BOUND_UPPER = 2 };
+
 struct ScoreValue {
     std::int32_t value = 0;
-    std::int32_t kind = 0;  // 1 centipawns, 2 mate distance in moves
+    std::int32_t kind = 0;  // 1 centipawns, 2 mate distance in moves; 0 none
+    std::int32_t bound = BOUND_EXACT;
 };
 
 struct Counts {

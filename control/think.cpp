@@ -57,6 +57,7 @@ void ThinkDriver::reset(int lines, bool rootMoveReports, std::uint32_t reportSta
     worstKeptScore_ = NO_SCORE;
     bestKeptScore_ = MATE_BOUND;
     principalVariation_[0] = 0;
+    scoreBound_ = BOUND_EXACT;
     setFailLowThis(false);
     setFailLowLast(false);
 }
@@ -242,12 +243,12 @@ std::int32_t ThinkDriver::singleLineLoop(int d) {
                     root.beta = score + 1;
                     root.alpha = NO_SCORE;
                     rootScores_[0] = NO_SCORE;
-                    recordBest(score);
+                    recordBest(score, BOUND_UPPER);
                     continue;
                 }
             }
             root.alpha = score;
-            recordBest(score);
+            recordBest(score, score >= root.beta ? BOUND_LOWER : BOUND_EXACT);
             core::storeRootResult(root, score, move, BOUND_RAISED, d);
             if (score < root.beta) break;
             if (!failLowLastIteration() && !(rootFlags_ & FAILED_LOW) &&
@@ -301,7 +302,7 @@ std::int32_t ThinkDriver::multiLineLoop(int d) {
             if (score <= root.alpha) {
                 if (!kept || (rootFlags_ & FAILED_HIGH)) break;
                 if (score + 1 != root.beta) {
-                    recordLine(score);
+                    recordLine(score, BOUND_UPPER);
                     rootFlags_ |= FAILED_LOW;
                     root.beta = score + 1;
                     root.alpha = NO_SCORE;
@@ -309,7 +310,8 @@ std::int32_t ThinkDriver::multiLineLoop(int d) {
                 }
             }
             root.alpha = score;
-            recordLine(score);
+            recordLine(score, score >= root.beta && !(rootFlags_ & FAILED_LOW) ? BOUND_LOWER
+                                                                               : BOUND_EXACT);
             core::storeRootResult(root, score, move, BOUND_RAISED, d);
             if (score >= root.beta && !(rootFlags_ & FAILED_LOW)) {
                 rootFlags_ |= FAILED_HIGH;
@@ -325,16 +327,18 @@ std::int32_t ThinkDriver::multiLineLoop(int d) {
     return multiBestScore_;
 }
 
-void ThinkDriver::recordBest(std::int32_t score) {
+void ThinkDriver::recordBest(std::int32_t score, ScoreBound bound) {
     bestScore_ = score;
+    scoreBound_ = bound;
     const Move move = rootMoves_[rootMoveIndex_] & kNoKeyMask;
     core::mainThread().Root().best_move = move;
     buildPrincipalVariation(move);
     reportLine();
 }
 
-void ThinkDriver::recordLine(std::int32_t score) {
+void ThinkDriver::recordLine(std::int32_t score, ScoreBound bound) {
     bestScore_ = score;
+    scoreBound_ = bound;
     const Move move = rootMoves_[rootMoveIndex_] & kNoKeyMask;
     if (rootMoveIndex_ == 0 || score > multiBestScore_) {
         multiBestScore_ = score;
@@ -380,6 +384,7 @@ void ThinkDriver::buildLine(LineData& line) {
         line.moves[line.moveCount] = moveToHost(principalVariation_[line.moveCount]),
         ++line.moveCount;
     line.score = convertScore(bestScore_, clock_.contemptInEffect());
+    line.score.bound = scoreBound_;
     line.timeMs = sinceStart();
     rescanMaxDepth();
     line.depth = iterationDepth();
@@ -436,8 +441,30 @@ void ThinkDriver::sendFinalReports() {
     }
     sink_->count(core::counts());
     if (lines_ > 1) {
-        if (sink_->multiLineListHasEntries()) sink_->sendMultiLineList();
+        if (sink_->multiLineListHasEntries())
+            sink_->sendMultiLineList();
+        else
+            reportFirstRootMove();
     } else if (sink_->principalVariationHasMoves()) {
+        sink_->sendPrincipalVariation();
+    } else {
+        reportFirstRootMove();
+    }
+}
+
+void ThinkDriver::reportFirstRootMove() {
+    const int count = rootMoveCount_.load(std::memory_order_relaxed);
+    if (count == 0 || clock_.maxIterations() < 1) return;  // depth 0 asks for no line
+    // Before the first iteration the list is still in the order of its preparation.
+    if (iterationDepth() == 0) core::sortRootMoves(rootMoves_, rootScores_, count);
+    buildPrincipalVariation(rootMoves_[0] & kNoKeyMask);
+    buildLine(line_);
+    line_.score = {};  // no search of it ended: there is no score to give
+    if (lines_ > 1) {
+        sink_->addMultiLine(line_, lines_, bestKeptScore_, worstKeptScore_);
+        sink_->sendMultiLineList();
+    } else {
+        sink_->setPrincipalVariation(line_);
         sink_->sendPrincipalVariation();
     }
 }

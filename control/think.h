@@ -44,8 +44,10 @@ class ThinkDriver {
     std::int32_t singleLineLoop(int d);
     std::int32_t multiLineLoop(int d);
     board::Move fetchRootMove(int i);
-    void recordBest(std::int32_t score);
-    void recordLine(std::int32_t score);
+    void recordBest(std::int32_t score, ScoreBound bound);
+    void recordLine(std::int32_t score, ScoreBound bound);
+    // Stopped before any line: the first of the ordered root moves, without a score.
+    void reportFirstRootMove();
     void buildPrincipalVariation(board::Move first);
     void buildLine(LineData& line);
     void reportLine();
@@ -87,6 +89,7 @@ class ThinkDriver {
     int reportPending_ = 0;
     bool mateMemory_ = false;
     LineData line_;
+    ScoreBound scoreBound_ = BOUND_EXACT;  // of bestScore_
 };
 
 }  // namespace zuva::control

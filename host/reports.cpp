@@ -102,6 +102,7 @@ void HostReports::fill(LineReport& report, const control::LineData& line) {
     report.moves.assign(line.moves, line.moves + line.moveCount);
     report.scoreRecord.value = line.score.value;
     report.scoreRecord.kind = line.score.kind;
+    report.scoreRecord.extra = line.score.bound;
     report.timeRecord.milliseconds = line.timeMs;
     report.depthRecord.depth = line.depth;
     report.depthRecord.selectiveDepth = line.selectiveDepth;

@@ -99,9 +99,12 @@ std::string format(const char* fmt, auto... args) {
 }
 
 std::string scoreText(const ScoreRecord& s) {
-    if ((s.kind & 0xFFFF) == SCORE_MATE) return format("mate %d", s.value);
-    if ((s.kind & 0xFFFF) == SCORE_CENTIPAWNS) return format("cp %d", s.value);
-    return format("kind%d %d", s.kind, s.value);
+    const char* bound = s.extra == SCORE_LOWER_BOUND   ? " lowerbound"
+                        : s.extra == SCORE_UPPER_BOUND ? " upperbound"
+                                                       : "";
+    if ((s.kind & 0xFFFF) == SCORE_MATE) return format("mate %d%s", s.value, bound);
+    if ((s.kind & 0xFFFF) == SCORE_CENTIPAWNS) return format("cp %d%s", s.value, bound);
+    return format("kind%d %d%s", s.kind, s.value, bound);
 }
 
 std::string lineText(const LineReport& line) {

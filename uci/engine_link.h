@@ -81,7 +81,8 @@ struct SearchOrder {
 struct ReportLine {
     std::vector<HostMove> moves;
     int scoreValue = 0;
-    int scoreKind = 0;  // 1 centipawns, 2 mate in moves (negative: mated)
+    int scoreKind = 0;   // 1 centipawns, 2 mate in moves (negative: mated)
+    int scoreBound = 0;  // 0 exact, 1 lower bound (failed high), 2 upper bound (failed low)
     int milliseconds = 0;
     int depth = 0;
     int selectiveDepth = 0;

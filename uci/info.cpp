@@ -25,7 +25,11 @@ std::string pvInfo(const ReportLine& line, int multiPv, const std::vector<std::s
     if (line.selectiveDepth > 0) s << " seldepth " << line.selectiveDepth;
     if (multiPv > 0) s << " multipv " << multiPv;
     std::string score = uciScore(line.scoreValue, line.scoreKind);
-    if (!score.empty()) s << " score " << score;
+    if (!score.empty()) {
+        s << " score " << score;
+        if (line.scoreBound == 1) s << " lowerbound";
+        if (line.scoreBound == 2) s << " upperbound";
+    }
     s << " nodes " << line.nodes << " nps " << nodesPerSecond(line.nodes, line.milliseconds)
       << " tbhits " << line.tablebaseHits << " time " << line.milliseconds;
     if (!pv.empty()) {

@@ -24,6 +24,7 @@ ReportLine lineOf(const host::LineReport& l) {
     for (const control::RequestMove& m : l.moves) out.moves.push_back(fromWire(m));
     out.scoreValue = l.scoreRecord.value;
     out.scoreKind = l.scoreRecord.kind;
+    out.scoreBound = l.scoreRecord.extra;
     out.milliseconds = l.timeRecord.milliseconds;
     out.depth = l.depthRecord.depth;
     out.selectiveDepth = l.depthRecord.selectiveDepth;

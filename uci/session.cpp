@@ -280,6 +280,7 @@ void Session::onGo(const std::string& args) {
 
     searchGame_ = game_;
     lastPv_.clear();
+    lineReported_ = false;
     holding_ = plan.holdBestMove;
     pondering_ = params.ponder;
     finishedHeld_ = false;
@@ -313,6 +314,8 @@ void Session::onGo(const std::string& args) {
     if (plan.stopAfterMs >= 0)
         stopDeadline_ = searchStart_ + std::chrono::milliseconds(plan.stopAfterMs);
     searching_ = true;
+    rescued_ = false;
+    searchOrder_ = order;
     link_.search(order);
     changed_.notify_all();  // the pump watches the movetime deadline
 }
@@ -483,6 +486,18 @@ void Session::processBatch(const ReportBatch& batch) {
                     break;
                 }
                 if (!searching_) break;
+                if (!lineReported_ && !rescued_ && !searchGame_.legalMoves().empty()) {
+                    // Stopped before the engine reported a line: a one-ply search of the same
+                    // position gives the engine's own choice, not just the first legal move.
+                    rescued_ = true;
+                    SearchOrder order = searchOrder_;
+                    order.mode = kModeDepth;
+                    order.fixedDepth = 1;
+                    order.ponder = 0;
+                    stopSentAt_ = Clock::now();  // bounded like a stopped search
+                    link_.search(order);
+                    break;
+                }
                 searching_ = false;
                 stopDeadline_ = Clock::time_point::max();
                 if (holding_)
@@ -515,6 +530,7 @@ void Session::processBatch(const ReportBatch& batch) {
                 break;
             }
             case Report::Kind::Pv: {
+                lineReported_ = true;
                 std::vector<std::string> pv = searchGame_.uciLine(r.line.moves);
                 if (pv.empty()) break;
                 lastPv_ = r.line.moves;
@@ -522,6 +538,7 @@ void Session::processBatch(const ReportBatch& batch) {
                 break;
             }
             case Report::Kind::MultiPv: {
+                lineReported_ = true;
                 int index = 0;
                 for (const ReportLine& l : r.lines) {
                     if (index >= options_.multiPv()) break;

@@ -110,6 +110,9 @@ class Session {
     Clock::time_point searchStart_;
     Clock::time_point stopDeadline_ = Clock::time_point::max();
     Game searchGame_;
+    SearchOrder searchOrder_;
+    bool lineReported_ = false;  // a line arrived, legal or not
+    bool rescued_ = false;       // the one-ply search after a search that reported no line
     std::vector<HostMove> lastPv_;
 
     std::thread pump_;

@@ -42,6 +42,10 @@ inline constexpr std::int32_t ORIGIN_COMMAND = 2;
 // ScoreRecord kinds.
 inline constexpr std::int32_t SCORE_CENTIPAWNS = 1;
 inline constexpr std::int32_t SCORE_MATE = 2;
+// The score record's extra word: an exact score, or the bound a failed aspiration search gave.
+inline constexpr std::int32_t SCORE_EXACT = 0;
+inline constexpr std::int32_t SCORE_LOWER_BOUND = 1;
+inline constexpr std::int32_t SCORE_UPPER_BOUND = 2;
 
 class ReportRecord {
   public:
@@ -142,8 +146,8 @@ class ScoreRecord : public FieldReport<ScoreRecord, REPORT_SCORE> {
     std::int32_t sortValue() const;
 
     std::int32_t value = 0;
-    std::int32_t kind = 0;  // SCORE_CENTIPAWNS or SCORE_MATE (moves, positive: side to move mates)
-    std::int32_t extra = 0;
+    std::int32_t kind = 0;   // SCORE_CENTIPAWNS or SCORE_MATE (moves, positive: side to move mates)
+    std::int32_t extra = 0;  // SCORE_EXACT, SCORE_LOWER_BOUND or SCORE_UPPER_BOUND
 };
 
 class TimeRecord : public FieldReport<TimeRecord, REPORT_TIME> {

@@ -39,6 +39,20 @@ def go_right_after_stop(z):
     print("ok   go right after stop: both searches answered, in order")
 
 
+def stop_at_once(z):
+    # A go followed at once by stop: the engine's choice, never a move picked by zuva.
+    for _ in range(10):
+        z.send("position startpos moves e2e4")
+        z.send("go infinite")
+        z.send("stop")
+        while True:
+            _, line = z.expect(lambda l: True, 30, "bestmove")
+            assert "first legal move" not in line, line
+            if line.startswith("bestmove"):
+                break
+    print("ok   go then stop at once: the engine's own move, 10 times")
+
+
 def fastchess_preamble(z):
     for game in range(6):
         z.send("setoption name Hash value " + ("16" if game % 2 else "32"))
@@ -74,6 +88,7 @@ def main():
         z.expect(lambda l: l == "uciok", 30, "uciok")
         ready(z)
         go_right_after_stop(z)
+        stop_at_once(z)
         fastchess_preamble(z)
         tools_leave_the_engine_as_found(z)
         z.send("quit")

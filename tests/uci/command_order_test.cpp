@@ -120,5 +120,17 @@ TEST(CommandOrder, AFailedResizeIsNamedAndFallsBackToSixteenMegabytes) {
     EXPECT_EQ(r.engine.hashSizes, (std::vector<std::int64_t>{64 * 1024, 2000 * 1024, 16 * 1024}));
 }
 
+TEST(CommandOrder, AStopBeforeAnyLineStillPlaysTheEnginesChoice) {
+    Rig r;
+    r.engine.silentSearches = true;
+    r.engine.pv = {testing::hm("d2d4")};
+    r.send({"isready", "position startpos", "go infinite", "stop"});
+    EXPECT_TRUE(r.buffer.waitFor("bestmove d2d4"));
+    EXPECT_EQ(r.buffer.text().find("first legal move"), std::string::npos);
+    ASSERT_EQ(r.engine.searches.size(), 2u);
+    EXPECT_EQ(r.engine.searches[1].mode, kModeDepth);
+    EXPECT_EQ(r.engine.searches[1].fixedDepth, 1);
+}
+
 }  // namespace
 }  // namespace zuva::uci

@@ -29,9 +29,10 @@ class FakeEngine : public EngineLink {
     std::vector<HostMove> pv = {hm("e2e4"), hm("e7e5")};
     bool failFirstInit = false;
     bool answerCommands = true;
-    bool ignoreStop = false;  // a hung search: stop is received but nothing ends
-    bool holdMemory = false;  // memory answers only on answerMemory()
-    bool failMemory = false;  // a memory command that cannot allocate its tables
+    bool ignoreStop = false;      // a hung search: stop is received but nothing ends
+    bool silentSearches = false;  // only one-ply searches report a line
+    bool holdMemory = false;      // memory answers only on answerMemory()
+    bool failMemory = false;      // a memory command that cannot allocate its tables
 
     // Record.
     std::vector<std::string> calls;
@@ -106,7 +107,7 @@ class FakeEngine : public EngineLink {
         line.line.nodes = 2000;
         line.line.milliseconds = 4;
         push({signal(Report::Kind::SearchStarted), depth});
-        push({line});
+        if (!silentSearches || order.fixedDepth == 1) push({line});
         if (!pondering_ && !infinite_) finishSearch();
     }
     void stop() override {
