@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "control/current_line.h"
 #include "control/search_core.h"
 #include "control/statistics.h"
 #include "platform/platform.h"
@@ -198,13 +199,7 @@ void Controller::reporterLoop() {
     while (!stopRequested_.load()) {
         if (!searchInactive.load() && searchBusy.load() && !flags.stopped()) {
             RequestMove moves[MAX_LINE_MOVES];
-            int n = 0;
-            const auto& line = core::mainThread().current_line;
-            while (n < MAX_LINE_MOVES) {
-                const std::uint32_t entry = line[n].load(std::memory_order_relaxed);
-                if ((entry & 0xC0) || (entry & 0xC000)) break;
-                moves[n++] = moveToHost(entry);
-            }
+            const int n = takeCurrentLine(core::mainThread().current_line, MAX_LINE_MOVES, moves);
             if (n > 0) sink_->currentLine(moves, n, core::counts());
             const std::uint32_t start = clock.thinkStart();
             if (start != seenStart) {
