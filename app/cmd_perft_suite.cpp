@@ -1,4 +1,5 @@
-// `zuva perft-suite FILE [--max-depth D]`: checks every count of an EPD perft suite.
+// `zuva perft-suite FILE [--max-depth D] [--make-leaves]`: checks every count of an EPD perft
+// suite.
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -20,9 +21,12 @@ using namespace zuva::board;
 int runPerftSuite(int argc, char** argv) {
     const char* file = nullptr;
     int max_depth = 99;
+    PerftLeaves mode = PerftLeaves::Counted;
     for (int i = 1; i < argc; ++i) {
         if (!std::strcmp(argv[i], "--max-depth") && i + 1 < argc) {
             max_depth = std::atoi(argv[++i]);
+        } else if (!std::strcmp(argv[i], "--make-leaves")) {
+            mode = PerftLeaves::Made;
         } else if (!file && argv[i][0] != '-') {
             file = argv[i];
         } else {
@@ -31,7 +35,7 @@ int runPerftSuite(int argc, char** argv) {
         }
     }
     if (!file || max_depth < 1) {
-        std::fprintf(stderr, "usage: zuva perft-suite FILE [--max-depth D]\n");
+        std::fprintf(stderr, "usage: zuva perft-suite FILE [--max-depth D] [--make-leaves]\n");
         return 2;
     }
     std::vector<PerftCase> cases;
@@ -54,7 +58,7 @@ int runPerftSuite(int argc, char** argv) {
         bool ok = true;
         for (auto [depth, expected] : c.counts) {
             if (depth > max_depth) continue;
-            std::uint64_t got = Perft(thread->Root(), depth, history);
+            std::uint64_t got = Perft(thread->Root(), depth, history, mode);
             leaves += got;
             ++checked;
             if (got != expected) {
