@@ -49,7 +49,7 @@ void BenchWalk(PlyFrame& f, int depth, const HistoryTable& history, PawnTable pa
                BenchCounts& c) {
     MoveList list = f.InCheck() ? GenerateEvasions(f, history) : GenerateAll(f, history);
     std::vector<Move> moves(list.begin, list.end);
-    const int own = f.eval_terms[3];
+    const int own = f.eval_terms[kResultTerm];
     for (Move m : moves) {
         PlyFrame& child = MakeMove(f, m);
         if (LeftKingInCheck(child)) continue;
@@ -75,16 +75,18 @@ void BenchWalk(PlyFrame& f, int depth, const HistoryTable& history, PawnTable pa
         c.narrow_seconds += std::chrono::duration<double>(t1 - t0).count();
         if (child.margin_index != 0) {
             // A lazy exit keeps the index; the pawn term tells which stage stopped.
-            if (child.eval_terms[2] == child.eval_terms[0] + f.eval_terms[0] - f.eval_terms[2])
+            if (child.eval_terms[kEstimateTerm] == child.eval_terms[kMaterialTerm] +
+                                                       f.eval_terms[kMaterialTerm] -
+                                                       f.eval_terms[kEstimateTerm])
                 ++c.lazy1;
             else
                 ++c.lazy2;
         }
         // The child goes on with its full evaluation as its own value.
-        child.eval_terms[0] = saved.eval_terms[0];
-        child.eval_terms[1] = saved.eval_terms[1];
-        child.eval_terms[2] = saved.eval_terms[2];
-        child.eval_terms[3] = saved.eval_terms[3];
+        child.eval_terms[kMaterialTerm] = saved.eval_terms[kMaterialTerm];
+        child.eval_terms[kPawnTerm] = saved.eval_terms[kPawnTerm];
+        child.eval_terms[kEstimateTerm] = saved.eval_terms[kEstimateTerm];
+        child.eval_terms[kResultTerm] = saved.eval_terms[kResultTerm];
         child.margin_index = 0;
         if (depth > 1) BenchWalk(child, depth - 1, history, pawns, c);
     }
@@ -110,8 +112,9 @@ int RunBench(int depth) {
         r.ply = 8;
         r.depth = 6;
         PlyFrame work[2];
-        r.eval_terms[3] = EvaluateStatic(r, work, pawns);
-        r.eval_terms[0] = r.eval_terms[1] = r.eval_terms[2] = r.eval_terms[3];
+        r.eval_terms[kResultTerm] = EvaluateStatic(r, work, pawns);
+        r.eval_terms[kMaterialTerm] = r.eval_terms[kPawnTerm] = r.eval_terms[kEstimateTerm] =
+            r.eval_terms[kResultTerm];
         BenchWalk(r, depth, *history, pawns, c);
     }
     std::printf("positions    %ld (walk depth %d from %zu positions, 2 MB pawn table)\n", c.full,

@@ -15,6 +15,16 @@ constexpr int kMoveBufferSize = 6000;
 constexpr int kGameKeyCount = 200;  // keys of game positions kept before the root
 constexpr std::uint32_t kLineEndMarker = 0xC0C0C0C0u;
 
+// The slots of a frame's eval_terms, each the evaluation's score so far from the view of the
+// side that moved into the frame: what a child's lazy exits lean on.
+enum EvalTerm : int {
+    kMaterialTerm,  // material with the endgame knowledge, scaled
+    kPawnTerm,      // plus the pawn structure, scaled
+    kEstimateTerm,  // the whole evaluation, or its estimate when a lazy exit stopped it
+    kResultTerm,    // what Evaluate returned: the estimate, or the bound of a lazy exit
+    kEvalTermCount,
+};
+
 // One complete position per ply. Copy-make: the child is the next element of the array.
 struct PlyFrame {
     Move last_move;
@@ -39,7 +49,7 @@ struct PlyFrame {
     void* split_block;
     std::uint64_t key;
     std::int32_t material_score;
-    std::int32_t eval_terms[4];
+    std::int32_t eval_terms[kEvalTermCount];
     std::int32_t alpha;
     std::int32_t beta;
     std::int32_t best;

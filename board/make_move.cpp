@@ -311,7 +311,7 @@ PlyFrame& MakeNullMove(PlyFrame& p, std::int8_t depth) {
     Square k = p.king_square[p.side];
     n.last_move = EncodeMove(k, k) | kNullFlags;
     n.material_score = -p.material_score;
-    for (int i = 0; i < 4; ++i) n.eval_terms[i] = -p.eval_terms[i];
+    for (int i = 0; i < kEvalTermCount; ++i) n.eval_terms[i] = -p.eval_terms[i];
     n.child_reduction = 0;
     return n;
 }

@@ -55,12 +55,13 @@ std::string EvaluationReport(const PlyFrame& root, bool groups) {
     if (t.endgame_kind) Append(out, " %d (white's view)", t.endgame_value);
     Append(out, "\n");
     const int* terms = work[1].eval_terms;
-    Append(out, "terms      material %d, pawn %d, estimate %d, result %d (%s's view)\n", terms[0],
-           terms[1], terms[2], terms[3], mover);
+    Append(out, "terms      material %d, pawn %d, estimate %d, result %d (%s's view)\n",
+           terms[kMaterialTerm], terms[kPawnTerm], terms[kEstimateTerm], terms[kResultTerm], mover);
     if (t.endgame_kind < kEndgameDeadDraw) {
-        Append(out, "material   S %d, scaled %d\n", t.material_s, terms[0]);
+        Append(out, "material   S %d, scaled %d\n", t.material_s, terms[kMaterialTerm]);
         int pawns = t.group[kGroupPawns][0] - t.group[kGroupPawns][1];
-        Append(out, "pawns      pawn score %d x 8 (white's view), scaled %d\n", pawns, terms[1]);
+        Append(out, "pawns      pawn score %d x 8 (white's view), scaled %d\n", pawns,
+               terms[kPawnTerm]);
         Append(
             out, "pieces     accumulator %d + passed pawns %d + files %d = %d x 8 (white's view)\n",
             t.piece_acc, t.passed_sum, t.piece_files, t.piece_acc + t.passed_sum + t.piece_files);

@@ -31,10 +31,10 @@ int ClampScale(int s) {
 }
 
 void StoreTerms(PlyFrame& c, int material, int pawn, int estimate, int result) {
-    c.eval_terms[0] = material;
-    c.eval_terms[1] = pawn;
-    c.eval_terms[2] = estimate;
-    c.eval_terms[3] = result;
+    c.eval_terms[kMaterialTerm] = material;
+    c.eval_terms[kPawnTerm] = pawn;
+    c.eval_terms[kEstimateTerm] = estimate;
+    c.eval_terms[kResultTerm] = result;
 }
 
 // The parent a first frame of its array is given: an open window and no terms to lean on.
@@ -99,18 +99,18 @@ std::int32_t EvaluateImpl(PlyFrame& c, PawnTable table, EvalTrace* trace) {
     if constexpr (kTrace) trace->material_s = s;
 
     const int m1 = Scaled(s, scale, mover);
-    c.eval_terms[0] = m1;
+    c.eval_terms[kMaterialTerm] = m1;
     int margin = kNormalMargin;
     if (c.depth <= 7 && c.ply > 6)
         // Indexes past the table's last entry use that entry.
         margin = eval::LazyMargin[std::min<int>(c.margin_index, eval::LazyMargin.size() - 1)];
 
     // Lazy exit 1: the parent's positional part is assumed unchanged by the move.
-    const int e1 = m1 + p.eval_terms[0] - p.eval_terms[2];
+    const int e1 = m1 + p.eval_terms[kMaterialTerm] - p.eval_terms[kEstimateTerm];
     if (e1 + kStageOneSlack + margin <= p.alpha || e1 - kStageOneSlack - margin >= p.beta) {
         int r = e1 + kStageOneSlack + margin <= p.alpha ? e1 + kStageOneSlack + margin
                                                         : e1 - kStageOneSlack - margin;
-        StoreTerms(c, m1, m1 + p.eval_terms[0] - p.eval_terms[1], e1, r);
+        StoreTerms(c, m1, m1 + p.eval_terms[kMaterialTerm] - p.eval_terms[kPawnTerm], e1, r);
         if constexpr (kTrace) trace->lazy_exit = true;
         return r;
     }
@@ -128,12 +128,12 @@ std::int32_t EvaluateImpl(PlyFrame& c, PawnTable table, EvalTrace* trace) {
     scale[1] = ClampScale(scale[1] + sc.pawn.scale_delta[1]);
     s += sign * sc.pawn.score8;
     const int p2 = Scaled(s, scale, mover);
-    c.eval_terms[1] = p2;
-    const int e2 = p2 + p.eval_terms[1] - p.eval_terms[2];
+    c.eval_terms[kPawnTerm] = p2;
+    const int e2 = p2 + p.eval_terms[kPawnTerm] - p.eval_terms[kEstimateTerm];
     if (e2 + margin <= p.alpha || e2 - margin >= p.beta) {
         int r = e2 + margin <= p.alpha ? e2 + margin : e2 - margin;
-        c.eval_terms[2] = e2;
-        c.eval_terms[3] = r;
+        c.eval_terms[kEstimateTerm] = e2;
+        c.eval_terms[kResultTerm] = r;
         if constexpr (kTrace) trace->lazy_exit = true;
         return r;
     }
@@ -141,8 +141,8 @@ std::int32_t EvaluateImpl(PlyFrame& c, PawnTable table, EvalTrace* trace) {
     // Piece terms: the costly part, only for scores near the parent's window.
     const int t = eval::PieceTerms<kTrace>(c, sc, scale, trace);
     const int v = Scaled(s + 8 * sign * t, scale, mover);
-    c.eval_terms[2] = v;
-    c.eval_terms[3] = v;
+    c.eval_terms[kEstimateTerm] = v;
+    c.eval_terms[kResultTerm] = v;
     c.margin_index = 0;
     if constexpr (kTrace) trace->scale_final[0] = scale[0], trace->scale_final[1] = scale[1];
     return v;

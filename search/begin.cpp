@@ -46,7 +46,7 @@ std::int32_t BeginSearch(SearchContext& ctx, board::ThreadBoard& thread0, board:
     }
     if (ctx.table) ctx.table->SetGeneration(std::uint8_t(root.game_move_count));
     r.state &= std::uint8_t(~board::kTablebaseMiss);
-    return -r.eval_terms[3];
+    return -r.eval_terms[board::kResultTerm];
 }
 
 }  // namespace zuva::search

@@ -125,9 +125,9 @@ bool MoveBufferFull(PlyFrame& c) {
 
 std::int32_t SearchInCheck(PlyFrame& frame, PlyFrame& c) {
     if (SplitOf(c).abortCode.load(std::memory_order_relaxed)) return ABORT_VALUE;
-    for (int i = 0; i < 3; ++i)
+    for (int i = kMaterialTerm; i < kResultTerm; ++i)
         c.eval_terms[i] = c.material_score + frame.material_score - frame.eval_terms[i];
-    c.eval_terms[3] = c.eval_terms[2];
+    c.eval_terms[kResultTerm] = c.eval_terms[kEstimateTerm];
     if (c.ply >= MAX_PLY || MoveBufferFull(c)) return DRAW_SCORE;  // merged by the caller
     SlotOf(c).nodeCount.fetch_add(1, std::memory_order_relaxed);
     c.node_flags |= EXTEND_OTHERS;
@@ -252,7 +252,7 @@ std::int32_t FullWidth(PlyFrame& c, int d) {
     if (flow == Flow::Finish) return FinishNode(c);
     // Move ordering: a shallow pre-search from depth 3 when the static score is above alpha,
     // else the history order.
-    if (d >= 3 && -c.eval_terms[2] > c.alpha) {
+    if (d >= 3 && -c.eval_terms[kEstimateTerm] > c.alpha) {
         if (OrderingPreSearch(c, d) == Flow::Abort) return ABORT_VALUE;
     } else {
         board::GenerateAll(c, HistoryOf(c));

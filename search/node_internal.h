@@ -13,6 +13,10 @@
 
 namespace zuva::search::detail {
 
+using board::kEstimateTerm;
+using board::kMaterialTerm;
+using board::kPawnTerm;
+using board::kResultTerm;
 using board::Move;
 using board::PlyFrame;
 

@@ -69,7 +69,8 @@ bool DeltaPrune(PlyFrame& c, Move m) {
     using namespace board;
     if (PhaseOf(c.signature) < kDeltaPruningPhase) return false;
     const Square to = ToOf(m);
-    const std::int32_t threshold = SearchMargin(c) - c.eval_terms[2] + PieceValue[c.board[to]];
+    const std::int32_t threshold =
+        SearchMargin(c) - c.eval_terms[kEstimateTerm] + PieceValue[c.board[to]];
     if (threshold >= c.alpha) return false;
     if (FlagsOf(m) >= 0x40) return false;
     const int rank = RankOf(to);

@@ -14,7 +14,7 @@ void PrepareRoot(ThreadBoard& thread0, RootState& root, RootMoveList& list, Pawn
     // The root's terms as a child of its (absent) parent: the view of the side not to move.
     PlyFrame work[2];
     EvaluateStatic(r, work, pawns);
-    for (int i = 0; i < 4; ++i) r.eval_terms[i] = work[1].eval_terms[i];
+    for (int i = 0; i < kEvalTermCount; ++i) r.eval_terms[i] = work[1].eval_terms[i];
 
     MoveList all = GenerateAll(r, history);
     const bool in_check = r.InCheck();

@@ -48,7 +48,7 @@ std::int32_t SearchNull(PlyFrame& c, PlyFrame& n) {
         s = FullWidth(n, n.depth);
     } else {
         n.depth = 0;
-        s = QuiescenceDepthZero(n, n.eval_terms[3]);
+        s = QuiescenceDepthZero(n, n.eval_terms[kResultTerm]);
     }
     c.alpha = alpha;
     return s;
@@ -66,13 +66,13 @@ Flow NullMoveStep(PlyFrame& c, int d, std::int32_t& result) {
     const int r = ctx.null_reduction;
     std::int32_t s = NO_SCORE;
     if (!(c.node_flags & MATE_THREAT)) {
-        if (d <= r && -c.eval_terms[3] < c.beta) return Flow::Continue;
+        if (d <= r && -c.eval_terms[kResultTerm] < c.beta) return Flow::Continue;
         if (!(c.state & board::kNullAllowed) || QuietFollowUp(c.last_move) ||
             Pieces(c, board::kWhite) + Pieces(c, board::kBlack) == 0 ||
             (c.node_flags & NULL_UNSAFE))
             return Flow::Continue;
         int depth = d - r;
-        if (-c.eval_terms[3] < c.beta) --depth;
+        if (-c.eval_terms[kResultTerm] < c.beta) --depth;
         PlyFrame& n = board::MakeNullMove(c, std::int8_t(depth));  // writes the current line too
         s = SearchNull(c, n);
         if (s == ABORT_VALUE) return Flow::Abort;
@@ -112,7 +112,7 @@ Flow NullMoveStep(PlyFrame& c, int d, std::int32_t& result) {
 Flow ProbCut(PlyFrame& c, std::int32_t& result) {
     (void)result;
     PlyFrame& frame = Parent(c);
-    const std::int32_t x = frame.eval_terms[2];
+    const std::int32_t x = frame.eval_terms[kEstimateTerm];
     const std::int32_t bar = x + PROBCUT_MARGIN + 1;
     c.alpha = x + PROBCUT_MARGIN;
     c.beta = bar;
@@ -175,7 +175,8 @@ void LosingMoveTest(PlyFrame& c) {
 
 Flow NodeFutility(PlyFrame& c, int d) {
     if (d > 3) return Flow::Continue;
-    const std::int32_t est = -c.eval_terms[2] + FUTILITY_MARGIN[d] + SearchMargin(c) - 144;
+    const std::int32_t est =
+        -c.eval_terms[kEstimateTerm] + FUTILITY_MARGIN[d] + SearchMargin(c) - 144;
     if (est >= c.alpha) return Flow::Continue;
     if (est > c.best) c.best = est;
     board::HistoryTable& history = HistoryOf(c);

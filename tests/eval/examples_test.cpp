@@ -142,7 +142,7 @@ TEST(EvaluationExamples, LazyExitsUseTheMarginOfTheFrame) {
         PlyFrame work[2];
         PrepareStatic(pos, work);
         Evaluate(work[1], {});  // a full evaluation, for the material term
-        const int material = work[1].eval_terms[0];
+        const int material = work[1].eval_terms[kMaterialTerm];
         PrepareStatic(pos, work);
         // A parent whose window lies far above: exit 1 returns e1 + 512 + margin.
         work[0].alpha = 30000;
@@ -153,7 +153,7 @@ TEST(EvaluationExamples, LazyExitsUseTheMarginOfTheFrame) {
         const int r = Evaluate(work[1], {});
         if (c.margin + 512 + material <= 30000) {
             EXPECT_EQ(r, material + 512 + c.margin) << c.depth << " " << c.ply;
-            EXPECT_EQ(work[1].eval_terms[3], r);
+            EXPECT_EQ(work[1].eval_terms[kResultTerm], r);
             EXPECT_EQ(work[1].margin_index, c.margin_index) << "a lazy exit keeps the index";
         }
     }

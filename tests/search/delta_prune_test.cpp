@@ -35,7 +35,7 @@ TEST_F(DeltaPruning, HopelessCapturesArePrunedUnlessTheyCheckOrTheBoardIsBare) {
     for (const Case& c : cases) {
         Position(c.fen);
         board::PlyFrame& f = Engine().Frames().Root();
-        f.eval_terms[2] = 0;
+        f.eval_terms[board::kEstimateTerm] = 0;
         f.margin_index = 0;
         f.alpha = c.alpha;
         f.best = -500;
