@@ -24,12 +24,6 @@ bool IsPawnOrKing(PieceCode c) {
     return TypeOf(c) == kPawn || TypeOf(c) == kKing;
 }
 
-void WriteCurrentLine(PlyFrame& f, Move m) {
-    ThreadBoard& owner = OwnerOf(f);
-    owner.current_line[f.ply].store(m, std::memory_order_relaxed);
-    owner.current_line[f.ply + 1].store(kLineEndMarker, std::memory_order_relaxed);
-}
-
 // The relations of MoveRelation in which a man checks a king (pawns apart: they need two).
 constexpr std::uint8_t kCheckRelation[14] = {0,
                                              0,
@@ -146,10 +140,6 @@ PlyFrame& MakeMoveFor(PlyFrame& p, Move m) {
     const Square from = FromOf(m), to = ToOf(m);
     const std::uint32_t kind = KindOf(m);
     const PieceCode piece = p.board[from];
-    if (p.thread_index == 0) {
-        owner.current_line[p.ply].store(m, std::memory_order_relaxed);
-        owner.current_line[p.ply + 1].store(kLineEndMarker, std::memory_order_relaxed);
-    }
 
     std::memcpy(c.board, p.board, kCopiedBlock);
     c.move_list_end = p.move_list_end;
@@ -274,6 +264,12 @@ PlyFrame& MakeMoveFor(PlyFrame& p, Move m) {
 }
 
 }  // namespace
+
+void WriteCurrentLine(PlyFrame& f, Move m) {
+    ThreadBoard& owner = OwnerOf(f);
+    owner.current_line[f.ply].store(m, std::memory_order_relaxed);
+    owner.current_line[f.ply + 1].store(kLineEndMarker, std::memory_order_relaxed);
+}
 
 PlyFrame& MakeMove(PlyFrame& p, Move m) {
     return ColourOf(p.board[FromOf(m)]) == kWhite ? MakeMoveFor<kWhite>(p, m)

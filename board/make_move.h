@@ -11,8 +11,13 @@ namespace zuva::board {
 // the caller's: LeftKingInCheck(child).
 PlyFrame& MakeMove(PlyFrame& f, Move m);
 
-// The null move from f into the next frame, which gets the given depth.
+// The null move from f into the next frame, which gets the given depth. On thread 0 it leaves 0
+// in the current line at f's ply.
 PlyFrame& MakeNullMove(PlyFrame& f, std::int8_t depth);
+
+// Thread 0's current line: m at f's ply and the end marker after it. The search writes every
+// move it searches; other moves made (root preparation, the principal variation) leave it alone.
+void WriteCurrentLine(PlyFrame& f, Move m);
 
 // Plays a game move permanently on thread 0's root. False (root unchanged) if the move is
 // not valid there or leaves the mover's king attacked.

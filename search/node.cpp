@@ -280,7 +280,8 @@ std::int32_t FullWidth(PlyFrame& c, int d) {
 }  // namespace detail
 
 std::int32_t SearchMove(PlyFrame& frame, Move move) {
-    PlyFrame& c = board::MakeMove(frame, move);  // also writes thread 0's current line
+    if (frame.thread_index == 0) board::WriteCurrentLine(frame, move);
+    PlyFrame& c = board::MakeMove(frame, move);
     if (board::LeftKingInCheckAfter(frame, c, move)) return NO_SCORE;
 
     std::int32_t result;

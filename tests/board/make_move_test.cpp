@@ -38,8 +38,8 @@ TEST(MakeMove, DoublePushScoreAndCounters) {
     EXPECT_EQ(c.halfmove_clock, 0);
     EXPECT_EQ(c.side, kBlack);
     EXPECT_EQ(*b.thread->KeyAtPly(1), c.key);
-    EXPECT_EQ(b.thread->current_line[0].load(), c.last_move);
-    EXPECT_EQ(b.thread->current_line[1].load(), kLineEndMarker);
+    // Making a move is not searching it: the current line is the search's to write.
+    EXPECT_EQ(b.thread->current_line[0].load(), kLineEndMarker);
     PlyFrame& d = Play(c, {"g8f6"});
     EXPECT_EQ(d.halfmove_clock, 1);
     EXPECT_EQ(d.margin_index, 2);

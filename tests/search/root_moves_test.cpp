@@ -102,5 +102,27 @@ TEST_F(RootMoves, BeginSearchCapsTheClockAndReturnsTheRootEvaluation) {
     EXPECT_LT(BeginSearch(e.Context(), e.Frames(), e.Root(), e.RootMoves()), -1500);
 }
 
+// Thread 0's current line holds what the search is searching. Preparing the root makes every
+// root move to test it, but searches none: the line stays as the iteration left it, even when no
+// move is legal and nothing will be searched at all.
+TEST_F(RootMoves, PreparationLeavesTheCurrentLineEmptyAndTheSearchWritesIt) {
+    LocalSearch& e = Engine();
+    auto& line = e.Frames().current_line;
+    for (const char* fen : {"7k/5Q2/6K1/8/8/8/8/8 b - - 0 1", board::kStartFen}) {
+        Position(fen);
+        for (auto& entry : line) entry.store(0xFFFFFFFFu);
+        BeginSearch(e.Context(), e.Frames(), e.Root(), e.RootMoves());
+        EXPECT_EQ(line[0].load(), 0xFFFFFFFFu) << fen;
+    }
+    const board::Move m = e.RootMoves().moves[0];
+    board::PlyFrame& r = e.Frames().Root();
+    r.depth = 1;
+    r.alpha = NO_SCORE;
+    r.beta = MATE_VALUE;
+    r.best = NO_SCORE;
+    SearchMove(r, m | board::kMergeByCaller);
+    EXPECT_EQ(line[0].load() & 0xFFFF, m & 0xFFFF);
+}
+
 }  // namespace
 }  // namespace zuva::search
