@@ -65,7 +65,7 @@ inline bool LeftKingInCheckAfter(const PlyFrame& parent, const PlyFrame& child, 
     const Square from = FromOf(m), k = parent.king_square[us];
     if (parent.InCheck() || from == k || KindOf(m) == kEnPassant) return LeftKingInCheck(child);
     const std::uint8_t d = DirectionIndex[from][k];
-    if (d == 255 || d == DirectionIndex[ToOf(m)][k]) return false;
+    if (d == kNotAligned || d == DirectionIndex[ToOf(m)][k]) return false;
     return LineSliders(child, k, d, them) != 0;
 }
 

@@ -53,7 +53,7 @@ inline __attribute__((always_inline)) Bitboard CheckersAfter(const PlyFrame& c, 
                                                : (rel & kCheckRelation[piece]) != 0;
     Bitboard checkers = direct && !(Between[to][k] & c.occupied) ? SquareBit[to] : 0;
     const std::uint8_t d = DirectionIndex[from][k];
-    if (d != 255) checkers |= LineSliders(c, k, d, us);
+    if (d != kNotAligned) checkers |= LineSliders(c, k, d, us);
     return checkers;
 }
 

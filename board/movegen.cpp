@@ -235,7 +235,7 @@ struct Side {
                 a.Checked(from, c);
         });
         std::uint8_t d = DirectionIndex[c][k];
-        if (d != 255) {
+        if (d != kNotAligned) {
             Bitboard blockers = own & ~b[kKing | Us] & ~b[kPawn | Us];
             for (Square s = k + kDirectionOffset[d]; s != c && s >= 0 && s < 64;
                  s += kDirectionOffset[d]) {

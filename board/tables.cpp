@@ -179,7 +179,7 @@ void BuildOnce() {
             SquareDistance[o][t] = std::uint8_t(adf > adr ? adf : adr);
             if (o == t) {
                 MoveRelation[o][t] = 0;
-                DirectionIndex[t][o] = 255;
+                DirectionIndex[t][o] = kNotAligned;
                 continue;
             }
             std::uint8_t rel = 0;
@@ -194,7 +194,7 @@ void BuildOnce() {
             if ((RankOf(o) == 6 && dr == -2 && df == 0) || (o == 39 && (t == 55 || t == 23)))
                 rel |= kRelBlackSpecial;
             MoveRelation[o][t] = rel;
-            if (adf != adr && df != 0 && dr != 0) DirectionIndex[t][o] = 255;
+            if (adf != adr && df != 0 && dr != 0) DirectionIndex[t][o] = kNotAligned;
         }
     }
     for (Square s = 0; s < 64; ++s) CastleKeepMask[s] = 0xEF;

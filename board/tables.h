@@ -31,7 +31,8 @@ enum Line { kFileLine = 0, kRankLine = 1, kDiagALine = 2, kDiagBLine = 3 };
 extern Bitboard LineAttackTables[4][64][64];
 extern std::uint8_t LineShift[4][64];  // bit position of the line's byte + 1
 extern Bitboard Between[64][64];
-extern std::uint8_t DirectionIndex[64][64];  // [target][origin]: 0..7, 255 not aligned
+extern std::uint8_t DirectionIndex[64][64];  // [target][origin]: 0..7, or kNotAligned
+constexpr std::uint8_t kNotAligned = 255;    // no line through both squares
 extern std::uint8_t MoveRelation[64][64];    // [origin][target]
 extern std::uint8_t CastleKeepMask[64];
 extern std::uint8_t SquareDistance[64][64];

@@ -26,19 +26,20 @@ bool GivesCheck(const PlyFrame& c, Move m) {
     bool direct = false;
     switch (type) {
         case kPawn:
-            direct = (rel & (c.side == kWhite ? 0x10 : 0x20)) && FileOf(to) != FileOf(king);
+            direct = (rel & (c.side == kWhite ? kRelWhiteStep : kRelBlackStep)) &&
+                     FileOf(to) != FileOf(king);
             break;
         case kKnight:
-            direct = rel & 0x04;
+            direct = rel & kRelKnight;
             break;
         case kBishop:
-            direct = rel & 0x01;
+            direct = rel & kRelDiagonal;
             break;
         case kRook:
-            direct = rel & 0x02;
+            direct = rel & kRelStraight;
             break;
         case kQueen:
-            direct = rel & 0x03;
+            direct = rel & (kRelDiagonal | kRelStraight);
             break;
         default:
             break;
@@ -48,7 +49,7 @@ bool GivesCheck(const PlyFrame& c, Move m) {
     if (direct) return true;
     // Discovered: from the king along the line through the from-square, which is skipped.
     const int dir = DirectionIndex[from][king];
-    if (dir == 255) return false;
+    if (dir == kNotAligned) return false;
     const int step = kDirectionOffset[dir];
     for (Square s = king;;) {
         const Square next = s + step;
@@ -72,7 +73,7 @@ bool DeltaPrune(PlyFrame& c, Move m) {
     const std::int32_t threshold =
         SearchMargin(c) - c.eval_terms[kEstimateTerm] + PieceValue[c.board[to]];
     if (threshold >= c.alpha) return false;
-    if (FlagsOf(m) >= 0x40) return false;
+    if (KindOf(m) >= kEnPassant) return false;  // en passant, castling and promotions
     const int rank = RankOf(to);
     if (TypeOf(c.board[FromOf(m)]) == kPawn && (rank == 0 || rank == 7)) return false;
     if (GivesCheck(c, m)) return false;

@@ -168,7 +168,7 @@ TEST(Tables, BetweenDirectionAndRelation) {
     EXPECT_EQ(Between[Sq("a1")][Sq("a2")], 0u);
     EXPECT_EQ(DirectionIndex[Sq("e4")][Sq("e1")], 0);  // +1
     EXPECT_EQ(DirectionIndex[Sq("a8")][Sq("h1")], 5);  // -7
-    EXPECT_EQ(DirectionIndex[Sq("b3")][Sq("a1")], 255);
+    EXPECT_EQ(DirectionIndex[Sq("b3")][Sq("a1")], kNotAligned);
     EXPECT_EQ(MoveRelation[Sq("e2")][Sq("e4")], kRelStraight | kRelWhiteSpecial);
     EXPECT_EQ(MoveRelation[Sq("e1")][Sq("g1")], kRelStraight | kRelWhiteSpecial);
     EXPECT_EQ(MoveRelation[Sq("d4")][Sq("e5")], kRelDiagonal | kRelAdjacent | kRelWhiteStep);
