@@ -9,11 +9,12 @@
 #include "board/position.h"
 #include "control/report_sink.h"
 #include "control/statistics.h"
+#include "search/scores.h"
 #include "search/transposition.h"
 
 namespace zuva::control::core {
 
-inline constexpr std::int32_t ABORT_VALUE = INT32_MIN;
+using search::ABORT_VALUE;
 
 // The control flag bytes the search polls.
 std::atomic<std::uint8_t>& runFlags();

@@ -7,6 +7,7 @@
 #include "board/movegen.h"
 #include "control/search_core.h"
 #include "platform/platform.h"
+#include "search/scores.h"
 
 namespace zuva::control {
 
@@ -14,9 +15,20 @@ using namespace board;
 
 namespace {
 
-constexpr std::int32_t NO_SCORE = -32768;
-constexpr std::int32_t MATE_BOUND = 32760;
-constexpr std::int32_t MATE_SCORE = 24576;
+using search::MATE_SCORE_LIMIT;
+using search::MATE_STEP;
+using search::MATE_VALUE;
+using search::NO_SCORE;
+// Beyond it a score is reported as a mate distance.
+constexpr std::int32_t MATE_REPORT_LIMIT = 20480;
+// Aspiration: the first window reaches this far either side of the last iteration's score;
+// each fail high of the first move doubles the step, and past the widest step beta opens.
+// Later moves that fail high over their null window start again from the later step.
+constexpr std::int32_t ASPIRATION_FIRST_STEP = 72;
+constexpr std::int32_t ASPIRATION_LATER_STEP = 40;
+constexpr std::int32_t ASPIRATION_WIDEST_STEP = 160;
+// Multi-line: the window around the kept lines' scores.
+constexpr std::int32_t MULTI_LINE_MARGIN = 64;
 constexpr std::uint8_t FAILED_LOW = 1, FAILED_HIGH = 2;
 constexpr std::uint8_t BOUND_RAISED = 10, BOUND_FINAL = 8;
 constexpr int FULL_REPORT_DEPTH = 9;
@@ -29,8 +41,8 @@ bool lineEntryEmpty(std::uint32_t entry) {
 }  // namespace
 
 ScoreValue convertScore(std::int32_t s, std::int32_t c) {
-    if (s > 20480) return {(MATE_BOUND - s) / 8, 2};
-    if (s < -20480) return {(-MATE_BOUND - s) / 8, 2};
+    if (s > MATE_REPORT_LIMIT) return {(MATE_VALUE - s) / MATE_STEP, 2};
+    if (s < -MATE_REPORT_LIMIT) return {(-MATE_VALUE - s) / MATE_STEP, 2};
     ScoreValue v{0, 1};
     if (s != 0) v.value = static_cast<std::int32_t>(((std::int64_t(s) - c) * 100 + 128) >> 8);
     if (v.value == 0 && s != 0 && s != c) v.value = s > c ? 1 : -1;
@@ -55,7 +67,7 @@ void ThinkDriver::reset(int lines, bool rootMoveReports, std::uint32_t reportSta
     maxDepthReached_ = 0;
     reportPending_ = 0;
     worstKeptScore_ = NO_SCORE;
-    bestKeptScore_ = MATE_BOUND;
+    bestKeptScore_ = MATE_VALUE;
     principalVariation_[0] = 0;
     scoreBound_ = BOUND_EXACT;
     setFailLowThis(false);
@@ -168,10 +180,10 @@ bool ThinkDriver::iterate(int d) {
 
     if (flags_.stopped()) return false;
 
-    const bool mate = lines_ == 1
-                          ? (bestScore_ > MATE_SCORE || bestScore_ < -MATE_SCORE)
-                          : ((worstKeptScore_ > MATE_SCORE && bestKeptScore_ > MATE_SCORE) ||
-                             (worstKeptScore_ < -MATE_SCORE && bestKeptScore_ < -MATE_SCORE));
+    const bool mate =
+        lines_ == 1 ? (bestScore_ > MATE_SCORE_LIMIT || bestScore_ < -MATE_SCORE_LIMIT)
+                    : ((worstKeptScore_ > MATE_SCORE_LIMIT && bestKeptScore_ > MATE_SCORE_LIMIT) ||
+                       (worstKeptScore_ < -MATE_SCORE_LIMIT && bestKeptScore_ < -MATE_SCORE_LIMIT));
     if (mate) {
         if (d >= 7 || (d >= 5 && mateMemory_)) return false;
         mateMemory_ = true;
@@ -214,9 +226,9 @@ std::int32_t ThinkDriver::singleLineLoop(int d) {
     root.depth = static_cast<std::int8_t>(d);
     root.moves_counted = 0;
     root.child_reduction = 0;
-    root.alpha = std::max(bestScore_ - 72, NO_SCORE);
-    root.beta = std::min(bestScore_ + 72, MATE_BOUND);
-    aspirationDelta_ = 72;
+    root.alpha = std::max(bestScore_ - ASPIRATION_FIRST_STEP, NO_SCORE);
+    root.beta = std::min(bestScore_ + ASPIRATION_FIRST_STEP, MATE_VALUE);
+    aspirationDelta_ = ASPIRATION_FIRST_STEP;
     rootFlags_ = 0;
     const std::int32_t target = clock_.timeTarget(), maximum = clock_.timeMaximum();
     const int count = rootMoveCount_.load(std::memory_order_relaxed);
@@ -256,7 +268,8 @@ std::int32_t ThinkDriver::singleLineLoop(int d) {
                 core::storeRootResult(root, bestScore_, root.best_move, BOUND_FINAL, d);
                 return bestScore_;
             }
-            root.beta = aspirationDelta_ > 160 ? MATE_BOUND : root.alpha + aspirationDelta_;
+            root.beta = aspirationDelta_ > ASPIRATION_WIDEST_STEP ? MATE_VALUE
+                                                                  : root.alpha + aspirationDelta_;
             rootFlags_ |= FAILED_HIGH;
             aspirationDelta_ *= 2;
         }
@@ -264,7 +277,7 @@ std::int32_t ThinkDriver::singleLineLoop(int d) {
             rootScores_[i] -= 8 * i;
         root.beta = root.alpha + 1;
         rootFlags_ &= ~FAILED_HIGH;
-        aspirationDelta_ = 40;
+        aspirationDelta_ = ASPIRATION_LATER_STEP;
         if ((!(rootFlags_ & FAILED_LOW) && i >= 10 && clock_.CheckTime(2 * target)) ||
             clock_.CheckTime(maximum))
             return bestScore_;
@@ -288,8 +301,8 @@ std::int32_t ThinkDriver::multiLineLoop(int d) {
         currentMoveReport();
         const bool kept = i < lines_;
         if (kept) {
-            root.alpha = std::max(worstKeptScore_ - 64, NO_SCORE);
-            root.beta = std::min(bestKeptScore_ + 64, MATE_BOUND);
+            root.alpha = std::max(worstKeptScore_ - MULTI_LINE_MARGIN, NO_SCORE);
+            root.beta = std::min(bestKeptScore_ + MULTI_LINE_MARGIN, MATE_VALUE);
         } else {
             root.alpha = worstKeptScore_;
             root.beta = worstKeptScore_ + 1;
@@ -316,7 +329,7 @@ std::int32_t ThinkDriver::multiLineLoop(int d) {
             if (score >= root.beta && !(rootFlags_ & FAILED_LOW)) {
                 rootFlags_ |= FAILED_HIGH;
                 root.alpha = score;
-                root.beta = MATE_BOUND;
+                root.beta = MATE_VALUE;
                 continue;
             }
             break;

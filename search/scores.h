@@ -3,10 +3,13 @@
 
 #include <cstdint>
 
+#include "board/types.h"
+
 namespace zuva::search {
 
-constexpr std::int32_t MATE_VALUE = 32760;
-constexpr std::int32_t NO_SCORE = -32768;
+// The ends of the scale are the board's: a fresh frame's window is (kNoScore, kMateValue).
+constexpr std::int32_t MATE_VALUE = board::kMateValue;
+constexpr std::int32_t NO_SCORE = board::kNoScore;
 constexpr std::int32_t MATED_LIMIT = -28680;  // at or below: being mated, one step per level
 constexpr std::int32_t MATE_STEP = 8;
 constexpr std::int32_t MATE_SCORE_LIMIT = 24576;  // beyond it: mate or tablebase scores

@@ -77,7 +77,7 @@ Flow NullMoveStep(PlyFrame& c, int d, std::int32_t& result) {
         s = SearchNull(c, n);
         if (s == ABORT_VALUE) return Flow::Abort;
     }
-    if (s <= -32752) {  // we would be mated at once if we passed
+    if (s <= MatedIn(0)) {  // we would be mated at once if we passed
         const bool parent_extends = Parent(c).node_flags & EXTEND_OTHERS;
         const int mode = ctx.mate_threat_mode;
         if (!parent_extends && (mode == 2 || (mode == 1 && d <= 2)))
