@@ -92,7 +92,7 @@ void SetupRoot(ThreadBoard& thread0, RootState& root, const PositionRecord& reco
     for (Square s = 0; s < 64; ++s)
         f.board[s] = record.board[s] == 1 || record.board[s] > kBlackKing ? PieceCode(kEmpty)
                                                                           : record.board[s];
-    f.state = record.castling & 15;
+    f.state = record.castling & kCastlingRights;
     f.side = record.side & 1;
     f.last_move = 0;
     Square t = record.en_passant;
@@ -126,7 +126,7 @@ void ExportRoot(const ThreadBoard& thread0, RootState& root) {
     const PlyFrame& f = thread0.Root();
     std::memcpy(root.record.board, f.board, 64);
     root.record.side = f.side;
-    root.record.castling = f.state & 15;
+    root.record.castling = f.state & kCastlingRights;
     root.record.en_passant = KindOf(f.last_move) == kDoublePush
                                  ? std::uint8_t((FromOf(f.last_move) + ToOf(f.last_move)) / 2)
                                  : 0;

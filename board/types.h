@@ -128,6 +128,7 @@ enum : std::uint8_t {
     kNullAllowed = 0x40,
     kTablebaseMiss = 0x80,
 };
+constexpr std::uint8_t kCastlingRights = kWhiteShort | kBlackShort | kWhiteLong | kBlackLong;
 
 constexpr std::uint8_t kNoChecker = 255;
 constexpr std::uint8_t kDoubleCheck = 64;

@@ -100,11 +100,15 @@ bool MergeResult(PlyFrame& c, std::int32_t score, Move move) {
 
 namespace {
 
+// Tables hold no castling rights; after a miss no probe until a capture clears the mark.
+constexpr std::uint8_t kNoTablebaseProbe = board::kCastlingRights | board::kTablebaseMiss;
+
 // Tablebase probe of the full-width and the in-check node; Return with the node's result on
 // success.
 Flow ProbeTablebaseStep(PlyFrame& c, int d, std::int32_t& result) {
     const SearchContext& ctx = ContextOf(c);
-    if (d <= ctx.tablebase_depth || Men(c) > ctx.tablebase_max_men || (c.state & 0x8F) != 0)
+    if (d <= ctx.tablebase_depth || Men(c) > ctx.tablebase_max_men ||
+        (c.state & kNoTablebaseProbe) != 0)
         return Flow::Continue;
     std::int32_t score;
     if (!tablebases::ProbeTablebase(c, score)) {

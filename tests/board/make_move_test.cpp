@@ -51,18 +51,18 @@ TEST(MakeMove, CastlingMovesTheRookAndClearsRights) {
     EXPECT_EQ(c.board[Sq("g1")], kWhiteKing);
     EXPECT_EQ(c.board[Sq("f1")], kWhiteRook);
     EXPECT_EQ(c.board[Sq("h1")], kEmpty);
-    EXPECT_EQ(c.state & 15, kBlackShort | kBlackLong);
+    EXPECT_EQ(c.state & kCastlingRights, kBlackShort | kBlackLong);
     EXPECT_EQ(c.king_square[kWhite], Sq("g1"));
     PlyFrame& d = Play(c, {"e8c8"});
     EXPECT_EQ(d.board[Sq("d8")], kBlackRook);
-    EXPECT_EQ(d.state & 15, 0);
+    EXPECT_EQ(d.state & kCastlingRights, 0);
 }
 
 TEST(MakeMove, CapturingACornerRookClearsItsCastlingRight) {
     // The right goes with the rook, so a later rook on h8 cannot castle with the king.
     Board b("r3k2r/8/8/8/8/8/8/R3K2R w KQkq - 0 1");
     PlyFrame& c = Play(b.Root(), {"h1h8"});
-    EXPECT_EQ(c.state & 15, kWhiteLong | kBlackLong);
+    EXPECT_EQ(c.state & kCastlingRights, kWhiteLong | kBlackLong);
 }
 
 TEST(MakeMove, EnPassantRemovesThePawn) {

@@ -22,7 +22,7 @@ PositionRecord Mirrored(const PlyFrame& f) {
     PositionRecord r{};
     for (int s = 0; s < 64; ++s) r.board[s ^ 7] = f.board[s] ? PieceCode(f.board[s] ^ 1) : 0;
     r.side = std::uint8_t(f.side ^ 1);
-    const int c = f.state & 15;
+    const int c = f.state & kCastlingRights;
     r.castling = std::uint8_t((c & 5) << 1 | (c & 10) >> 1);
     if (f.state & kEnPassantPossible) {
         // The square the double push passed over, seen from the other side.
@@ -36,7 +36,7 @@ PositionRecord Record(const PlyFrame& f) {
     PositionRecord r{};
     for (int s = 0; s < 64; ++s) r.board[s] = f.board[s];
     r.side = f.side;
-    r.castling = f.state & 15;
+    r.castling = f.state & kCastlingRights;
     if (f.state & kEnPassantPossible)
         r.en_passant = std::uint8_t((FromOf(f.last_move) + ToOf(f.last_move)) / 2);
     return r;
