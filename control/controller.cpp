@@ -75,9 +75,28 @@ void Controller::clearTables() {
     if (hash_.pawnTableBase) std::memset(hash_.pawnTableBase, 0, hash_.pawnTableBytes);
 }
 
-void Controller::newGame() {
+void Controller::markTablesClean() {
+    // Allocation clears both tables; the history belongs to them too.
+    core::clearHistory();
+    tablesClean.store(true);
+}
+
+void Controller::startNewGame() {
     if (!tablesClean.exchange(true)) clearTables();
     if (!newGameHandled.exchange(true)) tablebases::tablebaseNewGame();
+}
+
+void Controller::newGame() {
+    // The tables belong to whoever holds the engine: a worker, or a search from its start to
+    // its end. When nobody does and no search waits, this thread takes the engine as a search
+    // would; otherwise the new game is carried out by the next search before it starts.
+    if (ring.waiting() == 0 && searchBusy.exchange(1) == 0) {
+        const bool free = !commandBusy.load() && ring.waiting() == 0;
+        if (free) startNewGame();
+        searchBusy.store(0);
+        if (free) return;
+    }
+    ring.newGameBeforeNext();
 }
 
 void Controller::stopSearch() {
@@ -85,10 +104,23 @@ void Controller::stopSearch() {
     searchInactive.store(true);
     ring.cancelAll();
     think_.cancelResearch();
-    core::stopSplitPoints();
+    // Without a search no split point is open, and the initialisation may be setting up the
+    // thread slots.
+    if (thinking_.load()) core::stopSplitPoints();
+}
+
+void Controller::excludeBestMove() {
+    // Without a search it would only set flags that the next search clears.
+    if (thinking_.load()) think_.excludeBestMove();
 }
 
 void Controller::ponderHit() {
+    // A ponder hit belongs to the search queued last. If that search has not started, it
+    // starts as a normal search; the number is stored before the running search is looked at,
+    // and the search thread publishes its number before it looks at the hits.
+    const std::uint64_t target = ring.pushed();
+    ponderHitFor_.store(target);
+    if (target == 0 || runningSearch_.load() != target) return;
     flags.clearRun(RUN_PONDER);
     if (flags.limit(LIMIT_BUDGET_SPENT)) {
         stopSearch();
@@ -110,29 +142,35 @@ void Controller::runSearchCommand() {
         }
         platform::sleepMs(SEARCH_POLL_MS);
     }
-    const int slot = ring.next();
-    const SearchRequest& request = ring.slots[slot];
+    const TakenRequest taken = ring.take(request_);
+    if (taken.newGameFirst) startNewGame();
+    const SearchRequest& request = request_;
     const TimeControlBlock& tc = request.timeControl;
 
     flags.runFlags.store(0);
     flags.limitFlags.store(0);
     if (tc.ponder == 1) flags.setRun(RUN_PONDER);
-    if (ring.cancelled(slot)) flags.setRun(RUN_STOP);
+    if (ring.cancelled(taken.slot)) flags.setRun(RUN_STOP);
     const std::uint32_t now = platform::tickCount();
     clock.start(now);
     searchStart_.store(now);
     think_.reset(tc.lines, tc.options & OPTION_ROOT_MOVE_REPORTS, now);
     core::setStatistics(false);
+    // A ponder hit that came before this point is this search's too (see ponderHit).
+    runningSearch_.store(taken.number);
+    if (ponderHitFor_.load() >= taken.number) flags.clearRun(RUN_PONDER);
 
     sink_->signal(Signal::SearchStarted);
     if (!flags.run(RUN_STOP)) {
         try {
             searchRequest(request);
         } catch (...) {
+            thinking_.store(false);
             searchInactive.store(true);
             sink_->status(STATUS_EXCEPTION, ORIGIN_SEARCH);
         }
     }
+    runningSearch_.store(0);
     sink_->signal(Signal::SearchFinished);
     searchBusy.store(0);
 }
@@ -169,7 +207,9 @@ void Controller::searchRequest(const SearchRequest& request) {
     newGameHandled.store(false);
     searchInactive.store(false);
     platform::setCurrentThreadPriority(platform::ThreadPriority::BelowNormal);
+    thinking_.store(true);
     if (setup.usable) think_.think(*sink_);
+    thinking_.store(false);
     platform::setCurrentThreadPriority(platform::ThreadPriority::Normal);
     searchInactive.store(true);
     think_.sendFinalReports();

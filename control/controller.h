@@ -23,7 +23,10 @@ class Controller {
     Controller();
 
     // Where reports go; set once, when the module attaches.
-    void setSink(ReportSink* sink) { sink_ = sink; }
+    void setSink(ReportSink* sink) {
+        sink_ = sink;
+        think_.setSink(sink);
+    }
     ReportSink& sink() { return *sink_; }
 
     // Busy words of the command layer: 0 or 1, taken by atomic exchange.
@@ -51,12 +54,16 @@ class Controller {
     void clearTables();   // transposition table, history, pawn table, in that order
     const HashMemory& hashMemory() const { return hash_; }
 
-    // The host's commands that act on a running search.
+    // The host's commands. They may arrive on any thread, at any moment, also while a worker
+    // or a search holds the engine; none of them waits for one.
     void queueSearch(const SearchRequest& request) { ring.push(request); }
     void stopSearch();
-    void ponderHit();
-    void excludeBestMove() { think_.excludeBestMove(); }
+    void ponderHit();  // for the search queued last
+    void excludeBestMove();
+    // Clears the tables once, now if nothing holds them, else before the next search.
     void newGame();
+    // After a successful (re)allocation: the tables are in their cleared state.
+    void markTablesClean();
 
     // The body of a search command thread.
     void runSearchCommand();
@@ -69,6 +76,7 @@ class Controller {
     std::uint32_t searchStartMs() const { return searchStart_.load(std::memory_order_relaxed); }
 
   private:
+    void startNewGame();  // by the holder of the tables
     void searchRequest(const SearchRequest& request);
     void reporterLoop();
     void sendStatistics();
@@ -78,7 +86,13 @@ class Controller {
     HashMemory hash_;
     BasePosition lastBasePosition_;
     ThinkDriver think_;
+    SearchRequest request_;  // the running search's copy of its ring slot
     std::atomic<std::uint32_t> searchStart_{0};
+    // Numbers of requests (RequestRing order): the one whose search runs (0: none), and the
+    // last one a ponder hit was sent for.
+    std::atomic<std::uint64_t> runningSearch_{0};
+    std::atomic<std::uint64_t> ponderHitFor_{0};
+    std::atomic<bool> thinking_{false};  // the think driver runs; split points may be open
     bool staticTablesBuilt_ = false;
 
     std::atomic<bool> stopRequested_{false};

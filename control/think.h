@@ -21,6 +21,8 @@ class ThinkDriver {
   public:
     ThinkDriver(ControlFlags& flags, SearchClock& clock) : flags_(flags), clock_(clock) {}
 
+    // Where the final reports go also when a search ends before thinking.
+    void setSink(ReportSink* sink) { sink_ = sink; }
     // Per-search reset; reportStart is the search start of the reports.
     void reset(int lines, bool rootMoveReports, std::uint32_t reportStartMs);
     void think(ReportSink& sink);

@@ -26,6 +26,9 @@ constexpr std::uint32_t COMMAND_POLL_MS = 10;
 // What a worker needs of its message, copied on the host's thread: the channel's payload
 // objects are overwritten by the next message while the worker still runs.
 struct InitJob {
+    HostReportFunction reportFunction = nullptr;
+    std::uintptr_t reportContext = 0;
+    ChannelKey outboundKey;
     std::int64_t hashKilobytes = 0;
     std::string libraryFolder;
     std::string dataFolder;
@@ -56,6 +59,9 @@ void initThread(void* arg) {
     std::unique_ptr<InitJob> job(static_cast<InitJob*>(arg));
     Controller& c = controller();
     waitForSearch(c);
+    // Here and not in the handler: the report lock may be held by a worker that is calling
+    // the host, and the host may be initialising from inside its report function.
+    reports().connect(job->reportFunction, job->reportContext, job->outboundKey);
     if (c.engineInitialised.load() || c.engineInitialised.exchange(1) == 1) {
         hostReports().status(control::STATUS_INITIALISED, control::ORIGIN_NONE);
         finishCommand(c, control::Signal::InitialisationFinished);
@@ -69,7 +75,7 @@ void initThread(void* arg) {
             hostReports().status(control::STATUS_NO_MEMORY, control::ORIGIN_NONE);
             uninitialiseEngine(c);
         } else {
-            c.tablesClean.store(true);
+            c.markTablesClean();
             c.newGameHandled.store(true);
             c.setInitialPosition();
             platform::showInitDialog();
@@ -98,7 +104,9 @@ void memoryThread(void* arg) {
     if (c.engineInitialised.load()) {
         try {
             c.sizeHash(job->hashKilobytes);
-            if (!c.allocateHash())
+            if (c.allocateHash())
+                c.markTablesClean();
+            else
                 hostReports().status(control::STATUS_NO_MEMORY, control::ORIGIN_NONE);
         } catch (...) {
             hostReports().status(control::STATUS_EXCEPTION, control::ORIGIN_COMMAND);
@@ -138,14 +146,16 @@ void startWorker(void (*worker)(void*), Job* job) {
 
 std::int32_t onInit(const InitMessage& message) {
     if (!takeCommand()) return 0;
-    // The host link and both keys are taken at once, so that everything the engine sends from
-    // now on is readable with the keys the host has just given.
+    // The inbound key at once: the host's next message is scrambled with it. The outbound
+    // link goes to the worker, which takes it over before its first report.
     const HostLinkRecord& link = message.hostLink;
     engineChannel().inboundKey = ChannelKey::fromSeed(link.inboundSeed);
     outboundKey() = ChannelKey::fromSeed(link.outboundSeed);
-    reports().connect(reinterpret_cast<HostReportFunction>(link.reportFunction.address),
-                      link.reportFunction.context, outboundKey());
-    auto* job = new InitJob{message.memory.hashKilobytes, link.libraryFolder.str(),
+    auto* job = new InitJob{reinterpret_cast<HostReportFunction>(link.reportFunction.address),
+                            link.reportFunction.context,
+                            outboundKey(),
+                            message.memory.hashKilobytes,
+                            link.libraryFolder.str(),
                             message.folder.dataFolder.str()};
     startWorker(initThread, job);
     return 0;

@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <chrono>
 #include <condition_variable>
+#include <functional>
+#include <future>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -22,29 +24,38 @@ constexpr std::uint32_t OUT_SEED = 0x5eed0001;
 std::mutex mutex;
 std::condition_variable arrived;
 std::vector<std::int32_t> received;  // tags, with status reports as 100 + code
+// Called with each report's tag (status reports as 100 + code) on the thread that reports,
+// inside the report function, as a host that answers reports with commands does.
+std::function<void(std::int32_t)> answer;
 
 extern "C" std::int32_t collectCommandReports(std::uintptr_t, const MessageRef* message) {
     std::vector<std::uint8_t> bytes(
         reinterpret_cast<const std::uint8_t*>(message->address),
         reinterpret_cast<const std::uint8_t*>(message->address) + message->length);
     descrambleMessage(bytes.data(), bytes.size(), ChannelKey::fromSeed(OUT_SEED));
-    std::lock_guard<std::mutex> lock(mutex);
+    std::vector<std::int32_t> tags;
     for (const hostlink::Report& r : hostlink::decodeBatch(bytes.data(), bytes.size())) {
         const auto* status = r.as<StatusReport>();
-        received.push_back(status ? 100 + status->code : r.tag);
+        tags.push_back(status ? 100 + status->code : r.tag);
     }
+    if (answer)
+        for (std::int32_t tag : tags) answer(tag);
+    std::lock_guard<std::mutex> lock(mutex);
+    received.insert(received.end(), tags.begin(), tags.end());
     arrived.notify_all();
     return 0;
 }
 
-// Everything reported until the given signal (included).
-std::vector<std::int32_t> until(std::int32_t signal) {
+// What was reported until the given signal had come `times` times (included).
+std::vector<std::int32_t> until(std::int32_t signal, int times = 1) {
     std::unique_lock<std::mutex> lock(mutex);
-    arrived.wait_for(lock, std::chrono::seconds(30), [&] {
-        return std::find(received.begin(), received.end(), signal) != received.end();
-    });
-    std::vector<std::int32_t> got;
-    got.swap(received);
+    arrived.wait_for(lock, std::chrono::seconds(30),
+                     [&] { return std::count(received.begin(), received.end(), signal) >= times; });
+    // What came after it stays for the next call.
+    auto end = received.begin();
+    for (int seen = 0; end != received.end() && seen < times; ++end) seen += *end == signal;
+    std::vector<std::int32_t> got(received.begin(), end);
+    received.erase(received.begin(), end);
     return got;
 }
 
@@ -83,6 +94,50 @@ TEST(Commands, FailedHashAllocationReportsStatus7) {
     onExit();
     EXPECT_EQ(until(SIGNAL_EXIT_DONE), std::vector<std::int32_t>{SIGNAL_EXIT_DONE});
     EXPECT_FALSE(engineInitialised());
+}
+
+SearchMessage depthSearch(int depth) {
+    SearchMessage m;
+    m.request.timeControl.mode = control::MODE_DEPTH;
+    m.request.timeControl.fixedDepth = depth;
+    return m;
+}
+
+// A host that sends commands from inside its report function: directly, and through a thread
+// that the report function waits for. Neither may wait for the report lock the reporting
+// worker holds.
+TEST(Commands, CommandsSentFromTheReportFunction) {
+    const auto run = [](std::function<void()> command) {
+        // An initialisation that answers its own signal with a second one, and a search that
+        // answers its start with the host's other commands.
+        bool sent = false;
+        answer = [&](std::int32_t tag) {
+            if (sent || (tag != SIGNAL_INIT_DONE && tag != SIGNAL_SEARCH_STARTED)) return;
+            sent = true;
+            command();
+        };
+        onInit(initMessage());
+        EXPECT_EQ(until(SIGNAL_INIT_DONE, 2),
+                  (std::vector<std::int32_t>{SIGNAL_INIT_DONE, 108, SIGNAL_INIT_DONE}));
+        sent = false;
+        onSearch(depthSearch(3));
+        const auto search = until(SIGNAL_SEARCH_FINISHED);
+        ASSERT_FALSE(search.empty());
+        EXPECT_EQ(search.back(), SIGNAL_SEARCH_FINISHED);
+        // The initialisation sent from the search waited for it to end.
+        EXPECT_EQ(until(SIGNAL_INIT_DONE), (std::vector<std::int32_t>{108, SIGNAL_INIT_DONE}));
+        answer = nullptr;
+        onExit();
+        until(SIGNAL_EXIT_DONE);
+    };
+    const auto commands = [] {
+        onInit(initMessage());
+        onNewGame();
+        onPonderHit();
+        onOptions(OptionsMessage());
+    };
+    run(commands);
+    run([&] { std::async(std::launch::async, commands).wait(); });
 }
 
 }  // namespace
