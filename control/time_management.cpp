@@ -10,11 +10,34 @@ namespace zuva::control {
 namespace {
 
 constexpr std::int64_t NO_MOVES_TO_GO = 32767;
+// Sudden death: the floors may take at most this share of the clock per move (1/25 = 4 %, the
+// target of a clock without increment).
+constexpr std::int64_t SHARE_HORIZON = 25;
 
 std::int32_t clampToInt32(std::int64_t v) {
     return static_cast<std::int32_t>(std::clamp<std::int64_t>(
         v, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
 }
+
+}  // namespace
+
+std::int32_t clockFloor(std::int64_t remainingMs, std::int64_t incrementMs,
+                        std::int64_t movesToGo) {
+    const std::int64_t n = movesToGo > 0 && movesToGo < NO_MOVES_TO_GO ? movesToGo : SHARE_HORIZON;
+    const std::int64_t share =
+        (remainingMs - SAFETY_MARGIN_MS + (n - 1) * std::max<std::int64_t>(incrementMs, 0)) / n -
+        MOVE_OVERHEAD_MS;
+    return static_cast<std::int32_t>(
+        std::clamp<std::int64_t>(share, MIN_CLOCK_BUDGET_MS, MIN_BUDGET_MS));
+}
+
+std::int32_t clockCeiling(std::int64_t remainingMs) {
+    return static_cast<std::int32_t>(
+        std::clamp<std::int64_t>(remainingMs - SAFETY_MARGIN_MS - MOVE_OVERHEAD_MS,
+                                 MIN_CLOCK_BUDGET_MS, std::numeric_limits<std::int32_t>::max()));
+}
+
+namespace {
 
 // Clock mode. Arithmetic is done in 64 bits so that absurd clock values cannot overflow;
 // for every real clock the results are those of 32-bit arithmetic.
@@ -26,6 +49,8 @@ void allocateClock(const TimeControlBlock& control, TimeAllocation& a) {
     // so it is read as sudden death rather than dividing by it.
     const std::int64_t G = c.movesToGo > 0 ? c.movesToGo : NO_MOVES_TO_GO;
     const bool thinkLonger = control.options & OPTION_THINK_LONGER;
+    // The written floor of 250 ms where the clock can pay for it, less where it cannot.
+    const std::int64_t FLOOR = clockFloor(R * 10, I * 10, G);
 
     std::int64_t m = std::min(G, NO_MOVES_TO_GO);
     std::int64_t d = 25;
@@ -53,7 +78,7 @@ void allocateClock(const TimeControlBlock& control, TimeAllocation& a) {
         const std::int64_t L = T / m;
         if (G >= NO_MOVES_TO_GO) {
             if (thinkLonger && m > 1) m = m + m / -5;
-            t = std::max<std::int64_t>(std::min(T / m, T - 2000), MIN_BUDGET_MS);
+            t = std::max(std::min(T / m, T - 2000), FLOOR);
             h = 3 * t / 2;
             h = std::min(
                 h, static_cast<std::int64_t>(static_cast<double>(R) * 0.8 * static_cast<double>(d) /
@@ -66,7 +91,7 @@ void allocateClock(const TimeControlBlock& control, TimeAllocation& a) {
                 return Q + m > 0 ? ((R + P) * 10) / (Q + m) : fallback;
             };
             std::int64_t r = P > 0 ? withNextPeriod(L) : L;
-            r = std::max<std::int64_t>(r / 8, MIN_BUDGET_MS);
+            r = std::max(r / 8, FLOOR);
             if (m > 1) {
                 t = L + L * 40 / 100;
                 if (thinkLonger) t = t + t * 20 / 100;
@@ -77,13 +102,21 @@ void allocateClock(const TimeControlBlock& control, TimeAllocation& a) {
             const std::int64_t s = (R - 300) * 10 - r * m;
             t = std::min(t, s);
             if (t < 500 && m > 1 && T > 1500) t = std::max(t, ((R - 300) * 750) / (m * 100));
-            t = std::max<std::int64_t>(t, MIN_BUDGET_MS);
+            t = std::max(t, FLOOR);
             h = L > r ? std::min(3 * t, s) : t;
             h = std::max(h, t);
         }
     }
-    a.timeTarget = std::max(clampToInt32(t), MIN_BUDGET_MS);
-    a.timeMaximum = std::max({clampToInt32(h), MIN_BUDGET_MS, a.timeTarget});
+    // Where the written floor decides a budget, the clock's share decides it.
+    const auto floored = [&](std::int64_t v) {
+        return clampToInt32(v >= MIN_BUDGET_MS ? v : FLOOR);
+    };
+    a.timeTarget = floored(t);
+    a.timeMaximum = std::max(floored(h), a.timeTarget);
+    // Never more than the clock holds, less the margin.
+    const std::int32_t ceiling = clockCeiling(R * 10);
+    a.timeMaximum = std::min(a.timeMaximum, ceiling);
+    a.timeTarget = std::min(a.timeTarget, a.timeMaximum);
     a.maxIterations = MAX_ITERATIONS;
 }
 

@@ -23,6 +23,12 @@ inline constexpr std::int32_t UNTIMED_MODES = MODE_DEPTH | MODE_INFINITE | MODE_
 
 inline constexpr std::int32_t MAX_ITERATIONS = 67;
 inline constexpr std::int32_t MIN_BUDGET_MS = 250;
+// Clock mode keeps the 250 ms floor only where the clock can pay for it: never more than an
+// even share of what is left (after the margin) for the moves the clock must still cover, less
+// what a move costs beyond its budget; and no budget beyond the clock less the margin.
+inline constexpr std::int32_t SAFETY_MARGIN_MS = 50;
+inline constexpr std::int32_t MOVE_OVERHEAD_MS = 20;
+inline constexpr std::int32_t MIN_CLOCK_BUDGET_MS = 1;
 
 struct TimeAllocation {
     std::int32_t timeTarget = MIN_BUDGET_MS;
@@ -34,6 +40,11 @@ struct TimeAllocation {
 
 // The budget for one move. A movesToGo of 0 or below counts as "no moves to go" (sudden death).
 TimeAllocation allocateTime(const TimeControlBlock& control, std::int32_t contempt);
+
+// The clock-mode floor (1 .. 250 ms) and ceiling for a clock of remainingMs with incrementMs
+// a move and movesToGo moves to the next control (32767 or more, or 0 and below: none).
+std::int32_t clockFloor(std::int64_t remainingMs, std::int64_t incrementMs, std::int64_t movesToGo);
+std::int32_t clockCeiling(std::int64_t remainingMs);
 
 // 0..3: how many times the budgets are halved when the best line is far above the material.
 int computeTimeShift(std::int32_t bestScore, std::int32_t materialBalance);

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "platform/platform.h"
 
 namespace zuva::control {
@@ -30,7 +33,7 @@ TEST(AllocateTime, ClockExamples) {
         {"60 s + 1 s increment, sudden death", clock(6000, 100, 32767), 6000, 6000},
         {"180 s for 20 moves", clock(18000, 0, 20), 12600, 37800},
         {"60 s, no increment, sudden death", clock(6000, 0, 32767), 2400, 4800},
-        {"2 s for 20 moves: the floor", clock(200, 0, 20), 250, 250},
+        {"60 s for 20 moves: the floor", clock(6000, 0, 20), 4200, 12600},
     };
     for (const Case& c : cases) {
         const TimeAllocation a = allocateTime(c.tc, 10);
@@ -82,8 +85,9 @@ TEST(AllocateTime, NonPositiveMovesToGoIsSuddenDeath) {
     }
 }
 
-// Whatever the host sends, the budgets keep their floors and their order, and nothing traps.
-TEST(AllocateTime, HostileClocksKeepFloors) {
+// Whatever the host sends, nothing traps, the budgets keep their order, the 250 ms floor holds
+// wherever the clock pays for it, and no budget goes beyond the clock less the margin.
+TEST(AllocateTime, HostileClocksKeepFloorsAndCeiling) {
     const std::int32_t remaining[] = {-500, 0, 1, 299, 300, 2000, 6000, 2000000000};
     const std::int32_t increments[] = {-100, 0, 1, 100, 100000};
     const std::int32_t movesToGo[] = {-1, 0, 1, 2, 5, 40, 32767, 2147483647};
@@ -97,9 +101,84 @@ TEST(AllocateTime, HostileClocksKeepFloors) {
                             TimeControlBlock tc = clock(r, i, g, p * 100, q);
                             tc.options = options;
                             const TimeAllocation a = allocateTime(tc, 0);
-                            ASSERT_GE(a.timeTarget, 250) << r << " " << i << " " << g;
+                            const std::int64_t ms = std::int64_t(r) * 10;
+                            const std::int32_t floor = clockFloor(ms, std::int64_t(i) * 10, g);
+                            ASSERT_GE(a.timeTarget, std::min(floor, clockCeiling(ms)))
+                                << r << " " << i << " " << g;
+                            ASSERT_GE(a.timeTarget, 1) << r << " " << i << " " << g;
                             ASSERT_GE(a.timeMaximum, a.timeTarget) << r << " " << i << " " << g;
+                            ASSERT_LE(
+                                a.timeMaximum,
+                                std::max<std::int64_t>(1, ms - SAFETY_MARGIN_MS - MOVE_OVERHEAD_MS))
+                                << r << " " << i << " " << g;
                         }
+}
+
+// Low clocks, where the written floors would spend more than the clock holds: the budgets
+// before the mend in the comments.
+TEST(AllocateTime, LowClocksArePaidByTheClock) {
+    struct Case {
+        const char* name;
+        TimeControlBlock tc;
+        std::int32_t target, maximum;
+    };
+    const Case cases[] = {
+        {"10 s + 0.1 s: the written budgets", clock(1000, 10, 32767), 769, 984},
+        {"3 s + 0.1 s: the written budgets", clock(300, 10, 32767), 600, 600},
+        {"2 s + 0.1 s (was 250, 250)", clock(200, 10, 32767), 154, 154},
+        {"1 s + 0.01 s (was 250, 250)", clock(100, 1, 32767), 27, 27},
+        {"0.3 s + 0.01 s (was 250, 250)", clock(30, 1, 32767), 1, 1},
+        {"5 s, no increment (was 250, 400)", clock(500, 0, 32767), 178, 400},
+        {"1 s, no increment (was 250, 250)", clock(100, 0, 32767), 18, 18},
+        {"4 s for 40 moves (was 250, 250)", clock(400, 0, 40), 78, 78},
+        {"2 s for 20 moves (was 250, 250)", clock(200, 0, 20), 77, 77},
+        {"0.5 s for the last move: the floor", clock(50, 0, 1), 250, 250},
+        {"0.2 s for the last move (was 250, 250)", clock(20, 0, 1), 130, 130},
+        {"no time left (was 250, 250)", clock(0, 0, 32767), 1, 1},
+    };
+    for (const Case& c : cases) {
+        const TimeAllocation a = allocateTime(c.tc, 0);
+        EXPECT_EQ(a.timeTarget, c.target) << c.name;
+        EXPECT_EQ(a.timeMaximum, c.maximum) << c.name;
+    }
+}
+
+// Whole games on a simulated clock in which every move costs its maximum and 10 ms more: the
+// clock never runs out, and the engine still spends more than the minimum on a typical move.
+TEST(AllocateTime, GamesAtFastClocksNeverRunOut) {
+    struct Game {
+        const char* name;
+        std::int64_t clockMs, incrementMs;
+        std::int32_t movesPerPeriod;  // 0: sudden death
+        std::int64_t typicalMoveMs;   // the median move takes at least this long
+        int moves = 150;
+    };
+    const Game games[] = {
+        {"10 s + 0.1 s", 10000, 100, 0, 60},
+        {"1 s + 0.01 s", 1000, 10, 0, 2},
+        {"40 moves in 4 s", 4000, 0, 40, 40},
+        // Without increment the time of the whole game is fixed.
+        {"5 s", 5000, 0, 0, 15, 100},
+        {"2 min + 1 s", 120000, 1000, 0, 900},
+    };
+    for (const Game& g : games) {
+        std::int64_t left = g.clockMs;
+        std::vector<std::int64_t> spent;
+        for (int move = 0; move < g.moves; ++move) {
+            const std::int32_t toGo =
+                g.movesPerPeriod ? g.movesPerPeriod - move % g.movesPerPeriod : 0;
+            TimeControlBlock tc =
+                clock(static_cast<std::int32_t>(left / 10),
+                      static_cast<std::int32_t>(g.incrementMs / 10), toGo ? toGo : 32767);
+            const std::int64_t cost = allocateTime(tc, 0).timeMaximum + 10;
+            spent.push_back(cost);
+            left += g.incrementMs - cost;
+            ASSERT_GT(left, 0) << g.name << ": out of time at move " << move + 1;
+            if (toGo == 1) left += g.clockMs;
+        }
+        std::sort(spent.begin(), spent.end());
+        EXPECT_GE(spent[spent.size() / 2], g.typicalMoveMs) << g.name;
+    }
 }
 
 TEST(TimeShift, HalvesPerThreshold) {
