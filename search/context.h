@@ -20,7 +20,7 @@ struct SearchControl {
     std::atomic<std::uint8_t> runFlags{0};
     std::atomic<std::uint8_t> limitFlags{0};
     std::int32_t pollCountdown = TIME_POLL_INTERVAL;  // thread 0 only; persists across searches
-    // Called by thread 0 every TIME_POLL_INTERVAL full-width nodes; true means stop now.
+    // Called by thread 0 once per TIME_POLL_INTERVAL nodes it enters; true means stop now.
     bool (*checkTime)(void* arg) = nullptr;
     void* checkTimeArg = nullptr;
 

@@ -42,17 +42,9 @@ std::int32_t EndWithFailHigh(PlyFrame& c, std::int32_t s) {
 }
 
 std::int32_t PollAndFinish(PlyFrame& c) {
-    if (c.thread_index == 0) {
-        SearchControl& control = ContextOf(c).control;
-        bool stop = control.StopRequested();
-        if (!stop && --control.pollCountdown < 0) {
-            control.pollCountdown = TIME_POLL_INTERVAL;
-            stop = control.checkTime && control.checkTime(control.checkTimeArg);
-        }
-        if (stop) {
-            StopSplitPoints(ContextOf(c).split);
-            return ABORT_VALUE;
-        }
+    if (c.thread_index == 0 && ContextOf(c).control.StopRequested()) {
+        StopSplitPoints(ContextOf(c).split);
+        return ABORT_VALUE;
     }
     return FinishNode(c);
 }
@@ -127,6 +119,19 @@ bool MoveBufferFull(PlyFrame& c) {
     return board::ListStart(c) + 256 > owner.moves + board::kMoveBufferSize;
 }
 
+// One countdown step per node thread 0 enters, the clock read once per TIME_POLL_INTERVAL steps:
+// counting only the nodes that end without a cutoff left trees of cut, in-check and
+// quiescence nodes unpolled for hundreds of thousands of nodes, far past the budget.
+bool TimeIsUp(PlyFrame& c) {
+    if (c.thread_index != 0) return false;
+    SearchControl& control = ContextOf(c).control;
+    if (--control.pollCountdown >= 0) return false;
+    control.pollCountdown = TIME_POLL_INTERVAL;
+    if (!control.checkTime || !control.checkTime(control.checkTimeArg)) return false;
+    StopSplitPoints(ContextOf(c).split);
+    return true;
+}
+
 std::int32_t SearchInCheck(PlyFrame& frame, PlyFrame& c) {
     if (SplitOf(c).abortCode.load(std::memory_order_relaxed)) return ABORT_VALUE;
     for (int i = kMaterialTerm; i < kResultTerm; ++i)
@@ -134,6 +139,7 @@ std::int32_t SearchInCheck(PlyFrame& frame, PlyFrame& c) {
     c.eval_terms[kResultTerm] = c.eval_terms[kEstimateTerm];
     if (c.ply >= MAX_PLY || MoveBufferFull(c)) return DRAW_SCORE;  // merged by the caller
     SlotOf(c).nodeCount.fetch_add(1, std::memory_order_relaxed);
+    if (TimeIsUp(c)) return ABORT_VALUE;
     c.node_flags |= EXTEND_OTHERS;
     c.best = -MATE_VALUE;
     c.alpha = -frame.beta;
@@ -308,6 +314,7 @@ std::int32_t SearchMove(PlyFrame& frame, Move move) {
         }
         if (SplitOf(c).abortCode.load(std::memory_order_relaxed)) return ABORT_VALUE;
         SlotOf(c).nodeCount.fetch_add(1, std::memory_order_relaxed);
+        if (TimeIsUp(c)) return ABORT_VALUE;
         const int d = c.depth - frame.child_reduction;
         c.depth = std::int8_t(d);
         result = d <= 0 ? Quiescence(c, e) : FullWidth(c, d);
