@@ -76,5 +76,24 @@ echo "$out" | grep -av '^option'
 grep -aqE '\] pv depth=4 .* pv [a-h][1-8][a-h][1-8]' <<<"$out" || fail "a depth-4 line with a move"
 grep -aqF '] exit-done' <<<"$out" || fail "shut-down signalled"
 
+# The internal prober: Gaviota tables in the data folder's "Tablebase", as the host names it
+# (no settings file in the Wine prefix names a path). King and queen against king, exact mate.
+tables=$(dirname "$0")/../data/gaviota
+if [ -f "$tables/kqk.gtb.cp4" ]; then
+  mkdir -p "$work/Data/Tablebase"; cp "$tables/kqk.gtb.cp4" "$work/Data/Tablebase/"
+  data=$(winepath -w "$work/Data")\\
+  out=$(LANG=en_US.UTF-8 LC_ALL=en_US.UTF-8 wine "$host" "$dll" <<EOT 2>&1
+init hash=2048 folder=$data
+wait init-done
+search fen=8/8/8/8/8/2k5/8/KQ6 w - - 0 1 depth=8
+wait finished
+exit
+wait exit-done
+EOT
+  ) || fail "tablebases: zuva-host failed"
+  grep -a '\] pv' <<<"$out" | tail -1
+  grep -aqE '\] pv .*score=mate 6 .*tbhits=[1-9]' <<<"$out" || fail "an exact mate from the tables"
+fi
+
 echo "module_exchange: $failures failure(s)"
 [ $failures -eq 0 ]
