@@ -173,8 +173,10 @@ std::int32_t ModuleConnection::onReports(std::uintptr_t context, const MessageRe
             r.receivedMs = now;
             self->queue_.push_back(std::move(r));
         }
+        // Under the lock: a waiter that takes this batch (the exit-done signal, say) may
+        // destroy the connection as soon as it holds the lock again.
+        self->arrived_.notify_all();
     }
-    self->arrived_.notify_all();
     return 0;
 }
 

@@ -102,6 +102,7 @@ def session(zuva, rng, log):
     def drain(seconds):
         nonlocal ignored, bestmoves
         for line in z.collect(seconds):
+            assert "runtime error" not in line and "Sanitizer" not in line, line
             if line.startswith("bestmove"):
                 bestmoves += 1
             if "go ignored" in line:
