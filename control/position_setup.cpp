@@ -1,5 +1,6 @@
 #include "control/position_setup.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "board/make_move.h"
@@ -115,6 +116,8 @@ SetupResult setupPosition(const PositionBlock& block, BasePosition& last, bool t
             return result;
         }
         SetupRoot(thread0, root, record);
+        // Beyond 100 the fifty-move rule has nothing more to count.
+        thread0.Root().halfmove_clock = std::uint8_t(std::clamp(block.halfmoveClock, 0, 100));
         if (!sameBase(last, block)) {
             last.valid = true;
             last.positionFlags = block.positionFlags;

@@ -60,6 +60,10 @@ struct PositionBlock {
     std::vector<RequestMove> gameMoves;    // from the base position, oldest first
     std::int32_t carriedWord0 = 0;         // carried, not consulted
     std::int32_t carriedWord1 = 0;
+    // Plies since the last capture or pawn move at the given base position. An optional word
+    // after the game moves: a host that sends only the board and the moves leaves it out, and
+    // it reads as 0.
+    std::int32_t halfmoveClock = 0;
 };
 
 inline constexpr std::int32_t POSITION_GIVEN = 1;

@@ -51,6 +51,8 @@ bool positionFromFen(std::string_view fen, PositionBlock& block, std::string* er
     if (!(in >> placement >> side))
         return fail(error, "a FEN needs a placement and a side to move");
     in >> castling >> ep;
+    std::string clock;
+    in >> clock;
     PositionBlock p;
     p.positionFlags = POSITION_GIVEN;
     int rank = 7, file = 0;
@@ -97,8 +99,14 @@ bool positionFromFen(std::string_view fen, PositionBlock& block, std::string* er
         if (!sq || ep.size() != 2) return fail(error, "bad en passant field in FEN");
         p.epSquare = *sq;
     }
+    if (!clock.empty()) {
+        if (clock.size() > 4 || clock.find_first_not_of("0123456789") != std::string::npos)
+            return fail(error, "bad halfmove clock in FEN");
+        p.halfmoveClock = std::stoi(clock);
+    }
     block.positionFlags = p.positionFlags;
     block.sideToMove = p.sideToMove;
+    block.halfmoveClock = p.halfmoveClock;
     block.castling = p.castling;
     block.epSquare = p.epSquare;
     block.board = p.board;

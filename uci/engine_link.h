@@ -65,6 +65,7 @@ struct SearchOrder {
     int sideToMove = 0;  // 0 White, 1 Black
     int castling = 0;    // bit 0 White long, 1 White short, 2 Black long, 3 Black short
     int epSquare = 0;
+    int halfmoveClock = 0;  // of the base position
     std::array<std::uint8_t, 64> board{};
     std::vector<HostMove> gameMoves;
 

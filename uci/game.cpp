@@ -257,12 +257,14 @@ void Game::fillPosition(SearchOrder& order) const {
     order.sideToMove = 0;
     order.castling = 0;
     order.epSquare = 0;
+    order.halfmoveClock = 0;
     if (s.setUp) {
         for (int sq = 0; sq < 64; ++sq)
             order.board[sq] = s.base.board[sq] < 14 ? kHostFromPiece[s.base.board[sq]] : 0;
         order.sideToMove = s.base.side;
         order.castling = hostCastling(s.base.castling);
         order.epSquare = s.base.en_passant;
+        order.halfmoveClock = s.baseHalfmove;
     }
     order.gameMoves = s.moves;
 }

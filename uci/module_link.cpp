@@ -147,6 +147,7 @@ class ModuleLink final : public EngineLink {
         r.position.sideToMove = order.sideToMove;
         r.position.castling = order.castling;
         r.position.epSquare = order.epSquare;
+        r.position.halfmoveClock = order.halfmoveClock;
         r.position.board = order.board;
         for (const HostMove& m : order.gameMoves) r.position.gameMoves.push_back(toWire(m));
         control::ClockBlock& clock = r.timeControl.primaryClock;

@@ -39,6 +39,7 @@ void writePositionBlock(MessageStream& stream, const control::PositionBlock& blo
         s.writeInt32(block.carriedWord1);
         writeBoardRecord(s, block);
         FieldWriter{s}(block.gameMoves);
+        s.writeInt32(block.halfmoveClock);
     });
 }
 
@@ -50,6 +51,7 @@ void readPositionBlock(MessageStream& stream, control::PositionBlock& block) {
             block.carriedWord1 = s.readInt32();
             readBoardRecord(s, block);
             FieldReader{s}(block.gameMoves);
+            block.halfmoveClock = s.readInt32();  // 0 when the record ends with the moves
         },
         [&] { block = control::PositionBlock(); });
 }

@@ -162,6 +162,27 @@ TEST(SetupPosition, TablesClearedWhenTheBasePositionChanges) {
     EXPECT_FALSE(r.setup(start).tablesNeedClearing);
 }
 
+TEST(SetupPosition, HalfmoveClockOfTheGivenPosition) {
+    struct Case {
+        std::int32_t clock;
+        int after_moves;  // the root's clock after Kf2 and Kd7
+    } cases[] = {{0, 2}, {45, 47}, {99, 101}, {250, 102}, {-3, 2}};
+    for (const Case& c : cases) {
+        Root r;
+        PositionBlock b = blockFromFen("4k3/8/8/8/8/8/4P3/4K3", 0, 0, 0);
+        b.halfmoveClock = c.clock;
+        b.gameMoves = {hostMove(sq('e', 1), sq('f', 2)), hostMove(sq('e', 8), sq('d', 7))};
+        ASSERT_EQ(r.setup(b).replayed, 2);
+        EXPECT_EQ(r.thread0->Root().halfmove_clock, c.after_moves) << c.clock;
+    }
+    // The starting position starts at 0 whatever the word says.
+    Root r;
+    PositionBlock start;
+    start.halfmoveClock = 30;
+    r.setup(start);
+    EXPECT_EQ(r.thread0->Root().halfmove_clock, 0);
+}
+
 TEST(SetupPosition, UnusableBoardIsNotSetUp) {
     Root r;
     EXPECT_FALSE(r.setup(blockFromFen("8/8/8/8/8/8/8/4K3", 0, 0, 0)).usable);

@@ -166,6 +166,7 @@ control::SearchRequest sampleRequest() {
     p.gameMoves = {{12, 28, 0x20, 0}, {51, 35, 0, 0}, {9, 9, 0, 0}};
     p.carriedWord0 = 7;
     p.carriedWord1 = -7;
+    p.halfmoveClock = 45;
     auto& t = r.timeControl;
     t.primaryClock = {30000, 100, 40, 1, 2, 3, 6000, 20, 4};
     t.secondaryClock = {29000, 200, 39, 5, 6, 7, 5000, 10, 8};
@@ -189,6 +190,7 @@ void expectSame(const control::SearchRequest& a, const control::SearchRequest& b
     EXPECT_EQ(a.position.gameMoves, b.position.gameMoves);
     EXPECT_EQ(a.position.carriedWord0, b.position.carriedWord0);
     EXPECT_EQ(a.position.carriedWord1, b.position.carriedWord1);
+    EXPECT_EQ(a.position.halfmoveClock, b.position.halfmoveClock);
     for (auto [x, y] : {std::pair{&a.timeControl.primaryClock, &b.timeControl.primaryClock},
                         std::pair{&a.timeControl.secondaryClock, &b.timeControl.secondaryClock}}) {
         EXPECT_EQ(x->remaining, y->remaining);
@@ -253,6 +255,8 @@ TEST(HostChannel, BoardRecordRules) {
     EXPECT_EQ(p.positionFlags, 0);
     EXPECT_EQ(p.castling, 0);
     EXPECT_EQ(p.board, (std::array<std::uint8_t, 64>{}));
+    // A block that ends with its game moves, as a host writes it, has no halfmove clock.
+    EXPECT_EQ(p.halfmoveClock, 0);
     // The missing blocks read as defaults.
     EXPECT_EQ(c.channel.search.request.timeControl.lines, 0);
 }

@@ -205,6 +205,7 @@ TEST(HostPosition, FenFields) {
     EXPECT_EQ(p.positionFlags, 1);
     EXPECT_EQ(p.sideToMove, 1);
     EXPECT_EQ(p.castling, control::CASTLE_WHITE_SHORT);
+    EXPECT_EQ(p.halfmoveClock, 3);
     EXPECT_EQ(p.board[4 * 8 + 0], control::HOST_KING);
     EXPECT_EQ(p.board[4 * 8 + 7], control::HOST_KING | control::HOST_BLACK);
     EXPECT_EQ(p.board[7 * 8 + 0], control::HOST_ROOK);
@@ -213,9 +214,10 @@ TEST(HostPosition, FenFields) {
     EXPECT_EQ(start.board[0], control::HOST_ROOK);
     EXPECT_EQ(start.board[1], control::HOST_PAWN);
     EXPECT_EQ(start.board[3 * 8 + 7], control::HOST_QUEEN | control::HOST_BLACK);
-    for (const char* bad : {"", "8/8/8/8/8/8/8/8", "9/8/8/8/8/8/8/8 w - -", "8/8/8/8/8/8/8 w - -",
-                            "8/8/8/8/8/8/8/7X w - -", "8/8/8/8/8/8/8/8 x - -",
-                            "8/8/8/8/8/8/8/8 w KX -", "8/8/8/8/8/8/8/8 w - e9"}) {
+    for (const char* bad :
+         {"", "8/8/8/8/8/8/8/8", "9/8/8/8/8/8/8/8 w - -", "8/8/8/8/8/8/8 w - -",
+          "8/8/8/8/8/8/8/7X w - -", "8/8/8/8/8/8/8/8 x - -", "8/8/8/8/8/8/8/8 w KX -",
+          "8/8/8/8/8/8/8/8 w - e9", "8/8/8/8/8/8/8/8 w - - x1", "8/8/8/8/8/8/8/8 w - - -2"}) {
         std::string error;
         EXPECT_FALSE(positionFromFen(bad, p, &error)) << bad;
         EXPECT_FALSE(error.empty()) << bad;

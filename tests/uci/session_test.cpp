@@ -94,6 +94,7 @@ TEST(Session, SendsBasePositionAndGameMovesWithTheirWireFlags) {
     EXPECT_EQ(o.sideToMove, 0);
     EXPECT_EQ(o.castling, 15);
     EXPECT_EQ(o.epSquare, 0);
+    EXPECT_EQ(o.halfmoveClock, 0);
     EXPECT_EQ(o.board[0], kHostRook);                // a1
     EXPECT_EQ(o.board[32], kHostKing);               // e1
     EXPECT_EQ(o.board[39], kHostKing | kHostBlack);  // e8
@@ -117,6 +118,10 @@ TEST(Session, SendsBasePositionAndGameMovesWithTheirWireFlags) {
         want.promotion = expected[i].promotion;
         EXPECT_EQ(o.gameMoves[i], want) << expected[i].move;
     }
+    // The FEN's halfmove clock goes with the base position.
+    r.send({"position fen 4k3/8/8/8/8/8/8/4K2R w K - 37 60 moves h1h2", "go depth 3"});
+    ASSERT_EQ(r.engine.searches.size(), 2u);
+    EXPECT_EQ(r.engine.searches[1].halfmoveClock, 37);
 }
 
 TEST(Session, ReportsBecomeInfoLinesAndBestMoveWithPonder) {
