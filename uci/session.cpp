@@ -355,9 +355,10 @@ void Session::onPonderHit() {
 }
 
 void Session::onDeveloper(const std::string& command, const std::string& args) {
-    std::lock_guard lock(mutex_);
-    if (command == "bench" && searching_) {
-        sayLocked("info string bench waits until the search has ended");
+    std::unique_lock lock(mutex_);
+    // Bench takes every processor it can: it follows a stopped search, never runs beside one.
+    if (command == "bench" && (waitStoppedSearch(lock), searching_)) {
+        sayLocked("info string bench: a search is running; stop it first");
         return;
     }
     std::string fen = game_.fen();

@@ -56,6 +56,7 @@ TEST(CommandOrder, CommandsAfterStopWaitForTheStoppedSearchToEnd) {
         {"ucinewgame", "newgame"},
         {"setoption name Hash value 8", "memory"},
         {"setoption name Clear Hash", "newgame"},
+        {"bench 1", ""},  // the tool runs after the search's end, not refused
     };
     for (const Case& c : cases) {
         Rig r;
@@ -71,7 +72,13 @@ TEST(CommandOrder, CommandsAfterStopWaitForTheStoppedSearchToEnd) {
         EXPECT_EQ(text.find("cannot change"), std::string::npos) << c.command << ": " << text;
         // The first search had ended (its bestmove given) before the command went out.
         int stop = r.callIndex("stop");
-        EXPECT_GT(r.callIndex(c.call, stop + 1), stop) << c.command;
+        if (*c.call) {
+            EXPECT_GT(r.callIndex(c.call, stop + 1), stop) << c.command;
+        } else {
+            // The rig has no tools: it says so, after the stopped search's bestmove.
+            ASSERT_NE(text.find("bench is not available"), std::string::npos) << text;
+            EXPECT_GT(text.find("bench is not available"), text.find("bestmove")) << text;
+        }
         if (std::string(c.call) == "search") {
             ASSERT_TRUE(r.buffer.waitFor("bestmove", 2000, text.find("bestmove") + 1));
             EXPECT_EQ(r.count("bestmove"), 2);
