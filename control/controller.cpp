@@ -179,6 +179,13 @@ void Controller::searchRequest(const SearchRequest& request) {
     const TimeControlBlock& tc = request.timeControl;
     const bool rootMoveReports = tc.options & OPTION_ROOT_MOVE_REPORTS;
     sink_->resetForSearch(rootMoveReports);
+    // Before an initialisation, after a shut-down or a failed allocation there are no tables
+    // to search with: the search answers with its count alone, as one with no move does.
+    if (!engineInitialised.load() || !core::table().Attached()) {
+        core::resetCounts();
+        think_.sendFinalReports();
+        return;
+    }
     if (tc.options & OPTION_STATISTICS) {
         core::clearStatistics();
         core::setStatistics(true);

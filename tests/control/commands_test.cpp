@@ -72,6 +72,13 @@ InitMessage initMessage() {
     return m;
 }
 
+SearchMessage depthSearch(int depth) {
+    SearchMessage m;
+    m.request.timeControl.mode = control::MODE_DEPTH;
+    m.request.timeControl.fixedDepth = depth;
+    return m;
+}
+
 TEST(Commands, FailedHashAllocationReportsStatus7) {
     platform::setAllocationHook(refuseLarge);
     onInit(initMessage());
@@ -89,18 +96,16 @@ TEST(Commands, FailedHashAllocationReportsStatus7) {
     onMemory(memory);
     EXPECT_EQ(until(SIGNAL_MEMORY_DONE), (std::vector<std::int32_t>{107, SIGNAL_MEMORY_DONE}));
     EXPECT_TRUE(engineInitialised()) << "a failed memory command keeps the engine initialised";
+    // Without a table the engine answers a search with its count alone.
+    onSearch(depthSearch(3));
+    EXPECT_EQ(
+        until(SIGNAL_SEARCH_FINISHED),
+        (std::vector<std::int32_t>{SIGNAL_SEARCH_STARTED, REPORT_COUNT, SIGNAL_SEARCH_FINISHED}));
 
     platform::setAllocationHook(nullptr);
     onExit();
     EXPECT_EQ(until(SIGNAL_EXIT_DONE), std::vector<std::int32_t>{SIGNAL_EXIT_DONE});
     EXPECT_FALSE(engineInitialised());
-}
-
-SearchMessage depthSearch(int depth) {
-    SearchMessage m;
-    m.request.timeControl.mode = control::MODE_DEPTH;
-    m.request.timeControl.fixedDepth = depth;
-    return m;
 }
 
 // A host that sends commands from inside its report function: directly, and through a thread

@@ -108,6 +108,15 @@ TEST(Order, RejectedSearchSendsItsCount) {
     }
 }
 
+// A search after the shut-down has no tables: it answers with its count alone.
+TEST(Order, SearchAfterShutDownAnswersWithItsCount) {
+    const Session s = runSession(INIT + EXIT + "search depth=4\nwait finished timeout=30000\n");
+    EXPECT_EQ(s.exitCode, 0) << s.output;
+    EXPECT_EQ(s.kinds(),
+              (std::vector<std::string>{"init-done", "exit-done", "started", "count", "finished"}))
+        << s.output;
+}
+
 // The memory command leaves its new tables clean: a search on them repeats the count of a
 // search on freshly cleared tables.
 TEST(Order, MemoryLeavesCleanTables) {
