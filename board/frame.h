@@ -76,6 +76,18 @@ struct PlyFrame {
     bool InCheck() const { return checker != kNoChecker; }
 };
 
+// While a node shares its move list with helper threads, they fold their results into its
+// best, alpha, best_move, node_flags and moves_counted under the split block's lock, and the
+// node's own children read alpha and node_flags without it: both sides use these.
+template <typename T>
+inline T ReadShared(const T& field) {
+    return std::atomic_ref<T>(const_cast<T&>(field)).load(std::memory_order_relaxed);
+}
+template <typename T>
+inline void WriteShared(T& field, T value) {
+    std::atomic_ref<T>(field).store(value, std::memory_order_relaxed);
+}
+
 // The part MakeMove copies wholesale: board and the fourteen piece boards.
 static_assert(offsetof(PlyFrame, bitboards) == offsetof(PlyFrame, board) + 64);
 

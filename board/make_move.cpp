@@ -148,8 +148,8 @@ PlyFrame& MakeMoveFor(PlyFrame& p, Move m) {
     std::uint64_t header;
     std::memcpy(&header, p.king_square, sizeof header);
     const std::uint8_t extend_if = to == ToOf(p.last_move) ? kExtendRecapture : kExtendOthers;
-    header =
-        AddBytewise(header, (p.node_flags & extend_if) ? kHeaderStep : kHeaderStep | kDepthDown);
+    header = AddBytewise(
+        header, (ReadShared(p.node_flags) & extend_if) ? kHeaderStep : kHeaderStep | kDepthDown);
     std::memcpy(c.king_square, &header, sizeof header);
     c.side = p.side ^ 1;
     c.child_reduction = 0;

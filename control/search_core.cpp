@@ -7,6 +7,7 @@
 
 #include "board/tables.h"
 #include "eval/pawn_hash.h"
+#include "platform/platform.h"
 #include "search/begin.h"
 #include "search/context.h"
 #include "search/hash_probe.h"
@@ -30,8 +31,10 @@ struct Core {
     search::TranspositionTable table;
     HistoryTable history;
     search::MoveStatistics statistics;
-    // Frames of the helper threads' slots, kept for when helpers search with thread 0.
+    // Frames of the helper threads' slots.
     std::unique_ptr<ThreadBoard> helpers[search::MAX_THREADS];
+    int slotsSetUp = 1;
+    platform::ThreadPriority helperPriority = platform::ThreadPriority::Normal;
     bool collecting = false;
 
     Core() {
@@ -82,7 +85,8 @@ void setupThreadSlots(int slots) {
             c.context.slots[i].board = nullptr;
         }
     }
-    c.context.threadsInUse = 1;
+    c.slotsSetUp = std::clamp(slots, 1, search::MAX_THREADS);
+    c.context.threadsInUse = std::min(c.context.threadsInUse, c.slotsSetUp);
 }
 
 void releaseThreadSlots() {
@@ -91,6 +95,63 @@ void releaseThreadSlots() {
         c.helpers[i].reset();
         c.context.slots[i].board = nullptr;
     }
+    c.slotsSetUp = 1;
+    c.context.threadsInUse = 1;
+}
+
+namespace {
+
+constexpr std::size_t HELPER_STACK_BYTES = 0x7000;
+constexpr std::int32_t HAND_OFF_DONE = -1;
+constexpr std::int32_t HAND_OFF_STARTED = 1;  // POSIX threads give no handle to store
+
+void helperThread(void* arg) {
+    search::ThreadSlot& slot = *static_cast<search::ThreadSlot*>(arg);
+    platform::setCurrentThreadPriority(C().helperPriority);
+    std::int32_t handOff;
+    while ((handOff = slot.handOff.load(std::memory_order_acquire)) == 0) platform::yieldThread();
+    if (handOff != HAND_OFF_DONE) {
+        slot.handOffCopy = handOff;
+        search::HelperLoop(slot);
+        slot.handOffCopy = HAND_OFF_DONE;
+        slot.handOff.store(HAND_OFF_DONE, std::memory_order_release);
+    }
+}
+
+}  // namespace
+
+void startHelpers() {
+    Core& c = C();
+    search::SearchContext& ctx = c.context;
+    for (int i = 1; i < search::MAX_THREADS; ++i) {
+        ctx.slots[i].handOff.store(0, std::memory_order_relaxed);
+        ctx.slots[i].handOffCopy = 0;
+    }
+    c.helperPriority = platform::currentThreadPriority();
+    for (int i = 1; i < ctx.threadsInUse; ++i) {
+        if (ctx.control.runFlags.load(std::memory_order_relaxed) & search::STOP_BIT) break;
+        search::ThreadSlot& slot = ctx.slots[i];
+        const bool started =
+            slot.board && platform::startThread(helperThread, &slot, HELPER_STACK_BYTES);
+        slot.handOff.store(started ? HAND_OFF_STARTED : HAND_OFF_DONE, std::memory_order_release);
+        platform::yieldThread();
+    }
+}
+
+void waitForHelpers() {
+    search::SearchContext& ctx = C().context;
+    for (int i = 1; i < search::MAX_THREADS; ++i) {
+        const std::atomic<std::int32_t>& word = ctx.slots[i].handOff;
+        for (;;) {
+            const std::int32_t v = word.load(std::memory_order_acquire);
+            if (v == 0 || v == HAND_OFF_DONE) break;
+            platform::yieldThread();
+        }
+    }
+}
+
+int threadsInUse() {
+    return C().context.threadsInUse;
 }
 
 void attachPawnTable(void* base, std::size_t bytes) {
@@ -124,14 +185,7 @@ std::int32_t searchMove(PlyFrame& root, Move move) {
 }
 
 void stopSplitPoints() {
-    search::SearchContext& ctx = C().context;
-    // With thread 0 alone no split point is ever open below the root's block, and the block
-    // tree is rewritten by the search thread without the split lock: only the root's abort
-    // byte is set, which is an atomic store.
-    if (ctx.threadsInUse <= 1)
-        ctx.split.blocks[0].abortCode.store(search::ABORT_STOP, std::memory_order_relaxed);
-    else
-        search::StopSplitPoints(ctx.split);
+    search::StopSplitPoints(C().context.split);
 }
 
 Counts counts() {
@@ -183,6 +237,7 @@ void clearHistory() {
 void applySettings(const EngineSettings& settings) {
     search::SearchContext& ctx = C().context;
     ctx.mate_threat_mode = std::clamp(settings.mateThreatMode, 0, 2);
+    ctx.threadsInUse = std::clamp(settings.threads, 1, C().slotsSetUp);
     ctx.tablebase_depth = settings.tablebaseDepth;
 }
 

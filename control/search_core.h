@@ -29,6 +29,11 @@ board::RootState& rootState();
 // Per-thread work areas for `slots` threads (thread 0 always exists).
 void setupThreadSlots(int slots);
 void releaseThreadSlots();
+// Helper threads 1 .. threads in use - 1 for one pass, at the caller's priority; none once
+// the stop bit is set. waitForHelpers returns when every started helper has finished.
+void startHelpers();
+void waitForHelpers();
+int threadsInUse();
 
 // Prepares the root moves into `moves` (thread 0's move buffer) and their ordering scores,
 // and resets the search's per-search state. Returns the number of root moves.

@@ -104,12 +104,13 @@ void ThinkDriver::runPass() {
     bestScore_ = materialBalance_;
     researchRequested_.store(false, std::memory_order_relaxed);
     mateMemory_ = false;
-    // Helper threads would start here; this build searches with thread 0 alone.
+    core::startHelpers();
     for (int d = 1; d <= clock_.maxIterations() && !flags_.stopped(); ++d)
         if (!iterate(d)) break;
     passCount_.fetch_add(1, std::memory_order_relaxed);
     flags_.setRun(RUN_STOP);
     core::stopSplitPoints();
+    core::waitForHelpers();
     flags_.clearRun(RUN_STOP);
 }
 

@@ -105,10 +105,12 @@ std::int32_t EvaluateImpl(PlyFrame& c, PawnTable table, EvalTrace* trace) {
         // Indexes past the table's last entry use that entry.
         margin = eval::LazyMargin[std::min<int>(c.margin_index, eval::LazyMargin.size() - 1)];
 
+    // The parent's alpha may rise under us while helpers share the parent's moves.
+    const int alpha = ReadShared(p.alpha);
     // Lazy exit 1: the parent's positional part is assumed unchanged by the move.
     const int e1 = m1 + p.eval_terms[kMaterialTerm] - p.eval_terms[kEstimateTerm];
-    if (e1 + kStageOneSlack + margin <= p.alpha || e1 - kStageOneSlack - margin >= p.beta) {
-        int r = e1 + kStageOneSlack + margin <= p.alpha ? e1 + kStageOneSlack + margin
+    if (e1 + kStageOneSlack + margin <= alpha || e1 - kStageOneSlack - margin >= p.beta) {
+        int r = e1 + kStageOneSlack + margin <= alpha ? e1 + kStageOneSlack + margin
                                                         : e1 - kStageOneSlack - margin;
         StoreTerms(c, m1, m1 + p.eval_terms[kMaterialTerm] - p.eval_terms[kPawnTerm], e1, r);
         if constexpr (kTrace) trace->lazy_exit = true;
@@ -130,8 +132,8 @@ std::int32_t EvaluateImpl(PlyFrame& c, PawnTable table, EvalTrace* trace) {
     const int p2 = Scaled(s, scale, mover);
     c.eval_terms[kPawnTerm] = p2;
     const int e2 = p2 + p.eval_terms[kPawnTerm] - p.eval_terms[kEstimateTerm];
-    if (e2 + margin <= p.alpha || e2 - margin >= p.beta) {
-        int r = e2 + margin <= p.alpha ? e2 + margin : e2 - margin;
+    if (e2 + margin <= alpha || e2 - margin >= p.beta) {
+        int r = e2 + margin <= alpha ? e2 + margin : e2 - margin;
         c.eval_terms[kEstimateTerm] = e2;
         c.eval_terms[kResultTerm] = r;
         if constexpr (kTrace) trace->lazy_exit = true;

@@ -143,7 +143,7 @@ std::int32_t SearchInCheck(PlyFrame& frame, PlyFrame& c) {
     c.node_flags |= EXTEND_OTHERS;
     c.best = -MATE_VALUE;
     c.alpha = -frame.beta;
-    c.beta = -frame.alpha;
+    c.beta = -board::ReadShared(frame.alpha);
 
     const HashProbe probe = ProbeHashInCheck(c, *ContextOf(c).table);
     c.hash_move = probe.move;
@@ -215,7 +215,7 @@ std::int32_t FullWidth(PlyFrame& c, int d) {
     c.saved_depth = std::uint8_t(d);
     c.best = NO_SCORE;
     c.alpha = -frame.beta;
-    c.beta = -frame.alpha;
+    c.beta = -board::ReadShared(frame.alpha);
     c.saved_alpha = c.alpha;
     c.saved_beta = c.beta;
     // Hash probe: a stored bound deep enough decides the node.

@@ -78,7 +78,7 @@ Flow NullMoveStep(PlyFrame& c, int d, std::int32_t& result) {
         if (s == ABORT_VALUE) return Flow::Abort;
     }
     if (s <= MatedIn(0)) {  // we would be mated at once if we passed
-        const bool parent_extends = Parent(c).node_flags & EXTEND_OTHERS;
+        const bool parent_extends = board::ReadShared(Parent(c).node_flags) & EXTEND_OTHERS;
         const int mode = ctx.mate_threat_mode;
         if (!parent_extends && (mode == 2 || (mode == 1 && d <= 2)))
             c.node_flags |= EXTEND_OTHERS | MATE_THREAT;

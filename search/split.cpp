@@ -1,28 +1,227 @@
 #include "search/split.h"
 
+#include <cstddef>
+#include <cstring>
+
+#include "search/context.h"
+#include "search/node_internal.h"
+#include "search/ordering.h"
+
 namespace zuva::search {
+
+using board::kMergeByCaller;
+using board::ReadShared;
+using board::WriteShared;
+using namespace detail;
 
 namespace {
 
+constexpr std::uint32_t WAIT_POLL_SPINS = 1024;
+
+inline void Pause() {
+    __builtin_ia32_pause();
+}
+
 // With splitLock held: aborts every block opened below b.
 void AbortBelow(SplitPoints& split, SplitBlock& b) {
-    for (std::uint32_t mask = b.childMask; mask; mask &= mask - 1) {
+    for (std::uint32_t mask = b.childMask.load(std::memory_order_relaxed); mask; mask &= mask - 1) {
         const int c = __builtin_ctz(mask);
-        split.workMask &= ~(1u << c);
+        ClearBit(split.workMask, c);
         split.blocks[c].abortCode.store(ABORT_STOP, std::memory_order_relaxed);
         AbortBelow(split, split.blocks[c]);
     }
-    b.childMask = 0;
+    b.childMask.store(0, std::memory_order_relaxed);
     b.lock.Lock();
     b.listEnd = nullptr;
     b.lock.Unlock();
 }
 
+bool ListEmpty(const SplitBlock& b) {
+    return b.listEnd == nullptr || b.listStart >= b.listEnd;
+}
+
+// A helper's move failed high at b (b's lock held): the node is done; stop everything below.
+void CutOff(SplitPoints& split, SplitBlock& b, PlyFrame& owner, Move move) {
+    WriteShared(owner.node_flags,
+                std::uint8_t(owner.node_flags | ALPHA_RAISED | FAIL_HIGH | HAS_BEST_MOVE));
+    b.listEnd = nullptr;
+    b.lock.Unlock();
+    if (!IsCapture(owner, move) && !owner.InCheck()) RecordCutoff(owner, move);
+    split.splitLock.Lock();
+    b.abortCode.store(ABORT_CUTOFF, std::memory_order_relaxed);
+    AbortBelow(split, b);
+    split.splitLock.Unlock();
+}
+
+// Searches moves of b's list from work frame w (the owner frame itself for the opener) and
+// folds each result into the owner frame under b's lock.
+void WorkAt(SplitPoints& split, SplitBlock& b, PlyFrame& w) {
+    PlyFrame& owner = *b.ownerFrame;
+    PlyFrame& child = Child(w);
+    b.lock.Lock();
+    while (!ListEmpty(b)) {
+        w.child_reduction = 0;
+        const Move m = board::PickBest(b.listStart, b.listEnd);
+        if (owner.depth >= 2 && owner.moves_counted >= 8) w.child_reduction = 1;
+        if (&w != &owner) w.alpha = owner.alpha;
+        child.killer1 = std::uint32_t(b.sharedKiller);
+        b.lock.Unlock();
+        for (;;) {
+            const std::int32_t r = SearchMove(w, m | kMergeByCaller);
+            if (r == ABORT_VALUE) return;
+            b.lock.Lock();
+            b.sharedKiller = std::int32_t(child.killer1);
+            if (r > owner.best) {
+                if (r > owner.alpha && w.child_reduction != 0) {
+                    w.child_reduction = 0;  // a reduced move that raises alpha is searched again
+                    b.lock.Unlock();
+                    continue;
+                }
+                WriteShared(owner.best, r);
+                if (r > owner.alpha) {
+                    WriteShared(owner.best_move, m & ~(kMergeByCaller | 0xFF000000u));
+                    if (r >= owner.beta) return CutOff(split, b, owner, owner.best_move);
+                    WriteShared(owner.node_flags,
+                                std::uint8_t(owner.node_flags | ALPHA_RAISED | HAS_BEST_MOVE));
+                    WriteShared(owner.alpha, r);
+                }
+            }
+            break;
+        }
+        if (!Uncounted(child.last_move))
+            WriteShared(owner.moves_counted, std::uint8_t(owner.moves_counted + 1));
+    }
+    b.lock.Unlock();
+}
+
+// The frame from last_move to saved_alpha: position, depth, keys, evaluation and window.
+constexpr std::size_t JOIN_COPY_BEGIN = offsetof(PlyFrame, last_move);
+constexpr std::size_t JOIN_COPY_END = offsetof(PlyFrame, saved_alpha) + sizeof(std::int32_t);
+
+// Takes a place at the lowest split point of candidates that has moves and room, works there
+// from w, and leaves it.
+void Join(SplitPoints& split, PlyFrame& w, std::uint32_t candidates) {
+    split.splitLock.Lock();
+    const std::uint32_t open = split.workMask.load(std::memory_order_relaxed) & candidates;
+    if (open == 0) return split.splitLock.Unlock();
+    const int index = __builtin_ctz(open);
+    SplitBlock& b = split.blocks[index];
+    const int count = b.threadCount.load(std::memory_order_relaxed);
+    if (count >= MAX_SPLIT_THREADS) {
+        ClearBit(split.workMask, index);
+        return split.splitLock.Unlock();
+    }
+    if (count == MAX_SPLIT_THREADS - 1) ClearBit(split.workMask, index);  // now full
+    b.threadCount.store(std::uint8_t(count + 1), std::memory_order_relaxed);
+
+    const PlyFrame& owner = *b.ownerFrame;
+    board::Move* const listEnd = w.move_list_end;
+    b.lock.Lock();  // the owner's window and flags change under it
+    std::memcpy(reinterpret_cast<char*>(&w) + JOIN_COPY_BEGIN,
+                reinterpret_cast<const char*>(&owner) + JOIN_COPY_BEGIN,
+                JOIN_COPY_END - JOIN_COPY_BEGIN);
+    b.lock.Unlock();
+    w.move_list_end = listEnd;
+    w.split_block = &b;
+    // The positions a repetition can reach back to: the reversible moves before the owner.
+    const int p = owner.ply;
+    const int k = owner.halfmove_clock < 99 ? owner.halfmove_clock : 99;
+    const std::uint64_t* from = board::OwnerOf(const_cast<PlyFrame&>(owner)).KeyAtPly(p - k);
+    std::memcpy(board::OwnerOf(w).KeyAtPly(p - k), from, std::size_t(k + 1) * sizeof *from);
+    split.splitLock.Unlock();
+
+    WorkAt(split, b, w);
+
+    split.splitLock.Lock();
+    b.threadCount.store(std::uint8_t(b.threadCount.load(std::memory_order_relaxed) - 1),
+                        std::memory_order_relaxed);
+    ClearBit(split.workMask, index);
+    split.splitLock.Unlock();
+}
+
+// Thread 0 keeps watching the flags and the clock while it waits for its helpers.
+void PollWhileWaiting(SearchContext& ctx) {
+    SearchControl& control = ctx.control;
+    bool stop = control.StopRequested();
+    if (!stop && --control.pollCountdown < 0) {
+        control.pollCountdown = TIME_POLL_INTERVAL;
+        stop = control.checkTime && control.checkTime(control.checkTimeArg);
+    }
+    if (stop && ctx.split.blocks[0].abortCode.load(std::memory_order_relaxed) == ABORT_NONE)
+        StopSplitPoints(ctx.split);
+}
+
+// The opener waits until every helper has left b, searching at split points opened below
+// it meanwhile. Returns with splitLock held.
+void WaitForHelpers(SearchContext& ctx, SplitBlock& b, PlyFrame& f) {
+    SplitPoints& split = ctx.split;
+    PlyFrame& work = Child(f);
+    std::uint32_t spins = 0;
+    while (b.threadCount.load(std::memory_order_relaxed) > 0) {
+        split.splitLock.Unlock();
+        split.idleCount.fetch_add(1, std::memory_order_relaxed);
+        while (b.threadCount.load(std::memory_order_relaxed) > 0) {
+            const std::uint32_t below = b.childMask.load(std::memory_order_relaxed);
+            if (below & split.workMask.load(std::memory_order_relaxed)) {
+                split.idleCount.fetch_sub(1, std::memory_order_relaxed);
+                work.move_list_end = f.move_list_end;
+                Join(split, work, below);
+                split.idleCount.fetch_add(1, std::memory_order_relaxed);
+            }
+            if (f.thread_index == 0 && ++spins % WAIT_POLL_SPINS == 0) PollWhileWaiting(ctx);
+            Pause();
+        }
+        split.idleCount.fetch_sub(1, std::memory_order_relaxed);
+        split.splitLock.Lock();
+    }
+}
+
 }  // namespace
 
-// Helper threads are not started yet, so nobody is ever idle and no split point is opened.
-SplitResult OpenSplitPoint(board::PlyFrame&) {
-    return SplitResult::NotOpened;
+SplitResult OpenSplitPoint(PlyFrame& f) {
+    SearchContext& ctx = ContextOf(f);
+    SplitPoints& split = ctx.split;
+    SplitBlock& parent = SplitOf(f);
+    split.splitLock.Lock();
+    // No block left, or the node is being aborted already: it goes on alone (and notices).
+    if (split.freeMask == 0 || parent.abortCode.load(std::memory_order_relaxed) != ABORT_NONE) {
+        split.splitLock.Unlock();
+        return SplitResult::NotOpened;
+    }
+    const int index = __builtin_ctz(split.freeMask);
+    split.freeMask &= ~(1u << index);
+    SplitBlock& b = split.blocks[index];
+    b.parent = &parent;
+    f.split_block = &b;
+    SetBit(parent.childMask, index);
+    b.threadCount.store(1, std::memory_order_relaxed);
+    b.splitDepth = std::uint8_t(f.depth);
+    b.ownerFrame = &f;
+    b.childMask.store(0, std::memory_order_relaxed);
+    b.abortCode.store(ABORT_NONE, std::memory_order_relaxed);
+    b.listStart = board::ListStart(f);
+    b.listEnd = f.move_list_end;
+    b.sharedKiller = std::int32_t(Child(f).killer1);
+
+    if (!ListEmpty(b)) {
+        SetBit(split.workMask, index);
+        split.splitLock.Unlock();
+        WorkAt(split, b, f);
+        split.splitLock.Lock();
+        ClearBit(split.workMask, index);
+    }
+    b.threadCount.store(std::uint8_t(b.threadCount.load(std::memory_order_relaxed) - 1),
+                        std::memory_order_relaxed);
+    WaitForHelpers(ctx, b, f);
+
+    Child(f).killer1 = std::uint32_t(b.sharedKiller);
+    const std::uint8_t code = b.abortCode.load(std::memory_order_relaxed);
+    split.freeMask |= (1u << index) & split.allowedMask;
+    ClearBit(parent.childMask, index);
+    split.splitLock.Unlock();
+    f.split_block = &parent;
+    f.move_list_end = board::ListStart(f);  // every move is taken, as after the serial loop
+    return code == ABORT_STOP ? SplitResult::Aborted : SplitResult::Searched;
 }
 
 void StopSplitPoints(SplitPoints& split) {
@@ -30,6 +229,22 @@ void StopSplitPoints(SplitPoints& split) {
     split.blocks[0].abortCode.store(ABORT_STOP, std::memory_order_relaxed);
     AbortBelow(split, split.blocks[0]);
     split.splitLock.Unlock();
+}
+
+void HelperLoop(ThreadSlot& slot) {
+    SearchContext& ctx = *slot.context;
+    PlyFrame& work = slot.board->frames[0];
+    slot.helperActive = 1;
+    for (;;) {
+        ctx.split.idleCount.fetch_add(1, std::memory_order_relaxed);
+        while (!ctx.control.StopRequested() &&
+               ctx.split.workMask.load(std::memory_order_relaxed) == 0)
+            Pause();
+        ctx.split.idleCount.fetch_sub(1, std::memory_order_relaxed);
+        if (ctx.control.StopRequested()) break;
+        Join(ctx.split, work, ~0u);
+    }
+    slot.helperActive = 0;
 }
 
 }  // namespace zuva::search

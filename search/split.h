@@ -13,9 +13,15 @@ enum class SplitResult {
     Aborted,    // the whole search was stopped
 };
 
+// Shares the rest of frame's move list and searches it with whoever joins; returns when every
+// move is searched, a move failed high or the search was stopped.
 SplitResult OpenSplitPoint(board::PlyFrame& frame);
 
 // Marks every split point stopped; every thread returns ABORT_VALUE at its next node.
 void StopSplitPoints(SplitPoints& split);
+
+// A helper thread's life in one pass: wait for work at any split point, join it, until the
+// stop bit of the run or limit flags is set.
+void HelperLoop(ThreadSlot& slot);
 
 }  // namespace zuva::search

@@ -1,5 +1,5 @@
 // Per-thread work areas and the split blocks through which helper threads join a node.
-// The node reads a frame's split block abort byte at every entry; helpers come later.
+// The node reads its frame's split block abort byte at every entry.
 #pragma once
 
 #include <atomic>
@@ -23,27 +23,38 @@ struct SpinLock {
 
 enum : std::uint8_t { ABORT_NONE = 0, ABORT_CUTOFF = 2, ABORT_STOP = 4 };
 
+// Counts, masks and links change only under the split lock; threads waiting for work or for
+// their helpers read them without it.
 struct SplitBlock {
-    std::uint8_t threadCount = 0;
+    std::atomic<std::uint8_t> threadCount{0};
     std::atomic<std::uint8_t> abortCode{ABORT_NONE};
     std::uint8_t blockIndex = 0;
     std::uint8_t splitDepth = 0;
     board::Move* listStart = nullptr;
-    board::Move* listEnd = nullptr;
+    board::Move* listEnd = nullptr;  // under lock; null once aborted or cut off
     board::PlyFrame* ownerFrame = nullptr;
     std::int32_t sharedKiller = 0;
     SplitBlock* parent = nullptr;
-    std::uint32_t childMask = 0;
+    std::atomic<std::uint32_t> childMask{0};
     SpinLock lock;
 };
 
 constexpr int SPLIT_BLOCKS = 32;
 constexpr int MAX_THREADS = 16;
+constexpr int MAX_SPLIT_THREADS = 5;  // the opener and four helpers
+
+// Under the split lock only, so a load and a store do not lose an update.
+inline void SetBit(std::atomic<std::uint32_t>& mask, int bit) {
+    mask.store(mask.load(std::memory_order_relaxed) | (1u << bit), std::memory_order_relaxed);
+}
+inline void ClearBit(std::atomic<std::uint32_t>& mask, int bit) {
+    mask.store(mask.load(std::memory_order_relaxed) & ~(1u << bit), std::memory_order_relaxed);
+}
 
 struct SplitPoints {
     SplitBlock blocks[SPLIT_BLOCKS];
     SpinLock splitLock;
-    std::uint32_t workMask = 0;
+    std::atomic<std::uint32_t> workMask{0};
     std::uint32_t freeMask = ~1u;
     std::uint32_t allowedMask = ~0u;
     std::atomic<std::int32_t> idleCount{0};
@@ -51,21 +62,23 @@ struct SplitPoints {
     SplitPoints() {
         for (int i = 0; i < SPLIT_BLOCKS; ++i) blocks[i].blockIndex = std::uint8_t(i);
     }
-    // Between searches: every block free but the root's, nothing aborted, nobody idle.
+    // Between passes, with no helper running: every block free but the root's, nothing
+    // aborted, nobody idle. Under the split lock, because a stop may walk the blocks now.
     void Reset() {
-        workMask = 0;
+        splitLock.Lock();
+        workMask.store(0, std::memory_order_relaxed);
         freeMask = ~1u;
         allowedMask = ~0u;
         idleCount.store(0, std::memory_order_relaxed);
-        splitLock.word.store(0, std::memory_order_relaxed);
         for (SplitBlock& b : blocks) {
-            b.threadCount = 0;
+            b.threadCount.store(0, std::memory_order_relaxed);
             b.abortCode.store(ABORT_NONE, std::memory_order_relaxed);
             b.parent = nullptr;
-            b.childMask = 0;
+            b.childMask.store(0, std::memory_order_relaxed);
             b.listStart = b.listEnd = nullptr;
             b.lock.word.store(0, std::memory_order_relaxed);
         }
+        splitLock.Unlock();
     }
 };
 
@@ -73,6 +86,9 @@ struct SplitPoints {
 struct ThreadSlot {
     std::atomic<std::uint64_t> nodeCount{0};
     board::ThreadBoard* board = nullptr;  // frames, key history and move buffer
+    // Hand-off word: 0 no thread started for the slot, -1 finished or failed to start, else
+    // the helper's handle (a started mark where the platform has no handle to give).
+    std::atomic<std::int32_t> handOff{0};
     std::int32_t handOffCopy = 0;
     std::int32_t slotIndex = 0;
     std::uint8_t helperActive = 0;
