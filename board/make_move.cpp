@@ -344,8 +344,12 @@ bool ApplyGameMove(ThreadBoard& thread0, RootState& root, Move m) {
 // A null move negates material_score without the side-to-move term, so frames below one
 // differ from the value derived from their board by a fixed offset that flips sign with every
 // move: the child's offset is the negation of its parent's.
+// Only the position is copied: helper threads may be folding results into the parent.
 static std::int32_t DerivedMaterialOffset(const PlyFrame& parent) {
-    PlyFrame fresh = parent;
+    PlyFrame fresh{};
+    std::memcpy(fresh.board, parent.board, sizeof fresh.board);
+    fresh.side = parent.side;
+    fresh.state = parent.state;
     DeriveFromBoard(fresh);
     return fresh.material_score - parent.material_score;
 }

@@ -72,7 +72,7 @@ void Controller::uninitialise() {
 void Controller::clearTables() {
     ClearHash(core::table());
     core::clearHistory();
-    if (hash_.pawnTableBase) std::memset(hash_.pawnTableBase, 0, hash_.pawnTableBytes);
+    core::clearPawnTable();
 }
 
 void Controller::markTablesClean() {

@@ -230,6 +230,9 @@ void storeRootResult(const PlyFrame& root, std::int32_t score, Move move, std::u
 search::TranspositionTable& table() {
     return C().table;
 }
+void clearPawnTable() {
+    ClearPawnTable(C().context.pawns);
+}
 void clearHistory() {
     C().history.Clear();
 }

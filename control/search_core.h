@@ -55,6 +55,7 @@ void storeRootResult(const board::PlyFrame& root, std::int32_t score, board::Mov
 search::TranspositionTable& table();
 // The pawn hash table's memory (none: every probe misses).
 void attachPawnTable(void* base, std::size_t bytes);
+void clearPawnTable();
 void clearHistory();
 void applySettings(const EngineSettings& settings);
 // The largest number of men the search probes the tablebases for; 0: never.

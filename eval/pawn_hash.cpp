@@ -25,8 +25,10 @@ PawnTable MakePawnTable(void* memory, std::size_t bytes) {
     return {static_cast<PawnSlot*>(memory), std::bit_floor(n)};
 }
 
+// Word by word: a new game may clear the table while a search reads it.
 void ClearPawnTable(PawnTable table) {
-    if (table.count) std::memset(table.slots, 0, table.count * sizeof(PawnSlot));
+    for (std::size_t s = 0; s < table.count; ++s)
+        for (int i = 0; i < 16; ++i) Word(table.slots[s], i).store(0, std::memory_order_relaxed);
 }
 
 std::uint32_t PawnHashKey(const PlyFrame& frame) {

@@ -98,9 +98,9 @@ void WorkAt(SplitPoints& split, SplitBlock& b, PlyFrame& w) {
 constexpr std::size_t JOIN_COPY_BEGIN = offsetof(PlyFrame, last_move);
 constexpr std::size_t JOIN_COPY_END = offsetof(PlyFrame, saved_alpha) + sizeof(std::int32_t);
 
-// Takes a place at the lowest split point of candidates that has moves and room, works there
-// from w, and leaves it.
-void Join(SplitPoints& split, PlyFrame& w, std::uint32_t candidates) {
+}  // namespace
+
+void JoinSplitPoint(SplitPoints& split, PlyFrame& w, std::uint32_t candidates) {
     split.splitLock.Lock();
     const std::uint32_t open = split.workMask.load(std::memory_order_relaxed) & candidates;
     if (open == 0) return split.splitLock.Unlock();
@@ -139,6 +139,8 @@ void Join(SplitPoints& split, PlyFrame& w, std::uint32_t candidates) {
     split.splitLock.Unlock();
 }
 
+namespace {
+
 // Thread 0 keeps watching the flags and the clock while it waits for its helpers.
 void PollWhileWaiting(SearchContext& ctx) {
     SearchControl& control = ctx.control;
@@ -165,7 +167,7 @@ void WaitForHelpers(SearchContext& ctx, SplitBlock& b, PlyFrame& f) {
             if (below & split.workMask.load(std::memory_order_relaxed)) {
                 split.idleCount.fetch_sub(1, std::memory_order_relaxed);
                 work.move_list_end = f.move_list_end;
-                Join(split, work, below);
+                JoinSplitPoint(split, work, below);
                 split.idleCount.fetch_add(1, std::memory_order_relaxed);
             }
             if (f.thread_index == 0 && ++spins % WAIT_POLL_SPINS == 0) PollWhileWaiting(ctx);
@@ -242,7 +244,7 @@ void HelperLoop(ThreadSlot& slot) {
             Pause();
         ctx.split.idleCount.fetch_sub(1, std::memory_order_relaxed);
         if (ctx.control.StopRequested()) break;
-        Join(ctx.split, work, ~0u);
+        JoinSplitPoint(ctx.split, work, ~0u);
     }
     slot.helperActive = 0;
 }

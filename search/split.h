@@ -20,6 +20,10 @@ SplitResult OpenSplitPoint(board::PlyFrame& frame);
 // Marks every split point stopped; every thread returns ABORT_VALUE at its next node.
 void StopSplitPoints(SplitPoints& split);
 
+// Takes a place at the lowest split point among candidates (a mask of blocks) that has moves
+// left and room for one more thread, searches there from work frame w, and leaves it.
+void JoinSplitPoint(SplitPoints& split, board::PlyFrame& w, std::uint32_t candidates);
+
 // A helper thread's life in one pass: wait for work at any split point, join it, until the
 // stop bit of the run or limit flags is set.
 void HelperLoop(ThreadSlot& slot);
