@@ -64,6 +64,10 @@ OptionTable::OptionTable(const EngineInfo& engine) {
         // Position i of the registration table names the option; a module with more options
         // than the table knows shows the extra ones under their own names.
         o.uciName = i < names.size() ? names[i].english : engine.options[i].name;
+        // Match tools that leave Threads alone run many engines at once: one thread each,
+        // as UCI engines do, rather than the module's one a processor.
+        if (i < names.size() && names[i].id == kThreadsOptionId)
+            o.info.defaultValue = o.info.value = std::max(1, o.info.minimum);
         options_.push_back(o);
     }
     options_.push_back(spin("Hash", OptionRole::Hash, kHashDefaultMb, kHashMinMb, kHashMaxMb));
@@ -88,6 +92,14 @@ OptionTable::OptionTable(const EngineInfo& engine) {
     options_.push_back(path);
     options_.push_back(spin("GaviotaTbCache", OptionRole::TablebaseCache, kTablebaseCacheDefaultMb,
                             1, kTablebaseCacheMaxMb));
+}
+
+std::vector<OptionInfo> OptionTable::differingFromModule(const EngineInfo& engine) const {
+    std::vector<OptionInfo> out;
+    for (const UciOption& o : options_)
+        if (o.role == OptionRole::Module && o.info.value != engine.options[o.descriptorIndex].value)
+            out.push_back(o.info);
+    return out;
 }
 
 std::vector<std::string> OptionTable::uciLines() const {

@@ -19,6 +19,7 @@ struct RegisteredName {
     const char* english;
 };
 const std::vector<RegisteredName>& registeredNames();
+constexpr int kThreadsOptionId = 5;
 
 enum class OptionRole {
     Module,
@@ -61,6 +62,9 @@ class OptionTable {
     explicit OptionTable(const EngineInfo& engine);
 
     std::vector<std::string> uciLines() const;
+    // The module options whose value here is not the module's own (Threads, whose default
+    // differs, until it is set), to send once the engine is initialised.
+    std::vector<OptionInfo> differingFromModule(const EngineInfo& engine) const;
     // Parses the text after "setoption"; on success updates the stored value and says what to
     // send, otherwise fills error and changes nothing.
     std::optional<OptionChange> apply(const std::string& args, std::string& error);

@@ -133,6 +133,10 @@ bool Session::ensureInitialised(std::unique_lock<std::mutex>& lock) {
             sayLocked("info string " + std::to_string(options_.hashMb()) +
                       " MB of hash could not be allocated; trying 16 MB");
     }
+    if (initialised_) {
+        const std::vector<OptionInfo> differing = options_.differingFromModule(engine_);
+        if (!differing.empty()) link_.setOptions(differing);
+    }
     return initialised_;
 }
 

@@ -55,8 +55,9 @@ Session runSession(const std::string& script) {
         out << script;
     }
     close(fd);
-    const std::string command =
-        std::string("'") + ZUVA_HOST_PATH + "' '" + ZUVA_MODULE_PATH + "' '" + path + "' 2>&1";
+    // English option names, whatever the developer's language.
+    const std::string command = std::string("LC_ALL=en_US.UTF-8 '") + ZUVA_HOST_PATH + "' '" +
+                                ZUVA_MODULE_PATH + "' '" + path + "' 2>&1";
     if (FILE* pipe = popen(command.c_str(), "r")) {
         char buffer[4096];
         while (std::fgets(buffer, sizeof buffer, pipe)) s.output += buffer;

@@ -30,8 +30,15 @@ struct Session {
 
 Session runSession(const std::string& script);
 
-// The initialisation and shut-down that most sessions wrap around their body.
-inline const std::string INIT = "init hash=16384\nwait init-done timeout=30000\n";
+// The options line that sets the number of search threads (the module's default is one a
+// processor).
+inline std::string threads(int n) {
+    return "options Number of Processors=" + std::to_string(n) + "\n";
+}
+
+// The initialisation and shut-down that most sessions wrap around their body. One search
+// thread: sessions run side by side on a shared machine, and node counts stay repeatable.
+inline const std::string INIT = "init hash=16384\nwait init-done timeout=30000\n" + threads(1);
 inline const std::string EXIT = "exit\nwait exit-done timeout=30000\n";
 
 // Runs body between INIT and EXIT; the script itself must succeed (a failed test otherwise).

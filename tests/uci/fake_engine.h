@@ -34,6 +34,8 @@ class FakeEngine : public EngineLink {
     bool holdMemory = false;      // memory answers only on answerMemory()
     bool failMemory = false;      // a memory command that cannot allocate its tables
 
+    int threadsDefault = 1;  // the module's own; the real one's is the processor count
+
     // Record.
     std::vector<std::string> calls;
     std::vector<SearchOrder> searches;
@@ -44,7 +46,7 @@ class FakeEngine : public EngineLink {
         EngineInfo e;
         e.name = "Zuva Vornel 10";
         e.author = "Test Author";
-        e.options.push_back({2, "Anzahl Prozessoren", 2, 2, 1, 2});
+        e.options.push_back({2, "Anzahl Prozessoren", threadsDefault, threadsDefault, 1, 2});
         e.options.push_back({2, "Remiswert", 0, 0, -200, 200});
         return e;
     }

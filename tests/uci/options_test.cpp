@@ -32,7 +32,7 @@ TEST(OptionTable, OffersEnglishNamesWithTheModulesRangesPlusFrontEndOptions) {
     OptionTable table(germanModule());
     std::vector<std::string> lines = table.uciLines();
     std::vector<std::string> expected = {
-        "option name Threads type spin default 4 min 1 max 4",
+        "option name Threads type spin default 1 min 1 max 4",
         "option name Contempt value type spin default 0 min -200 max 200",
         "option name Selectivity type spin default 2 min 0 max 6",
         "option name Tablebase depth type spin default 3 min 0 max 20",

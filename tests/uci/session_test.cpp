@@ -34,7 +34,7 @@ TEST(Session, AnswersUciWithIdEnglishOptionNamesAndUciok) {
     std::string text = r.buffer.text();
     EXPECT_NE(text.find("id name Zuva Vornel 10\n"), std::string::npos);
     EXPECT_NE(text.find("id author Test Author\n"), std::string::npos);
-    EXPECT_NE(text.find("option name Threads type spin default 2 min 1 max 2\n"),
+    EXPECT_NE(text.find("option name Threads type spin default 1 min 1 max 2\n"),
               std::string::npos);
     EXPECT_NE(text.find("option name Contempt value type spin default 0 min -200 max 200\n"),
               std::string::npos);
@@ -77,6 +77,26 @@ TEST(Session, SendsModuleOptionsUnderTheDescriptorsName) {
     EXPECT_EQ(r.engine.count("newgame"), 0);  // nothing to clear before initialisation
     r.send({"isready", "ucinewgame", "setoption name Clear Hash"});
     EXPECT_EQ(r.engine.count("newgame"), 2);
+}
+
+// The module starts with one thread a processor; zuva offers one and tells the module so
+// once it is initialised.
+TEST(Session, TellsTheModuleItsOneThreadOnceInitialised) {
+    FakeEngine engine;
+    engine.threadsDefault = 2;
+    SharedOutput buffer;
+    std::ostream out(&buffer);
+    Session s(engine, out);
+    s.handle("uci");
+    EXPECT_NE(buffer.text().find("option name Threads type spin default 1 min 1 max 2\n"),
+              std::string::npos);
+    EXPECT_TRUE(engine.optionSets.empty());
+    s.handle("isready");
+    ASSERT_TRUE(buffer.waitFor("readyok"));
+    ASSERT_EQ(engine.optionSets.size(), 1u);
+    ASSERT_EQ(engine.optionSets[0].size(), 1u);
+    EXPECT_EQ(engine.optionSets[0][0].name, "Anzahl Prozessoren");
+    EXPECT_EQ(engine.optionSets[0][0].value, 1);
 }
 
 TEST(Session, SendsBasePositionAndGameMovesWithTheirWireFlags) {
