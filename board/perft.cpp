@@ -31,16 +31,16 @@ struct Legality {
     const Bitboard pinned = PinnedMen(f);
     const Square king = f.king_square[f.side];
 
-    // The move's legality is only known after it is made.
+    // King moves and en passant captures: the pins alone cannot tell.
     bool NeedsFullTest(Move m) const { return FromOf(m) == king || KindOf(m) == kEnPassant; }
     bool LeavesPin(Move m) const {
         const Square from = FromOf(m);
         return (pinned & SquareBit[from]) &&
                DirectionIndex[ToOf(m)][king] != DirectionIndex[from][king];
     }
-    // A king move out of no check (castling too: the generator tested the square passed) is
-    // legal when its target is not attacked: with the king in its place, no slider's line to
-    // the target runs through the king's square, or the king would stand in check.
+    // A king move when not in check (castling too: the generator tested the square passed
+    // over) is legal when its target is not attacked. The king may stay on its square for the
+    // test: a slider whose line to the target ran through it would be giving check.
     bool KingMoveSafe(Move m) const { return !IsAttacked(f, ToOf(m), f.side ^ 1); }
 };
 
