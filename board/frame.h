@@ -15,6 +15,13 @@ constexpr int kMoveBufferSize = 6000;
 constexpr int kGameKeyCount = 200;  // keys of game positions kept before the root
 constexpr std::uint32_t kLineEndMarker = 0xC0C0C0C0u;
 
+// The node_flags bits that making a move reads and the evaluation may set (the search's others
+// are in search/node_flags.h): a reply to the last move's square, or any move, is extended.
+enum : std::uint8_t {
+    kExtendRecapture = 0x10,
+    kExtendOthers = 0x20,
+};
+
 // The slots of a frame's eval_terms, each the evaluation's score so far from the view of the
 // side that moved into the frame: what a child's lazy exits lean on.
 enum EvalTerm : int {

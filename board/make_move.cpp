@@ -15,9 +15,6 @@ namespace zuva::board {
 
 namespace {
 
-constexpr std::uint8_t kExtendRecapture = 0x10;
-constexpr std::uint8_t kExtendOthers = 0x20;
-constexpr std::uint8_t kEqualTrade = 0x10;
 constexpr std::uint8_t kPassedPushMargin = 32;
 
 bool IsPawnOrKing(PieceCode c) {
@@ -206,7 +203,8 @@ PlyFrame& MakeMoveFor(PlyFrame& p, Move m) {
     DeriveOccupancy(p, c, from, to, captured != kEmpty);
     if (captured != kEmpty) {
         Take<Them>(c, captured, to);
-        if (PieceClass[placed] == PieceClass[captured]) c.node_flags = kEqualTrade;
+        // An equal trade: the recapture is extended.
+        if (PieceClass[placed] == PieceClass[captured]) c.node_flags = kExtendRecapture;
     } else {
         switch (kind) {
             case kDoublePush: {

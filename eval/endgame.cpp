@@ -185,7 +185,8 @@ EndgameOutcome PawnEnding(PlyFrame& f, const PlyFrame& p, const Material& m, int
             !KpkProbe(f, kBlack))
             return {kEndgameDraw, 0};
     }
-    if (KeySumOf(p.signature) != 0) f.node_flags |= 0x30;  // the pawn ending has just arisen
+    if (KeySumOf(p.signature) != 0)
+        f.node_flags |= kExtendRecapture | kExtendOthers;  // the pawn ending just arose
     int correction = 0;
     for (int c = 0; c < 2; ++c) {
         const Bitboard pawns = f.bitboards[kPawn | c];

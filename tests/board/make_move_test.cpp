@@ -77,7 +77,7 @@ TEST(MakeMove, EnPassantRemovesThePawn) {
                                    std::uint32_t(PieceKeys[kWhitePawn][Sq("d6")]));
     EXPECT_EQ(CountOf(c.signature, kWhitePawn), 1) << "one white pawn left";
     EXPECT_EQ(CountOf(c.signature, kBlackPawn), 0);
-    EXPECT_FALSE(c.node_flags & 0x10);
+    EXPECT_FALSE(c.node_flags & kExtendRecapture);
 }
 
 TEST(MakeMove, PromotionWithCaptureAdjustsPhaseAndMaterial) {
@@ -109,7 +109,7 @@ TEST(MakeMove, EqualTradeArmsTheRecaptureExtension) {
     Board q("3rk3/8/3b4/8/4N3/8/8/4K3 w - - 0 1");
     q.Root().depth = 5;
     PlyFrame& nxb = Play(q.Root(), {"e4d6"});
-    EXPECT_EQ(nxb.node_flags & 0x10, 0x10);
+    EXPECT_TRUE(nxb.node_flags & kExtendRecapture);
     EXPECT_EQ(nxb.depth, 4);
     PlyFrame& rxn = Play(nxb, {"d8d6"});
     EXPECT_EQ(rxn.depth, 4) << "recapture extended";

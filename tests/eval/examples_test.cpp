@@ -99,7 +99,9 @@ TEST(EvaluationExamples, PawnEndingArisingFromACaptureIsMarkedForExtension) {
             f = &MakeMove(*f, m);
         }
         Evaluate(*f, {});
-        EXPECT_EQ(f->node_flags & 0x30, 0x30) << c.what;
+        EXPECT_EQ(f->node_flags & (kExtendRecapture | kExtendOthers),
+                  kExtendRecapture | kExtendOthers)
+            << c.what;
     }
 }
 
