@@ -23,6 +23,17 @@ constexpr int RankOf(Square s) {
 constexpr Square MakeSquare(int file, int rank) {
     return file * 8 + rank;
 }
+// Ranks and squares seen from a colour: white's as they are, black's flipped top to bottom,
+// so that rank 0 is the colour's own first rank.
+constexpr int RelativeRank(int colour, int rank) {
+    return colour == kWhite ? rank : 7 - rank;
+}
+constexpr int RelativeRankOf(int colour, Square s) {
+    return RelativeRank(colour, RankOf(s));
+}
+constexpr Square RelativeSquare(int colour, Square s) {
+    return colour == kWhite ? s : s ^ 7;
+}
 
 // Piece codes: 2 * type + colour; codes 0 and 1 index the colour boards.
 enum : PieceCode {

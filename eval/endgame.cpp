@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "board/tables.h"
+#include "eval/eval_internal.h"
 #include "eval/kpk.h"
 
 namespace zuva::board {
@@ -122,7 +123,7 @@ int Sign(int colour) {
     return colour == kWhite ? 1 : -1;
 }
 int EdgeDistance(int s) {
-    int f = s >> 3, r = s & 7;
+    const int f = FileOf(s), r = RankOf(s);
     return std::min({f, 7 - f, r, 7 - r});
 }
 int Dist(int a, int b) {
@@ -142,14 +143,14 @@ int BishopCornerScore(int lone_king, bool dark_bishop) {
 }
 
 bool DarkSquare(int s) {
-    return (((s >> 3) + s) & 1) == 0;
+    return eval::SquareColour(s) == 0;
 }
 
 // The pawn side (colour strong, one pawn) wins, with `strong` seen as white.
 bool KpkProbe(const PlyFrame& f, int strong) {
-    auto rel = [&](int s) { return strong == kWhite ? s : s ^ 7; };
-    const int sk = rel(f.king_square[strong]), wk = rel(f.king_square[strong ^ 1]);
-    const int pawn = rel(LowestSquare(f.bitboards[kPawn | strong]));
+    const int sk = RelativeSquare(strong, f.king_square[strong]);
+    const int wk = RelativeSquare(strong, f.king_square[strong ^ 1]);
+    const int pawn = RelativeSquare(strong, LowestSquare(f.bitboards[kPawn | strong]));
     const bool strong_to_move = f.side == strong;
     if (!KpkWin(sk, pawn, wk, strong_to_move)) return false;
     if (strong_to_move) return true;
@@ -165,8 +166,7 @@ bool KpkProbe(const PlyFrame& f, int strong) {
 
 int KpkValue(const PlyFrame& f, int strong) {
     const int pawn = LowestSquare(f.bitboards[kPawn | strong]);
-    const int rank = strong == kWhite ? pawn & 7 : 7 - (pawn & 7);
-    return Sign(strong) * (1280 + 64 * (rank - 1));
+    return Sign(strong) * (1280 + 64 * (RelativeRankOf(strong, pawn) - 1));
 }
 
 EndgameOutcome PawnEnding(PlyFrame& f, const PlyFrame& p, const Material& m, int scale[2]) {
@@ -181,7 +181,7 @@ EndgameOutcome PawnEnding(PlyFrame& f, const PlyFrame& p, const Material& m, int
         // Facing each other on one file: no win for either side with its pawn alone is a draw.
         // Both sides are probed so that the rule reads the same for either colour. Any other
         // ending with one pawn each goes on like the rest.
-        if ((w >> 3) == (b >> 3) && (w & 7) < (b & 7) && !KpkProbe(f, kWhite) &&
+        if (FileOf(w) == FileOf(b) && RankOf(w) < RankOf(b) && !KpkProbe(f, kWhite) &&
             !KpkProbe(f, kBlack))
             return {kEndgameDraw, 0};
     }
@@ -191,15 +191,13 @@ EndgameOutcome PawnEnding(PlyFrame& f, const PlyFrame& p, const Material& m, int
     for (int c = 0; c < 2; ++c) {
         const Bitboard pawns = f.bitboards[kPawn | c];
         if (!pawns) continue;
+        // Rook's pawns only, and the lone king on the two files and ranks of their corner.
         const int lone = f.king_square[c ^ 1];
-        auto rel = [&](int file, int rank) { return file * 8 + (c == kWhite ? rank : 7 - rank); };
-        const bool a_file = !(pawns & ~Bitboard{0xFF});
-        const bool h_file = !(pawns & ~(Bitboard{0xFF} << 56));
-        const bool holds_a =
-            lone == rel(0, 6) || lone == rel(0, 7) || lone == rel(1, 6) || lone == rel(1, 7);
-        const bool holds_h =
-            lone == rel(6, 6) || lone == rel(6, 7) || lone == rel(7, 6) || lone == rel(7, 7);
-        if ((a_file && holds_a) || (h_file && holds_h)) {
+        const int lone_file = FileOf(lone);
+        const bool in_front = RelativeRankOf(c, lone) >= 6;
+        const bool a_file = !(pawns & ~eval::FileMask(0));
+        const bool h_file = !(pawns & ~eval::FileMask(7));
+        if (in_front && ((a_file && lone_file <= 1) || (h_file && lone_file >= 6))) {
             scale[c] = 8;
             // The corner holds: most of the pawns' value is taken off as well.
             correction -= Sign(c) * 128 * m.pawns[c];
@@ -217,8 +215,8 @@ int UnstoppablePawns(const PlyFrame& f, int c) {
     while (pawns) {
         const int s = PopLowest(pawns);
         if (PassedPushMask[c][s] & enemy_pawns) continue;
-        const int rank = c == kWhite ? s & 7 : 7 - (s & 7);
-        const int promo = (s & ~7) | (c == kWhite ? 7 : 0);
+        const int rank = RelativeRankOf(c, s);
+        const int promo = MakeSquare(FileOf(s), RelativeRank(c, 7));
         const int moves = 7 - rank - (rank == 1);
         const int king = Dist(ek, promo) - (f.side != c);
         if (king > moves) ++n;
@@ -247,7 +245,7 @@ EndgameOutcome Configured(PlyFrame& f, const PlyFrame& p, const Material& m, int
         }
         if (minor_only && n == 1 && b == 1) {
             if (no_pawns) {
-                const bool dark = (f.bitboards[kBishop | strong] & 0xAA55AA55AA55AA55ull) != 0;
+                const bool dark = (f.bitboards[kBishop | strong] & eval::kDarkSquares) != 0;
                 return {kEndgameCorrection,
                         s * (BishopCornerScore(f.king_square[weak], dark) +
                              16 * (7 - Dist(f.king_square[0], f.king_square[1])))};
@@ -256,7 +254,7 @@ EndgameOutcome Configured(PlyFrame& f, const PlyFrame& p, const Material& m, int
         }
         if (minor_only && b == 2 && n == 0) {
             const Bitboard bb = f.bitboards[kBishop | strong];
-            const bool both = (bb & 0xAA55AA55AA55AA55ull) && (bb & ~0xAA55AA55AA55AA55ull);
+            const bool both = (bb & eval::kDarkSquares) && (bb & ~eval::kDarkSquares);
             if (!strong_pawns && !both)
                 return no_pawns ? EndgameOutcome{kEndgameDeadDraw, 0} : EndgameOutcome{};
             return no_pawns ? EndgameOutcome{kEndgameCorrection, s * EdgeDrive(f, strong)}

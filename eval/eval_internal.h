@@ -35,15 +35,15 @@ constexpr bool Has(Bitboard b, int s) {
 // Ranks relative to Us: rank 0 is Us's first rank.
 template <int Us>
 constexpr int RelRank(int s) {
-    return Us ? 7 - (s & 7) : s & 7;
+    return RelativeRankOf(Us, s);
 }
 template <int Us>
 constexpr int Rel(int s) {
-    return Us ? s ^ 7 : s;
+    return RelativeSquare(Us, s);
 }
 template <int Us>
 constexpr Bitboard RelRankMask(int r) {
-    return RankMask(Us ? 7 - r : r);
+    return RankMask(RelativeRank(Us, r));
 }
 // One step towards Us's last rank, no wrap between files.
 template <int Us>

@@ -34,11 +34,6 @@ constexpr Board8 ByRank(const std::array<int, 8>& r) {
     return B8(p);
 }
 
-// Square seen from a colour: white's own squares, black's flipped top to bottom.
-constexpr int RelativeSquare(int colour, int s) {
-    return colour ? s ^ 7 : s;
-}
-
 // clang-format off
 
 // ---- Framework ----
