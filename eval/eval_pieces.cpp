@@ -19,6 +19,9 @@ Bitboard KingSteps(Bitboard b) {
     return v | EastOne(v) | WestOne(v);
 }
 
+constexpr int kTrappedBishop = 12;
+constexpr int kTrappedBishopShutIn = 16;
+
 // Move-pattern bits of a man between a slider and the target (bishop 1, rook 2, queen 3).
 constexpr std::uint8_t kLinePattern[7] = {
     0, 0, 0, kRelDiagonal, kRelStraight, kRelDiagonal | kRelStraight, 0};
@@ -206,13 +209,13 @@ void PieceEval<Us>::Bishops() {
         }
         a_.acc += bytes[Us * 2 + SquareColour(s)];
         Files(2, att & targets);
-        if (s == Sq(0, 6) && Has(enemy_pawns, Sq(1, 5))) {
-            a_.acc -= 12;
-            if (Has(enemy_pawns, Sq(2, 6))) a_.acc -= 16;
-        }
-        if (s == Sq(7, 6) && Has(enemy_pawns, Sq(6, 5))) {
-            a_.acc -= 12;
-            if (Has(enemy_pawns, Sq(5, 6))) a_.acc -= 16;
+        // Trapped on a7 (h7) behind the enemy pawn on b6 (g6), shut in for good with c7 (f7).
+        if ((file == 0 || file == 7) && RelRank<Us>(s) == 6) {
+            const int inward = file == 0 ? 1 : -1;
+            if (Has(enemy_pawns, Sq(file + inward, 5))) {
+                a_.acc -= kTrappedBishop;
+                if (Has(enemy_pawns, Sq(file + 2 * inward, 6))) a_.acc -= kTrappedBishopShutIn;
+            }
         }
         const int left = DiagonalWalk(s, -1, BishopDiagonalLeft[rel]);
         const int right = DiagonalWalk(s, 1, BishopDiagonalRight[rel]);
