@@ -59,7 +59,7 @@ soak-asan: setup
 	  ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 python3 scripts/soak
 
 format:
-	git ls-files '*.cpp' '*.h' | xargs clang-format -i
+	git ls-files '*.cpp' '*.h' ':!:third_party/' | xargs clang-format -i
 
 clean:
 	rm -rf build
