@@ -111,7 +111,7 @@ std::int32_t EvaluateImpl(PlyFrame& c, PawnTable table, EvalTrace* trace) {
     const int e1 = m1 + p.eval_terms[kMaterialTerm] - p.eval_terms[kEstimateTerm];
     if (e1 + kStageOneSlack + margin <= alpha || e1 - kStageOneSlack - margin >= p.beta) {
         int r = e1 + kStageOneSlack + margin <= alpha ? e1 + kStageOneSlack + margin
-                                                        : e1 - kStageOneSlack - margin;
+                                                      : e1 - kStageOneSlack - margin;
         StoreTerms(c, m1, m1 + p.eval_terms[kMaterialTerm] - p.eval_terms[kPawnTerm], e1, r);
         if constexpr (kTrace) trace->lazy_exit = true;
         return r;
