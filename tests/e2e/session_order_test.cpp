@@ -2,6 +2,7 @@
 // search they belong to, and all in one message. Each one zuva-host run.
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -125,6 +126,44 @@ TEST(Order, MemoryLeavesCleanTables) {
     const std::vector<long long> nodes = lineNodes(s);
     ASSERT_EQ(nodes.size(), 2u) << s.output;
     EXPECT_EQ(nodes[1], nodes[0]) << s.output;
+}
+
+// Commands of every kind in a random order, at random moments, without waiting for any of
+// them: every search still starts and finishes, and the engine shuts down at the end.
+TEST(Order, RandomCommandStorm) {
+    const char* commands[] = {"newgame",
+                              "stop",
+                              "ponderhit",
+                              "exclude",
+                              "options Threads=1; Contempt value=10",
+                              "memory 32768",
+                              "memory 16384",
+                              "search depth=3",
+                              "search depth=1 lines=3",
+                              "search infinite",
+                              "search ponder time=300",
+                              "search time=200 inc=1",
+                              "search time=100 movestogo=3",
+                              "search fen=8/8/8/8/8/8/8/8 w - - 0 1 depth=2",
+                              "init hash=16384",
+                              "exit"};
+    std::mt19937 random(20261222);
+    for (int round = 0; round < 3; ++round) {
+        std::string script;
+        int searches = 0;
+        for (int i = 0; i < 120; ++i) {
+            const std::string command = commands[random() % std::size(commands)];
+            searches += command.rfind("search", 0) == 0;
+            script += command + "\n";
+            if (random() % 3 == 0) script += "sleep " + std::to_string(random() % 30) + "\n";
+        }
+        // Stop whatever still runs, give the workers time to end, then shut down.
+        script += "stop\nsleep 300\nstop\nsleep 1500\nexit\nwait exit-done timeout=30000\n";
+        const Session s = runSession(INIT + script);
+        EXPECT_EQ(s.exitCode, 0) << s.output;
+        EXPECT_EQ(s.count("started"), searches) << s.output;
+        EXPECT_EQ(s.count("finished"), searches) << s.output;
+    }
 }
 
 }  // namespace
