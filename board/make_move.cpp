@@ -155,7 +155,8 @@ PlyFrame& MakeMoveFor(PlyFrame& p, Move m) {
     std::uint8_t state = p.state & CastleKeepMask[from] & CastleKeepMask[to];
     Move last_move = m;
     PieceCode placed = piece;
-    std::int32_t s = -(p.material_score + PieceSquareTable[piece][from]) - 22;
+    // The parent's tempo turns with the view, and the child takes its own off.
+    std::int32_t s = -(p.material_score + PieceSquareTable[piece][from]) - 2 * kTempo;
     std::uint64_t signature = p.signature;
     std::uint32_t pawn_king_key = p.pawn_king_key;
     const PieceCode captured = p.board[to];

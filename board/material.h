@@ -14,6 +14,9 @@ extern const std::uint64_t PromotionDelta[14];  // by the new piece's code
 // PieceSquareTable[code][square], black mirrored top to bottom.
 extern std::int8_t PieceSquareTable[14][64];
 void BuildMaterialTables();  // called by BuildStaticTables
+// The side to move's edge: a frame's material_score, from the view of the side that just moved,
+// is that much lower.
+constexpr std::int32_t kTempo = 11;
 
 // The material signature: the sum of the men's SignatureContribution, one count per byte.
 //   byte 0     piece key sum: knight 1/3, bishop 5/7, rook 11/13, queen 17/19 (white/black)

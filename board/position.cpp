@@ -61,7 +61,7 @@ void DeriveFromBoard(PlyFrame& f) {
     }
     ComputeCheckInfo(f);
     f.key = f.base_key ^ StateKeys[f.state & 31];
-    f.material_score = (f.side == kBlack ? s : -s) - 11;
+    f.material_score = (f.side == kBlack ? s : -s) - kTempo;
 }
 
 void RefreshRoot(ThreadBoard& thread0, RootState& root) {
