@@ -6,7 +6,6 @@
 
 #include "board/attacks.h"
 #include "board/epd.h"
-#include "board/keys.h"
 #include "board/material.h"
 #include "board/perft.h"
 #include "board_fixture.h"
@@ -71,10 +70,13 @@ TEST(MakeMove, EnPassantRemovesThePawn) {
     EXPECT_EQ(c.board[Sq("d5")], kEmpty);
     EXPECT_EQ(c.board[Sq("d6")], kWhitePawn);
     EXPECT_EQ(c.halfmove_clock, 0);
-    EXPECT_EQ(c.pawn_king_key, b.Root().pawn_king_key ^
-                                   std::uint32_t(PieceKeys[kBlackPawn][Sq("d5")]) ^
-                                   std::uint32_t(PieceKeys[kWhitePawn][Sq("e5")]) ^
-                                   std::uint32_t(PieceKeys[kWhitePawn][Sq("d6")]));
+    // The keys kept move by move are the keys of the board derived afresh.
+    PlyFrame fresh = c;
+    DeriveFromBoard(fresh);
+    EXPECT_EQ(c.pawn_king_key, fresh.pawn_king_key);
+    EXPECT_EQ(c.base_key, fresh.base_key);
+    EXPECT_EQ(c.key, fresh.key);
+    EXPECT_NE(c.pawn_king_key, b.Root().pawn_king_key);
     EXPECT_EQ(CountOf(c.signature, kWhitePawn), 1) << "one white pawn left";
     EXPECT_EQ(CountOf(c.signature, kBlackPawn), 0);
     EXPECT_FALSE(c.node_flags & kExtendRecapture);
@@ -91,12 +93,15 @@ TEST(MakeMove, PromotionWithCaptureAdjustsPhaseAndMaterial) {
     EXPECT_TRUE(c.state & kEndgamePhase);
     EXPECT_EQ(KeySumOf(c.signature), 17) << "a white queen alone";
     EXPECT_EQ(c.board[Sq("b8")], kWhiteQueen);
-    // Black's view: white gained queen minus pawn and the rook.
-    std::int32_t white_before = 224 + PieceSquareTable[kWhitePawn][Sq("a7")];
-    std::int32_t black_before = 1240 + PieceSquareTable[kBlackRook][Sq("b8")];
-    std::int32_t white_after = 2504 + PieceSquareTable[kWhiteQueen][Sq("b8")];
-    EXPECT_EQ(r.material_score, -(white_before - black_before) - 11);
-    EXPECT_EQ(c.material_score, white_after - 11);
+    // The material kept move by move is the material of the board derived afresh; white's
+    // view, which gained the queen for the pawn and took the rook.
+    PlyFrame fresh = c;
+    DeriveFromBoard(fresh);
+    EXPECT_EQ(c.material_score, fresh.material_score);
+    const std::int32_t gain = PieceValue[kWhiteQueen] + PieceSquareTable[kWhiteQueen][Sq("b8")] -
+                              PieceValue[kWhitePawn] - PieceSquareTable[kWhitePawn][Sq("a7")] +
+                              PieceValue[kBlackRook] + PieceSquareTable[kBlackRook][Sq("b8")];
+    EXPECT_EQ(c.material_score + kTempo - -(r.material_score + kTempo), gain);
     // A kind-0 push to the last rank becomes a queen promotion.
     Board p("4k3/P7/8/8/8/8/8/4K3 w - - 0 1");
     PlyFrame& q = MakeMove(p.Root(), EncodeMove(Sq("a7"), Sq("a8")));
