@@ -6,6 +6,7 @@
 #include "board/make_move.h"
 #include "eval/endgame.h"
 #include "eval/eval_internal.h"
+#include "eval/eval_tables.h"
 #include "tests/eval/eval_fixture.h"
 
 namespace {
@@ -129,36 +130,49 @@ TEST(EvaluationExamples, KingsOnOppositeWingsRaiseBothFactors) {
     }
 }
 
-// The lazy exits against the parent's window, and the margin by depth, ply and margin index.
+// The first lazy exit against a parent's window far above returns the material estimate plus a
+// slack and the frame's margin. The margin is one wide margin unless the frame is shallow (depth
+// 7 or less) and deep in the tree (past ply 6); there it follows the frame's margin index: none
+// at index 0, rising with every index up to the table's end and held beyond it.
 TEST(EvaluationExamples, LazyExitsUseTheMarginOfTheFrame) {
     EvalBoard b;
     const PlyFrame& pos = b.Set("r1bqkbnr/pppp1ppp/2n5/4p3/4P3/5N2/PPPP1PPP/RNBQKB1R w KQkq - 2 3");
-    struct Case {
-        int depth, ply, margin_index;
-        int margin;  // expected
-    } cases[] = {
-        {8, 10, 5, 4096}, {7, 6, 5, 4096},   {7, 7, 0, 0},
-        {7, 7, 3, 224},   {3, 20, 55, 2720}, {3, 20, 200, 2720},  // past the table: last entry
-    };
-    for (const Case& c : cases) {
-        PlyFrame work[2];
+    PlyFrame work[2];
+    PrepareStatic(pos, work);
+    Evaluate(work[1], {});  // a full evaluation, for the material term
+    const int material = work[1].eval_terms[kMaterialTerm];
+    const auto exit_above_material = [&](int depth, int ply, int index) {
         PrepareStatic(pos, work);
-        Evaluate(work[1], {});  // a full evaluation, for the material term
-        const int material = work[1].eval_terms[kMaterialTerm];
-        PrepareStatic(pos, work);
-        // A parent whose window lies far above: exit 1 returns e1 + 512 + margin.
         work[0].alpha = 30000;
         work[0].beta = 30001;
-        work[1].depth = std::int8_t(c.depth);
-        work[1].ply = std::uint8_t(c.ply);
-        work[1].margin_index = std::uint8_t(c.margin_index);
+        work[1].depth = std::int8_t(depth);
+        work[1].ply = std::uint8_t(ply);
+        work[1].margin_index = std::uint8_t(index);
         const int r = Evaluate(work[1], {});
-        if (c.margin + 512 + material <= 30000) {
-            EXPECT_EQ(r, material + 512 + c.margin) << c.depth << " " << c.ply;
-            EXPECT_EQ(work[1].eval_terms[kResultTerm], r);
-            EXPECT_EQ(work[1].margin_index, c.margin_index) << "a lazy exit keeps the index";
-        }
+        EXPECT_EQ(work[1].eval_terms[kResultTerm], r);
+        EXPECT_EQ(work[1].margin_index, index) << "a lazy exit keeps the index";
+        return r - material;
+    };
+    const int slack = exit_above_material(7, 7, 0);
+    EXPECT_GT(slack, 0);
+    const auto margin = [&](int depth, int ply, int index) {
+        return exit_above_material(depth, ply, index) - slack;
+    };
+    const int wide = margin(8, 10, 5);
+    EXPECT_EQ(margin(7, 6, 5), wide) << "ply 6 is not deep";
+    EXPECT_EQ(margin(8, 7, 0), wide) << "depth 8 is not shallow";
+    const int last = int(eval::LazyMargin.size()) - 1;
+    int previous = 0;
+    for (int index = 1; index <= 255; ++index) {
+        const int m = margin(3, 20, index);
+        if (index <= last)
+            EXPECT_GT(m, previous) << index;
+        else
+            EXPECT_EQ(m, previous) << index << ": past the table, its last entry";
+        EXPECT_LT(m, wide) << index;
+        previous = m;
     }
+    EXPECT_EQ(margin(7, 7, 3), margin(3, 20, 3)) << "the same at any shallow depth";
 }
 
 }  // namespace

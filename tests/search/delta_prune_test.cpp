@@ -1,3 +1,4 @@
+#include "eval/eval_tables.h"
 #include "search/node_internal.h"
 #include "search_fixture.h"
 
@@ -46,15 +47,21 @@ TEST_F(DeltaPruning, HopelessCapturesArePrunedUnlessTheyCheckOrTheBoardIsBare) {
     }
 }
 
-TEST(SearchMargin, HeldAtTheLastEntryOfTheTable) {
+// The search's margin looks one capture ahead: the evaluation's margin of the next index. It
+// rises with the index up to the table's last entry and is held there.
+TEST(SearchMargin, TheNextIndexOfTheEvaluationsMarginHeldAtTheLast) {
     board::PlyFrame f{};
-    struct Case {
-        int index;
-        std::int32_t margin;
-    } cases[] = {{0, 144}, {1, 176}, {2, 224}, {3, 272}, {54, 2720}, {55, 2720}, {200, 2720}};
-    for (const Case& c : cases) {
-        f.margin_index = std::uint8_t(c.index);
-        EXPECT_EQ(detail::SearchMargin(f), c.margin) << c.index;
+    const int last = int(board::eval::LazyMargin.size()) - 1;
+    std::int32_t previous = 0;
+    for (int index = 0; index <= 255; ++index) {
+        f.margin_index = std::uint8_t(index);
+        const std::int32_t margin = detail::SearchMargin(f);
+        EXPECT_EQ(margin, board::eval::LazyMargin[std::min(index + 1, last)]) << index;
+        if (index + 1 <= last)
+            EXPECT_GT(margin, previous) << index;
+        else
+            EXPECT_EQ(margin, previous) << index;
+        previous = margin;
     }
 }
 
