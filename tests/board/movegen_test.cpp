@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "board/attacks.h"
 #include "board/make_move.h"
 #include "board_fixture.h"
@@ -23,12 +25,17 @@ TEST(Generate, StartPositionOrder) {
 TEST(Generate, PromotionKeysAndHashMoveExclusion) {
     Board b("r3k3/1P6/8/8/8/8/8/4K3 w - - 0 1");
     MoveList list = GenerateAll(b.Root(), b.history);
-    std::vector<std::pair<std::string, std::uint32_t>> got;
-    for (Move* m = list.begin; m < list.begin + 8; ++m) got.emplace_back(MoveText(*m), KeyOf(*m));
-    std::vector<std::pair<std::string, std::uint32_t>> expected = {
-        {"b7b8q", 0xFA}, {"b7b8r", 0}, {"b7b8b", 0}, {"b7b8n", 1},
-        {"b7a8q", 0xFA}, {"b7a8r", 0}, {"b7a8b", 0}, {"b7a8n", 1}};
-    EXPECT_EQ(got, expected);
+    std::vector<std::string> got;
+    for (Move* m = list.begin; m < list.begin + 8; ++m) got.push_back(MoveText(*m));
+    EXPECT_EQ(got, (std::vector<std::string>{"b7b8q", "b7b8r", "b7b8b", "b7b8n", "b7a8q", "b7a8r",
+                                             "b7a8b", "b7a8n"}));
+    // The queen first, above every other move; of the rest the knight before rook and bishop.
+    const auto key = [&](const char* t) { return KeyOf(*Find(list, t)); };
+    for (Move* m = list.begin; m < list.end; ++m)
+        EXPECT_TRUE(KindOf(*m) == kPromoteQueen || KeyOf(*m) < key("b7b8q")) << MoveText(*m);
+    EXPECT_EQ(key("b7a8q"), key("b7b8q"));
+    EXPECT_GT(key("b7b8n"), key("b7b8r"));
+    EXPECT_EQ(key("b7b8r"), key("b7b8b"));
 
     b.Root().hash_move = Short("b7", "b8");
     list = GenerateAll(b.Root(), b.history);
@@ -38,7 +45,7 @@ TEST(Generate, PromotionKeysAndHashMoveExclusion) {
     // Captures skip a push promotion's hash move only in GenerateAll: the capture list keeps it.
     list = GenerateCaptures(b.Root(), b.history);
     ASSERT_NE(Find(list, "b7b8q"), nullptr);
-    EXPECT_EQ(KeyOf(*Find(list, "b7b8q")), 0xF8u);
+    EXPECT_GT(KeyOf(*Find(list, "b7b8q")), KeyOf(*Find(list, "b7a8"))) << "before taking the rook";
     EXPECT_EQ(KindOf(*Find(list, "b7a8")), kNormal) << "capture promotions stay kind 0 here";
     b.Root().hash_move = Short("e1", "e2");
     EXPECT_EQ(Find(GenerateAll(b.Root(), b.history), "e1e2"), nullptr);
@@ -48,26 +55,39 @@ TEST(Generate, CaptureKeysAndExchangeTest) {
     // h4xf3 takes a pawn that g4 defends, c4xd5 a knight, c4xb5 an equal pawn, Qa4xb5 a
     // pawn that c6 defends.
     Board b("4k3/8/2p5/1p1n4/Q1P3pN/5p2/8/7K w - - 0 1");
-    MoveList list = GenerateAll(b.Root(), b.history);
-    struct Case {
-        const char* move;
-        std::uint32_t key;
-    } cases[] = {{"h4f3", 0xC0}, {"c4d5", 0xF2}, {"c4b5", 0xF0}, {"a4b5", 0xC0}, {"h4f5", 0}};
-    for (const Case& c : cases) {
-        const Move* m = Find(list, c.move);
-        ASSERT_NE(m, nullptr) << c.move;
-        EXPECT_EQ(KeyOf(*m), c.key) << c.move;
-    }
-    // GenerateCaptures keys plainly, with no exchange test, and adds 4 on a recapture.
+    // A killer and a quiet move with the most history, to place the losing captures between.
+    b.Root().killer1 = Short("h1", "g1");
+    for (int i = 0; i < 255; ++i) b.history.Record(Sq("h2"), Sq("h1"));
+    const auto keys = [&](MoveList list) {
+        std::map<std::string, std::uint32_t> k;
+        for (Move* m = list.begin; m < list.end; ++m) k[MoveText(*m)] = KeyOf(*m);
+        return k;
+    };
+    auto all = keys(GenerateAll(b.Root(), b.history));
+    for (const char* t : {"h4f3", "c4d5", "c4b5", "a4b5", "h4f5", "h1g1", "h1h2"})
+        ASSERT_TRUE(all.count(t)) << t;
+    // Winning before equal captures; losing ones (exchange test) below the killer but above every
+    // quiet move.
+    EXPECT_GT(all["c4d5"], all["c4b5"]);
+    EXPECT_GT(all["c4b5"], all["h1g1"]);
+    EXPECT_EQ(all["h4f3"], all["a4b5"]);
+    EXPECT_LT(all["h4f3"], all["h1g1"]);
+    EXPECT_GT(all["h4f3"], all["h1h2"]);
+    EXPECT_GT(all["h1h2"], all["h4f5"]);
+    // GenerateCaptures keys plainly, by victim and then the cheaper attacker, with no exchange
+    // test; a recapture comes first.
+    auto plain = keys(GenerateCaptures(b.Root(), b.history));
+    EXPECT_EQ(plain.count("h4f5"), 0u);
+    EXPECT_GT(plain["h4f3"], plain["a4b5"]) << "the knight before the queen";
+    EXPECT_GT(plain["c4d5"], plain["c4b5"]) << "the knight before a pawn";
     b.Root().last_move = EncodeMove(Sq("e4"), Sq("f3"));
-    list = GenerateCaptures(b.Root(), b.history);
-    EXPECT_EQ(KeyOf(*Find(list, "h4f3")), 0xEEu + 4);
-    EXPECT_EQ(KeyOf(*Find(list, "a4b5")), 0xE8u);
-    EXPECT_EQ(Find(list, "h4f5"), nullptr);
-    // GenerateAll: the recapture bonus does not save a losing capture; pawn captures get +4.
-    EXPECT_EQ(KeyOf(*Find(GenerateAll(b.Root(), b.history), "h4f3")), 0xC0u);
+    auto recapture = keys(GenerateCaptures(b.Root(), b.history));
+    EXPECT_GT(recapture["h4f3"], plain["h4f3"]);
+    EXPECT_EQ(recapture["a4b5"], plain["a4b5"]);
+    // GenerateAll: the recapture bonus does not save a losing capture, and raises a good one.
+    EXPECT_EQ(keys(GenerateAll(b.Root(), b.history))["h4f3"], all["h4f3"]);
     b.Root().last_move = EncodeMove(Sq("e6"), Sq("d5"));
-    EXPECT_EQ(KeyOf(*Find(GenerateAll(b.Root(), b.history), "c4d5")), 0xF6u);
+    EXPECT_GT(keys(GenerateAll(b.Root(), b.history))["c4d5"], all["c4d5"]);
 }
 
 TEST(Generate, QuietKeysFromHistoryAndKillers) {
@@ -76,17 +96,22 @@ TEST(Generate, QuietKeysFromHistoryAndKillers) {
     for (int i = 0; i < 9; ++i) b.history.Record(Sq("d4"), Sq("d2"));
     b.Root().killer1 = Short("e2", "e4");
     b.Root().killer2 = Short("g1", "f3");
+    for (int i = 0; i < 255; ++i) b.history.Record(Sq("h3"), Sq("h2"));
     MoveList list = GenerateAll(b.Root(), b.history);
-    EXPECT_EQ(KeyOf(*Find(list, "e2e4")), 0xE0u);
-    EXPECT_EQ(KeyOf(*Find(list, "g1f3")), 0xDFu);
-    EXPECT_EQ(KeyOf(*Find(list, "d2d4")), 4u);
-    EXPECT_EQ(KeyOf(*Find(list, "a2a3")), 0u);
+    const auto key = [&](const char* t) { return KeyOf(*Find(list, t)); };
+    // Killers above any history, the first above the second; history by its count.
+    EXPECT_GT(key("e2e4"), key("g1f3"));
+    EXPECT_GT(key("g1f3"), key("h2h3"));
+    EXPECT_GT(key("h2h3"), key("d2d4"));
+    EXPECT_GT(key("d2d4"), key("a2a3"));
+    EXPECT_EQ(key("a2a3"), 0u) << "no history";
     // Picking: killers first, then by history, ties by the whole word.
     Move* end = list.end;
     EXPECT_EQ(MoveText(PickBest(list.begin, end)), "e2e4");
     EXPECT_EQ(MoveText(PickBest(list.begin, end)), "g1f3");
+    EXPECT_EQ(MoveText(PickBest(list.begin, end)), "h2h3");
     EXPECT_EQ(MoveText(PickBest(list.begin, end)), "d2d4");
-    EXPECT_EQ(end - list.begin, 17);
+    EXPECT_EQ(end - list.begin, 16);
 }
 
 TEST(History, WrapHalvesEveryEntry) {
