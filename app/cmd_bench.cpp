@@ -57,7 +57,7 @@ std::string takeTablebaseArgument(int& argc, char** argv) {
 
 int runBench(int argc, char** argv) {
     const std::string explicitPath = uci::takeModuleArgument(argc, argv);
-    uci::ModuleSettings::instance().setTablebases(takeTablebaseArgument(argc, argv), 32);
+    const std::string tablebases = takeTablebaseArgument(argc, argv);
     int depth = kDefaultBenchDepth;
     if (argc > 1) {
         char* end = nullptr;
@@ -71,6 +71,8 @@ int runBench(int argc, char** argv) {
     }
     std::string error;
     const std::string path = uci::findModule(explicitPath, error);
+    // Before the module is loaded: it reads the settings folder from the environment.
+    uci::ModuleSettings::instance().setTablebases(tablebases, 32);
     hostlink::ModuleConnection engine;
     if (path.empty() || !engine.load(path, &error)) {
         std::fprintf(stderr, "zuva bench: %s\n", error.c_str());

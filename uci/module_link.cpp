@@ -200,6 +200,8 @@ class ModuleLink final : public EngineLink {
 }  // namespace
 
 std::unique_ptr<EngineLink> openModuleLink(const std::string& path, std::string& error) {
+    // The settings folder goes into the environment before the module has threads that read it.
+    ModuleSettings::instance();
     auto link = std::make_unique<ModuleLink>();
     if (!link->open(path, error)) return nullptr;
     return link;
