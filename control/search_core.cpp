@@ -35,7 +35,7 @@ struct Core {
     std::unique_ptr<ThreadBoard> helpers[search::MAX_THREADS];
     int slotsSetUp = 1;
     platform::ThreadPriority helperPriority = platform::ThreadPriority::Normal;
-    bool collecting = false;
+    std::atomic<bool> collecting{false};  // read by the reporting thread
 
     Core() {
         context.table = &table;
@@ -250,11 +250,11 @@ void setTablebaseLimit(int men) {
 
 void setStatistics(bool on) {
     Core& c = C();
-    c.collecting = on;
+    c.collecting.store(on, std::memory_order_relaxed);
     c.context.statistics = on ? &c.statistics : nullptr;
 }
 bool statisticsOn() {
-    return C().collecting;
+    return C().collecting.load(std::memory_order_relaxed);
 }
 void clearStatistics() {
     C().statistics.Clear();
