@@ -19,9 +19,6 @@ Bitboard KingSteps(Bitboard b) {
     return v | EastOne(v) | WestOne(v);
 }
 
-constexpr int kTrappedBishop = 12;
-constexpr int kTrappedBishopShutIn = 16;
-
 // Move-pattern bits of a man between a slider and the target (bishop 1, rook 2, queen 3).
 constexpr std::uint8_t kLinePattern[7] = {
     0, 0, 0, kRelDiagonal, kRelStraight, kRelDiagonal | kRelStraight, 0};
@@ -134,7 +131,7 @@ void PieceEval<Us>::Knights() {
         a_.acc += sc_.pawn.knight;
         if (s == Sq(2, 2) && Has(own_pawns, Sq(2, 1)) && Has(own_pawns, Sq(3, 3)) &&
             Has(enemy_pawns, Sq(3, 4)))
-            a_.acc -= 5;
+            a_.acc -= KnightBlocksCPawn;
         const bool defended = Has(sc_.pawn_attacks[Us], s);
         if (defended) a_.acc += 1 + !(enemy_pawns & FileMask(file));
         if (!(enemy_pawns & ~sc_.rams & AdjacentAhead(s))) {
@@ -149,7 +146,7 @@ void PieceEval<Us>::Knights() {
         Files(2, att & central);
         Files(2, att & targets);
         Files(2, att & checks);
-        if (RelRank<Us>(s) == 0 && !(att & ~OwnMen() & ~eatt)) a_.acc -= 16;
+        if (RelRank<Us>(s) == 0 && !(att & ~OwnMen() & ~eatt)) a_.acc -= KnightTrappedOnBackRank;
         // Knights change the value of the opponent's bishops by square colour.
         auto* bytes = reinterpret_cast<std::int8_t*>(sc_.pawn.bishop_colour);
         bytes[Them * 2 + SquareColour(s)] += 1;
@@ -213,8 +210,8 @@ void PieceEval<Us>::Bishops() {
         if ((file == 0 || file == 7) && RelRank<Us>(s) == 6) {
             const int inward = file == 0 ? 1 : -1;
             if (Has(enemy_pawns, Sq(file + inward, 5))) {
-                a_.acc -= kTrappedBishop;
-                if (Has(enemy_pawns, Sq(file + 2 * inward, 6))) a_.acc -= kTrappedBishopShutIn;
+                a_.acc -= BishopTrapped;
+                if (Has(enemy_pawns, Sq(file + 2 * inward, 6))) a_.acc -= BishopTrappedShutIn;
             }
         }
         const int left = DiagonalWalk(s, -1, BishopDiagonalLeft[rel]);
@@ -223,8 +220,8 @@ void PieceEval<Us>::Bishops() {
             Bitboard reach = att & passable;
             for (int i = 0; i < 3; ++i) reach |= DiagonalSteps(reach) & passable;
             if (!(reach & RelBand(2, 7))) {
-                a_.acc -= 24;
-                if (!(reach & RelBand(1, 7))) a_.acc -= 24;
+                a_.acc -= BishopShutIn;
+                if (!(reach & RelBand(1, 7))) a_.acc -= BishopShutInDeeper;
             }
         }
         a_.acc += std::max(left, right) + (std::min(left, right) >> 1);
@@ -235,8 +232,8 @@ template <int Us>
 void PieceEval<Us>::BishopPair() {
     const Bitboard b = Own(kBishop);
     if ((b & kDarkSquares) && (b & ~kDarkSquares)) {
-        a_.acc += 9;
-        if (!Enemy(kBishop)) a_.acc += 4;
+        a_.acc += BishopPairBonus;
+        if (!Enemy(kBishop)) a_.acc += BishopPairAlone;
     }
 }
 
@@ -268,12 +265,13 @@ void PieceEval<Us>::Rooks() {
         Files(4, att & wing_targets);
         Files(-4, att & loose_own);
         if (rr == 6 && RelRank<Us>(ek) == 7) {
-            a_.acc += 4;
-            if (others & RelRankMask<Us>(6)) a_.acc += 5;
-            if (!(KingTargets[ek] & EnemyMen() & ~(FileMask(0) | FileMask(7)))) a_.acc += 4;
+            a_.acc += RookOnSeventh;
+            if (others & RelRankMask<Us>(6)) a_.acc += RookOnSeventhDoubled;
+            if (!(KingTargets[ek] & EnemyMen() & ~(FileMask(0) | FileMask(7))))
+                a_.acc += RookOnSeventhKingBare;
             if (sc_.endgame) {
-                a_.acc += 7;
-                scale_[Them] = std::max(8, scale_[Them] - 8);
+                a_.acc += RookOnSeventhEndgame;
+                scale_[Them] = std::max(8, scale_[Them] - RookOnSeventhEndgameScale);
             }
         }
         Files(2, rank_att & others);
@@ -384,8 +382,8 @@ void PieceEval<Us>::Queen() {
     if (file == 0 || file == 7) {
         // A move cannot end on an own man, so all own men are excluded, not only pawns.
         const int safe = PopCount(att & ~OwnMen() & ~enemy_queen_att & ~eatt & ~enemy_king_att);
-        if (safe == 0) a_.acc -= 24;
-        if (safe == 1) a_.acc -= 6;
+        if (safe == 0) a_.acc -= QueenOnEdgeNoSafeSquare;
+        if (safe == 1) a_.acc -= QueenOnEdgeOneSafeSquare;
     }
 }
 

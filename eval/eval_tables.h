@@ -45,6 +45,22 @@ inline constexpr std::array<std::int16_t, 56> LazyMargin = [] {
 }();
 
 // ---- Piece terms ----
+// Single weights.
+inline constexpr int KnightBlocksCPawn = 5;          // on c3 before c2, with d4 against d5
+inline constexpr int KnightTrappedOnBackRank = 16;   // no safe square to go to
+inline constexpr int BishopTrapped = 12;             // on a7 (h7) behind the pawn on b6 (g6)
+inline constexpr int BishopTrappedShutIn = 16;       // and c7 (f7) behind it
+inline constexpr int BishopShutIn = 24;              // three steps on stay on its first two ranks
+inline constexpr int BishopShutInDeeper = 24;        // ... on its first rank
+inline constexpr int BishopPairBonus = 9;
+inline constexpr int BishopPairAlone = 4;            // the enemy has no bishop
+inline constexpr int RookOnSeventh = 4;              // with the enemy king on the eighth
+inline constexpr int RookOnSeventhDoubled = 5;
+inline constexpr int RookOnSeventhKingBare = 4;      // no enemy man beside the king but on a or h
+inline constexpr int RookOnSeventhEndgame = 7;
+inline constexpr int RookOnSeventhEndgameScale = 8;  // off the enemy's scale factor
+inline constexpr int QueenOnEdgeNoSafeSquare = 24;
+inline constexpr int QueenOnEdgeOneSafeSquare = 6;
 inline constexpr Board8 KnightOutpost = B8({
     0,0,0,0,0,0,0,0,  0,0,1,1,1,1,0,0,  0,1,2,3,3,2,1,0,  0,1,2,2,2,2,1,0,
     0,1,1,1,1,1,1,0,  0,0,0,0,0,0,0,0,  0,0,0,0,0,0,0,0,  0,0,0,0,0,0,0,0});
