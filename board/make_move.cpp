@@ -173,7 +173,7 @@ PlyFrame& MakeMoveFor(PlyFrame& p, Move m) {
             p.child_reduction = 0;
             last_move |= kPromotionBit;
             placed = PieceCode(piece + 8 - 2 * (KindOf(last_move) - kPromoteQueen));
-            s += PieceValue[placed] - 224;
+            s += PieceValue[placed] - PieceValue[kPawn];
             signature = AddBytewise(signature, PromotionDelta[placed]);
             state &= ~kTablebaseMiss;
             if (PhaseOf(signature) >= kEndgamePhaseLimit) state &= ~kEndgamePhase;

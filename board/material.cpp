@@ -2,8 +2,6 @@
 
 namespace zuva::board {
 
-const std::int32_t PieceValue[14] = {0,   0,    224,  224,  776,  776, 840,
-                                     840, 1240, 1240, 2504, 2504, 0,   0};
 const std::uint8_t PieceClass[14] = {0, 0, 1, 1, 3, 3, 3, 3, 5, 5, 9, 9, 20, 20};
 
 namespace {

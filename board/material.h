@@ -7,7 +7,9 @@
 
 namespace zuva::board {
 
-extern const std::int32_t PieceValue[14];  // by piece code; kings and codes 0-1 are 0
+// By piece code; kings and codes 0-1 are 0.
+inline constexpr std::int32_t PieceValue[14] = {0,   0,    224,  224,  776,  776, 840,
+                                                840, 1240, 1240, 2504, 2504, 0,   0};
 extern const std::uint8_t PieceClass[14];  // exchange class: pawn 1 .. king 20, empty 0
 extern const std::uint64_t SignatureContribution[14];
 extern const std::uint64_t PromotionDelta[14];  // by the new piece's code

@@ -113,8 +113,8 @@ Material Count(const PlyFrame& f) {
         m.bishops[c] = CountOf(sig, PieceCode(kBishop | c));
         m.rooks[c] = CountOf(sig, PieceCode(kRook | c));
         m.queens[c] = CountOf(sig, PieceCode(kQueen | c));
-        m.value[c] =
-            776 * m.knights[c] + 840 * m.bishops[c] + 1240 * m.rooks[c] + 2504 * m.queens[c];
+        m.value[c] = PieceValue[kKnight] * m.knights[c] + PieceValue[kBishop] * m.bishops[c] +
+                     PieceValue[kRook] * m.rooks[c] + PieceValue[kQueen] * m.queens[c];
     }
     return m;
 }
