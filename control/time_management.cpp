@@ -10,9 +10,12 @@ namespace zuva::control {
 namespace {
 
 constexpr std::int64_t NO_MOVES_TO_GO = 32767;
-// Sudden death: the floors may take at most this share of the clock per move (1/25 = 4 %, the
-// target of a clock without increment).
+// Sudden death: the moves the clock is shared over where the floors would decide (1/25 = 4 %,
+// the target of a clock without increment). Without increment the bank alone pays for a
+// long game's tail, in which every move costs its overhead however small its budget: twice
+// as many.
 constexpr std::int64_t SHARE_HORIZON = 25;
+constexpr std::int64_t SHARE_HORIZON_NO_INCREMENT = 50;
 
 std::int32_t clampToInt32(std::int64_t v) {
     return static_cast<std::int32_t>(std::clamp<std::int64_t>(
@@ -23,7 +26,9 @@ std::int32_t clampToInt32(std::int64_t v) {
 
 std::int32_t clockFloor(std::int64_t remainingMs, std::int64_t incrementMs,
                         std::int64_t movesToGo) {
-    const std::int64_t n = movesToGo > 0 && movesToGo < NO_MOVES_TO_GO ? movesToGo : SHARE_HORIZON;
+    const std::int64_t n = movesToGo > 0 && movesToGo < NO_MOVES_TO_GO ? movesToGo
+                           : incrementMs > 0                           ? SHARE_HORIZON
+                                                                       : SHARE_HORIZON_NO_INCREMENT;
     const std::int64_t share =
         (remainingMs - SAFETY_MARGIN_MS + (n - 1) * std::max<std::int64_t>(incrementMs, 0)) / n -
         MOVE_OVERHEAD_MS;

@@ -26,7 +26,7 @@ inline constexpr std::int32_t MIN_BUDGET_MS = 250;
 // Clock mode keeps the 250 ms floor only where the clock can pay for it: never more than an
 // even share of what is left (after the margin) for the moves the clock must still cover, less
 // what a move costs beyond its budget; and no budget beyond the clock less the margin.
-inline constexpr std::int32_t SAFETY_MARGIN_MS = 50;
+inline constexpr std::int32_t SAFETY_MARGIN_MS = 100;
 inline constexpr std::int32_t MOVE_OVERHEAD_MS = 20;
 inline constexpr std::int32_t MIN_CLOCK_BUDGET_MS = 1;
 

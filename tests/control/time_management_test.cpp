@@ -125,15 +125,15 @@ TEST(AllocateTime, LowClocksArePaidByTheClock) {
     const Case cases[] = {
         {"10 s + 0.1 s: the written budgets", clock(1000, 10, 32767), 769, 984},
         {"3 s + 0.1 s: the written budgets", clock(300, 10, 32767), 600, 600},
-        {"2 s + 0.1 s (was 250, 250)", clock(200, 10, 32767), 154, 154},
-        {"1 s + 0.01 s (was 250, 250)", clock(100, 1, 32767), 27, 27},
+        {"2 s + 0.1 s (was 250, 250)", clock(200, 10, 32767), 152, 152},
+        {"1 s + 0.01 s (was 250, 250)", clock(100, 1, 32767), 25, 25},
         {"0.3 s + 0.01 s (was 250, 250)", clock(30, 1, 32767), 1, 1},
-        {"5 s, no increment (was 250, 400)", clock(500, 0, 32767), 178, 400},
-        {"1 s, no increment (was 250, 250)", clock(100, 0, 32767), 18, 18},
-        {"4 s for 40 moves (was 250, 250)", clock(400, 0, 40), 78, 78},
-        {"2 s for 20 moves (was 250, 250)", clock(200, 0, 20), 77, 77},
+        {"5 s, no increment (was 250, 400)", clock(500, 0, 32767), 78, 400},
+        {"1 s, no increment (was 250, 250)", clock(100, 0, 32767), 1, 1},
+        {"4 s for 40 moves (was 250, 250)", clock(400, 0, 40), 77, 77},
+        {"2 s for 20 moves (was 250, 250)", clock(200, 0, 20), 75, 75},
         {"0.5 s for the last move: the floor", clock(50, 0, 1), 250, 250},
-        {"0.2 s for the last move (was 250, 250)", clock(20, 0, 1), 130, 130},
+        {"0.2 s for the last move (was 250, 250)", clock(20, 0, 1), 80, 80},
         {"no time left (was 250, 250)", clock(0, 0, 32767), 1, 1},
     };
     for (const Case& c : cases) {
@@ -158,7 +158,7 @@ TEST(AllocateTime, GamesAtFastClocksNeverRunOut) {
         {"1 s + 0.01 s", 1000, 10, 0, 2},
         {"40 moves in 4 s", 4000, 0, 40, 40},
         // Without increment the time of the whole game is fixed.
-        {"5 s", 5000, 0, 0, 15, 100},
+        {"5 s", 5000, 0, 0, 15, 120},
         {"2 min + 1 s", 120000, 1000, 0, 900},
     };
     for (const Game& g : games) {
