@@ -27,15 +27,16 @@ def truth(dtm, tables, fen):
                           check=True).stdout.strip()
 
 
-def search(zuva, fen, ms, moves=()):
-    """(score text, tbhits of each info line, seconds to the first line with the final score)."""
+def search(zuva, fen, ms, moves=(), go=None):
+    """(score text, tbhits of each info line, seconds to the first line with the final score,
+    best move); go replaces "go movetime ms"."""
     tail = " moves " + " ".join(moves) if moves else ""
     start = time.monotonic()
     zuva.send(f"position fen {fen}{tail}")
-    zuva.send(f"go movetime {ms}")
+    zuva.send(go or f"go movetime {ms}")
     infos = []
     while True:
-        stamp, line = zuva.expect(lambda l: l.startswith(("info depth", "bestmove")), ms / 1000 + 10)
+        stamp, line = zuva.expect(lambda l: l.startswith(("info depth", "bestmove")), ms / 1000 + 30)
         if line.startswith("bestmove"):
             break
         score = re.search(r" score (mate -?\d+|cp -?\d+)", line)
@@ -58,7 +59,8 @@ def main():
         # Without the option nothing is probed.
         zuva.send("isready")
         zuva.expect_prefix("readyok", 30)
-        _, hits, _, _ = search(zuva, POSITIONS[0], 300)
+        # Depth-limited: a short timed search on a loaded machine may end before its first line.
+        _, hits, _, _ = search(zuva, POSITIONS[0], 300, go="go depth 8")
         assert max(hits) == 0, hits
         print("ok   no tables without GaviotaTbPath")
 
@@ -82,7 +84,7 @@ def main():
                 expected = truth(dtm, tables, now)
                 if expected == "mated":
                     break
-                got, _, _, best = search(zuva, fen, 300, moves)
+                got, _, _, best = search(zuva, fen, 300, moves, go="go depth 12")
                 assert got == expected, (now, got, expected)
                 moves.append(best)
             else:
@@ -92,7 +94,7 @@ def main():
             print(f"ok   self-play from {fen}: mated after {winner_moves} moves")
 
         zuva.send("setoption name GaviotaTbPath value <empty>")
-        _, hits, _, _ = search(zuva, POSITIONS[4], 300)
+        _, hits, _, _ = search(zuva, POSITIONS[4], 300, go="go depth 8")
         assert max(hits) == 0, hits
         print("ok   tables gone at the next search once the option is emptied")
     finally:
