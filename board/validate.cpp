@@ -64,8 +64,10 @@ Move ValidateMove(const PlyFrame& f, ShortMove m) {
         case kPawn:
             if (rel & pattern) {
                 if (FileOf(from) == FileOf(to)) return result;
+                // The state's en passant bit, not the last move's kind: the search ORs its
+                // uncounted mark over that kind (losing-move test, ProbCut cutoff).
                 Move last = f.last_move;
-                if (KindOf(last) == kDoublePush && (FromOf(last) + ToOf(last)) / 2 == to)
+                if ((f.state & kEnPassantPossible) && (FromOf(last) + ToOf(last)) / 2 == to)
                     return EncodeMove(from, to, kEnPassant);
                 return 0;
             }

@@ -170,6 +170,17 @@ TEST(EnPassant, GeneratedAndValidatedOnlyAfterTheDoublePush) {
     EXPECT_EQ(Find(GenerateAll(reply, b.history), "e5d6"), nullptr);
 }
 
+TEST(EnPassant, ValidatedAfterAPushTheSearchMarkedUncounted) {
+    // d7-d5 runs into the knight on c3, so the search's losing-move test marks the push
+    // uncounted; e5xd6, stored as a hash move, must still be accepted, or the node searches
+    // it neither as the hash move nor from the generator, which leaves the hash move out.
+    Board b("4k3/3p4/8/4P3/8/2N5/8/4K3 b - - 0 1");
+    PlyFrame& after = MakeMove(b.Root(), EncodeMove(Sq("d7"), Sq("d5"), kDoublePush));
+    ASSERT_TRUE(SeeLoses(b.Root(), after.last_move));
+    after.last_move |= kUncountedMark;
+    EXPECT_EQ(ValidateMove(after, Short("e5", "d6")), EncodeMove(Sq("e5"), Sq("d6"), kEnPassant));
+}
+
 TEST(Castling, CrossingSquareAttackedIsNotGenerated) {
     // The bishop on h3 covers f1: no short castling. The rook on c8 covers c1, not d1:
     // long castling is generated and then rejected.
