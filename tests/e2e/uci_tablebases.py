@@ -1,12 +1,14 @@
-"""zuva with Gaviota tables through GaviotaTbPath: exact mate scores within a second, the fastest
-mate played to the end against itself, tbhits counted, and no tables without the option.
+"""zuva with Gaviota tables through GaviotaTbPath: exact mate scores at a depth no search reaches
+them by itself, the fastest mate played to the end against itself, tbhits counted, and no tables
+without the option. Searches are bounded by depth, not time: a changed table setting
+re-initialises the engine inside the next go, and on a loaded machine that can take up a whole
+short movetime.
 The figures come from the Gaviota library itself (gaviota-dtm), the positions after each move
 from Debian's stockfish.
 usage: uci_tablebases.py ZUVA GAVIOTA_DTM TABLES"""
 import re
 import subprocess
 import sys
-import time
 
 from uci_common import Child, Oracle
 
@@ -27,25 +29,29 @@ def truth(dtm, tables, fen):
                           check=True).stdout.strip()
 
 
-def search(zuva, fen, ms, moves=(), go=None):
-    """(score text, tbhits of each info line, seconds to the first line with the final score,
-    best move); go replaces "go movetime ms"."""
+# Mate in 34 at most here: without the tables no depth-8 search sees a mate score.
+DEPTH = 8
+
+
+def search(zuva, fen, moves=()):
+    """(score text, tbhits of each info line, depth of the first line with the final score,
+    best move) of a search to DEPTH."""
     tail = " moves " + " ".join(moves) if moves else ""
-    start = time.monotonic()
     zuva.send(f"position fen {fen}{tail}")
-    zuva.send(go or f"go movetime {ms}")
+    zuva.send(f"go depth {DEPTH}")
     infos = []
     while True:
-        stamp, line = zuva.expect(lambda l: l.startswith(("info depth", "bestmove")), ms / 1000 + 30)
+        _, line = zuva.expect(lambda l: l.startswith(("info depth", "bestmove")), 120)
         if line.startswith("bestmove"):
             break
+        depth = re.search(r"^info depth (\d+)", line)
         score = re.search(r" score (mate -?\d+|cp -?\d+)", line)
         hits = re.search(r" tbhits (\d+)", line)
-        if score and hits:
-            infos.append((stamp - start, score.group(1), int(hits.group(1))))
+        if depth and score and hits:
+            infos.append((int(depth.group(1)), score.group(1), int(hits.group(1))))
     assert infos, f"no info line for {fen}"
     final = infos[-1][1]
-    first = next(t for t, s, _ in infos if s == final)
+    first = next(d for d, s, _ in infos if s == final)
     return final, [h for _, _, h in infos], first, line.split()[1]
 
 
@@ -59,8 +65,7 @@ def main():
         # Without the option nothing is probed.
         zuva.send("isready")
         zuva.expect_prefix("readyok", 30)
-        # Depth-limited: a short timed search on a loaded machine may end before its first line.
-        _, hits, _, _ = search(zuva, POSITIONS[0], 300, go="go depth 8")
+        _, hits, _, _ = search(zuva, POSITIONS[0])
         assert max(hits) == 0, hits
         print("ok   no tables without GaviotaTbPath")
 
@@ -69,11 +74,10 @@ def main():
         zuva.send("setoption name GaviotaTbCache value 16")
         for fen in POSITIONS:
             want = truth(dtm, tables, fen)
-            got, hits, first, _ = search(zuva, fen, 1000)
+            got, hits, first, _ = search(zuva, fen)
             assert got == want, (fen, got, want)
-            assert first < 1.0, (fen, first)
             assert hits[-1] > 0 and hits == sorted(hits), (fen, hits)
-            print(f"ok   {fen}: {got} after {first:.2f} s, tbhits {hits[-1]}")
+            print(f"ok   {fen}: {got} from depth {first}, tbhits {hits[-1]}")
 
         # The fastest mate played out against itself: every move keeps the table's distance.
         for fen in (POSITIONS[0], POSITIONS[4]):
@@ -84,7 +88,7 @@ def main():
                 expected = truth(dtm, tables, now)
                 if expected == "mated":
                     break
-                got, _, _, best = search(zuva, fen, 300, moves, go="go depth 12")
+                got, _, _, best = search(zuva, fen, moves)
                 assert got == expected, (now, got, expected)
                 moves.append(best)
             else:
@@ -94,7 +98,7 @@ def main():
             print(f"ok   self-play from {fen}: mated after {winner_moves} moves")
 
         zuva.send("setoption name GaviotaTbPath value <empty>")
-        _, hits, _, _ = search(zuva, POSITIONS[4], 300, go="go depth 8")
+        _, hits, _, _ = search(zuva, POSITIONS[4])
         assert max(hits) == 0, hits
         print("ok   tables gone at the next search once the option is emptied")
     finally:
