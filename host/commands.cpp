@@ -48,8 +48,12 @@ void finishCommand(Controller& c, control::Signal s) {
     hostReports().signal(s);
 }
 
+// The caller holds the command flag, so no search can start: a search thread or a new game
+// that takes the search flag meanwhile sees the command flag and gives the flag back at once.
+// Waiting for that, instead of giving up, keeps a shut-down from leaving the tables allocated.
 void uninitialiseEngine(Controller& c) {
-    if (!c.engineInitialised.load() || c.searchBusy.load()) return;
+    waitForSearch(c);
+    if (!c.engineInitialised.load()) return;
     tablebases::shutdownTablebases();
     c.uninitialise();
     c.engineInitialised.exchange(0);
