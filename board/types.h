@@ -147,5 +147,6 @@ constexpr std::uint8_t kDoubleCheck = 64;
 // Scores in 1/256 pawn.
 constexpr std::int32_t kNoScore = -32768;
 constexpr std::int32_t kMateValue = 32760;
+constexpr std::int32_t kMateStep = 8;  // one move nearer a mate
 
 }  // namespace zuva::board

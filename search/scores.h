@@ -11,7 +11,7 @@ namespace zuva::search {
 constexpr std::int32_t MATE_VALUE = board::kMateValue;
 constexpr std::int32_t NO_SCORE = board::kNoScore;
 constexpr std::int32_t MATED_LIMIT = -28680;  // at or below: being mated, one step per level
-constexpr std::int32_t MATE_STEP = 8;
+constexpr std::int32_t MATE_STEP = board::kMateStep;
 constexpr std::int32_t MATE_SCORE_LIMIT = 24576;  // beyond it: mate or tablebase scores
 constexpr std::int32_t ABORT_VALUE = INT32_MIN;
 constexpr std::int32_t DRAW_SCORE = 0;

@@ -39,7 +39,8 @@ ProbeArguments ProbeArgumentsOf(const board::PlyFrame& f) {
 
 std::int32_t ScoreOfResult(std::int32_t r) {
     if (r == 0) return 0;
-    return r > 0 ? 32760 - 8 * r : -32768 - 8 * r;
+    return r > 0 ? board::kMateValue - board::kMateStep * r
+                 : board::kNoScore - board::kMateStep * r;
 }
 
 bool ProbeTablebase(const board::PlyFrame& f, std::int32_t& score) {
