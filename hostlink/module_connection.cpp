@@ -48,9 +48,29 @@ void release(void* library) {
     claimedLibraries().erase(library);
 }
 
+// Inboxes a module was given, kept to the end of the process (never destroyed, since module
+// threads may report while the process exits).
+template <typename Inbox>
+void keepForever(Inbox* inbox) {
+    static std::mutex m;
+    static auto* kept = new std::vector<Inbox*>;
+    std::lock_guard guard(m);
+    kept->push_back(inbox);
+}
+
 }  // namespace
 
 ModuleConnection::~ModuleConnection() {
+    if (inboxGiven_) {
+        {
+            std::lock_guard guard(inbox_->mutex);
+            inbox_->closed = true;
+            inbox_->queue.clear();
+        }
+        keepForever(inbox_);
+    } else {
+        delete inbox_;
+    }
     if (claimed_) release(library_);
 }
 
@@ -81,8 +101,8 @@ bool ModuleConnection::load(const std::string& path, std::string* error) {
     keys_ = deriveModuleKeys(moduleName_);
     sendKey_ = keys_.inbound;
     {
-        std::lock_guard guard(mutex_);
-        reportKey_ = keys_.outbound;
+        std::lock_guard guard(inbox_->mutex);
+        inbox_->reportKey = keys_.outbound;
     }
     refreshDescriptor();
     if (!descriptorProblem_.empty())
@@ -120,7 +140,7 @@ InitMessage ModuleConnection::initMessage(std::int64_t hashKilobytes) const {
     init.hostLink.inboundSeed = keys_.inboundSeed;
     init.hostLink.outboundSeed = keys_.outboundSeed;
     init.hostLink.reportFunction = {reinterpret_cast<std::uintptr_t>(&ModuleConnection::onReports),
-                                    reinterpret_cast<std::uintptr_t>(this)};
+                                    reinterpret_cast<std::uintptr_t>(inbox_)};
     init.memory.hashKilobytes = hashKilobytes;
     return init;
 }
@@ -128,13 +148,15 @@ InitMessage ModuleConnection::initMessage(std::int64_t hashKilobytes) const {
 void ModuleConnection::takeOverSeeds(const PayloadRecord& record) {
     if (const auto* init = dynamic_cast<const InitMessage*>(&record)) {
         sendKey_ = ChannelKey::fromSeed(init->hostLink.inboundSeed);
-        std::lock_guard guard(mutex_);
-        reportKey_ = ChannelKey::fromSeed(init->hostLink.outboundSeed);
+        std::lock_guard guard(inbox_->mutex);
+        inbox_->reportKey = ChannelKey::fromSeed(init->hostLink.outboundSeed);
     }
 }
 
 void ModuleConnection::sendRaw(const std::vector<std::uint8_t>& bytes) {
     if (entry_ == nullptr) return;
+    // Any message may be an initialisation that gives the module the inbox's address.
+    inboxGiven_ = true;
     MessageRef message{reinterpret_cast<std::uintptr_t>(bytes.data()), bytes.size()};
     entry_(0, &message);
 }
@@ -158,35 +180,32 @@ void ModuleConnection::sendEmpty(std::int32_t tag) {
 
 // Called by the module with its report lock held: copy, decode, queue, return at once.
 std::int32_t ModuleConnection::onReports(std::uintptr_t context, const MessageRef* message) {
-    auto* self = reinterpret_cast<ModuleConnection*>(context);
-    if (self == nullptr || message == nullptr || message->address == 0) return 0;
+    auto* inbox = reinterpret_cast<Inbox*>(context);
+    if (inbox == nullptr || message == nullptr || message->address == 0) return 0;
     if (message->length > std::uintptr_t(MessageStream::MAX_PAYLOAD)) return 0;
     const auto* bytes = reinterpret_cast<const std::uint8_t*>(message->address);
     std::vector<std::uint8_t> plain(bytes, bytes + message->length);
     std::int64_t now = nowMs();
-    {
-        std::lock_guard guard(self->mutex_);
-        descrambleMessage(plain.data(), plain.size(), self->reportKey_);
-        std::uint32_t batch = ++self->batches_;
-        for (Report& r : decodeBatch(plain.data(), plain.size())) {
-            r.batch = batch;
-            r.receivedMs = now;
-            self->queue_.push_back(std::move(r));
-        }
-        // Under the lock: a waiter that takes this batch (the exit-done signal, say) may
-        // destroy the connection as soon as it holds the lock again.
-        self->arrived_.notify_all();
+    std::lock_guard guard(inbox->mutex);
+    if (inbox->closed) return 0;
+    descrambleMessage(plain.data(), plain.size(), inbox->reportKey);
+    std::uint32_t batch = ++inbox->batches;
+    for (Report& r : decodeBatch(plain.data(), plain.size())) {
+        r.batch = batch;
+        r.receivedMs = now;
+        inbox->queue.push_back(std::move(r));
     }
+    inbox->arrived.notify_all();
     return 0;
 }
 
 std::optional<Report> ModuleConnection::nextReport(std::uint32_t timeoutMs) {
-    std::unique_lock lock(mutex_);
-    if (!arrived_.wait_for(lock, std::chrono::milliseconds(timeoutMs),
-                           [&] { return !queue_.empty(); }))
+    std::unique_lock lock(inbox_->mutex);
+    if (!inbox_->arrived.wait_for(lock, std::chrono::milliseconds(timeoutMs),
+                                  [&] { return !inbox_->queue.empty(); }))
         return std::nullopt;
-    Report r = std::move(queue_.front());
-    queue_.pop_front();
+    Report r = std::move(inbox_->queue.front());
+    inbox_->queue.pop_front();
     return r;
 }
 
@@ -206,13 +225,13 @@ std::optional<Report> ModuleConnection::waitFor(const std::function<bool(const R
 }
 
 std::size_t ModuleConnection::pending() {
-    std::lock_guard guard(mutex_);
-    return queue_.size();
+    std::lock_guard guard(inbox_->mutex);
+    return inbox_->queue.size();
 }
 
 std::uint32_t ModuleConnection::batchesReceived() {
-    std::lock_guard guard(mutex_);
-    return batches_;
+    std::lock_guard guard(inbox_->mutex);
+    return inbox_->batches;
 }
 
 }  // namespace zuva::hostlink

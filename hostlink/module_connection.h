@@ -24,9 +24,9 @@ class ModuleConnection {
     ModuleConnection() = default;
     ModuleConnection(const ModuleConnection&) = delete;
     ModuleConnection& operator=(const ModuleConnection&) = delete;
-    // The module stays loaded: its threads may still be running. Once an initialisation has
-    // linked the module to this connection, keep the connection alive for as long as the module
-    // may report (until the exit-done signal, or the end of the process).
+    // The module stays loaded and its threads may still be running: once an initialisation has
+    // given it this connection's report function, the reports' inbox outlives the connection
+    // (closed, dropping what arrives), since the module may call it at any later time.
     // Releases the module for another connection of this process.
     ~ModuleConnection();
 
@@ -64,6 +64,17 @@ class ModuleConnection {
     std::uint32_t batchesReceived();
 
   private:
+    // What the module's report calls reach: owned by the connection until the module is given
+    // its address, then kept for as long as the process runs.
+    struct Inbox {
+        std::mutex mutex;  // guards the fields below
+        std::condition_variable arrived;
+        host::ChannelKey reportKey;  // the module's outbound key
+        std::deque<Report> queue;
+        std::uint32_t batches = 0;
+        bool closed = false;  // the connection is gone: reports are dropped
+    };
+
     static std::int32_t onReports(std::uintptr_t context, const host::MessageRef* message);
     void takeOverSeeds(const host::PayloadRecord& record);
 
@@ -77,11 +88,8 @@ class ModuleConnection {
     host::EngineDescriptor descriptor_;
 
     host::ChannelKey sendKey_;  // the module's inbound key
-    std::mutex mutex_;          // guards the fields below
-    std::condition_variable arrived_;
-    host::ChannelKey reportKey_;  // the module's outbound key
-    std::deque<Report> queue_;
-    std::uint32_t batches_ = 0;
+    Inbox* inbox_ = new Inbox;
+    bool inboxGiven_ = false;  // a message went to the module: it may hold the address
 };
 
 }  // namespace zuva::hostlink

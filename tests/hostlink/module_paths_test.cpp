@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <string>
 
+#include "control/search_request.h"
+#include "host/wire/inbound_messages.h"
 #include "hostlink/module_connection.h"
 
 namespace zuva::hostlink {
@@ -62,6 +64,37 @@ TEST(ModulePaths, ASecondConnectionToALoadedModuleIsRefused) {
     ASSERT_TRUE(first.load(ZUVA_MODULE_PATH, &error)) << error;
     EXPECT_FALSE(second.load(ZUVA_MODULE_PATH, &error));
     EXPECT_NE(error.find("already driven by another connection"), std::string::npos) << error;
+}
+
+// A host may go away while the module still works: the module's later reports (here the end of
+// a search the next connection stops) must reach nothing that the first connection freed.
+TEST(ModulePaths, ReportsAfterTheConnectionIsGoneGoNowhere) {
+    auto isStarted = [](const Report& r) { return isSignal(r, SIGNAL_SEARCH_STARTED); };
+    {
+        ModuleConnection first;
+        std::string error;
+        ASSERT_TRUE(first.load(ZUVA_MODULE_PATH, &error)) << error;
+        first.send(first.initMessage(1024));
+        ASSERT_TRUE(
+            first.waitFor([](const Report& r) { return isSignal(r, SIGNAL_INIT_DONE); }, 30000));
+        SearchMessage search;
+        search.request.timeControl.mode = control::MODE_INFINITE;
+        first.send(search);
+        ASSERT_TRUE(first.waitFor(isStarted, 30000));
+    }
+    ModuleConnection second;
+    std::string error;
+    ASSERT_TRUE(second.load(ZUVA_MODULE_PATH, &error)) << error;
+    // Same name, same keys: the stop reaches the search, whose last reports go to the first
+    // connection's report function.
+    second.sendEmpty(MSG_STOP);
+    second.send(second.initMessage(1024));
+    ASSERT_TRUE(
+        second.waitFor([](const Report& r) { return isSignal(r, SIGNAL_INIT_DONE); }, 30000));
+    EXPECT_EQ(second.pending(), 0u);
+    second.sendEmpty(MSG_EXIT);
+    ASSERT_TRUE(
+        second.waitFor([](const Report& r) { return isSignal(r, SIGNAL_EXIT_DONE); }, 30000));
 }
 
 TEST(ModulePaths, AFaultyDescriptorIsRefusedWithItsFault) {
