@@ -11,11 +11,13 @@ bool hasBound(const ReportLine& r) {
            r.text.find("upperbound") != std::string::npos;
 }
 
-// Win at Chess 7: Rxf7 wins; the score leaps from iteration to iteration, so windows fail.
+// The pawn breakthrough b6: at depth 10 the search first sees a pawn queen, and the score
+// leaps past window after window. A small tree (some 90 000 nodes), so sanitizer builds end
+// in time too.
 TEST(Bounds, FailedWindowsAreMarkedAndTheLastLineIsExact) {
     const Session s =
-        run("search depth=12 fen=r4q1k/p2bR1rp/2p2Q1N/5p2/5p2/2P5/PP3PPP/R5K1 w - - 0 1\n"
-            "wait finished timeout=60000\n");
+        run("search depth=10 fen=6k1/ppp5/8/PPP5/8/8/8/6K1 w - - 0 1\n"
+            "wait finished timeout=100000\n");
     int bounded = 0;
     const ReportLine* last = nullptr;
     for (const ReportLine& r : s.reports)
@@ -23,7 +25,7 @@ TEST(Bounds, FailedWindowsAreMarkedAndTheLastLineIsExact) {
     ASSERT_NE(last, nullptr) << s.output;
     EXPECT_GT(bounded, 0) << s.output;
     EXPECT_FALSE(hasBound(*last)) << s.output;
-    EXPECT_EQ(last->firstMove(), "e7f7") << s.output;
+    EXPECT_EQ(last->firstMove(), "b5b6") << s.output;
 }
 
 }  // namespace
