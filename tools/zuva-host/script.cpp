@@ -41,7 +41,8 @@ const char* SCRIPT_HELP = R"(Script lines (one per line; '#' starts a comment):
   printed meanwhile.
 Report kinds: status init-done exit-done memory-done started finished depth currmove count score
   time line pv multipv rootmoves stats any. VALUE: status code; at least this depth for depth, pv
-  and the lists; at least this many lines for multipv and rootmoves; move number for currmove.
+  and the lists; at least this many lines for multipv and rootmoves; move number for currmove;
+  =VALUE for exactly that depth or number of lines (wait depth =1: the start of a new pass).
 Every report is printed as one line: [ms since the last search message] kind values.
 )";
 
@@ -88,19 +89,24 @@ std::string trim(const std::string& s) {
 struct Expectation {
     std::int32_t tag = 0;  // 0 = any report, -1 = none may arrive
     bool hasValue = false;
+    bool exact = false;  // "=N": this depth or count, not at least it
     std::int64_t value = 0;
     std::uint32_t timeoutMs = 0;
 };
+
+bool reaches(const Expectation& e, std::int64_t v) {
+    return e.exact ? v == e.value : v >= e.value;
+}
 
 bool matches(const Expectation& e, const Report& r) {
     if (e.tag != 0 && e.tag != r.tag) return false;
     if (!e.hasValue) return true;
     if (auto* s = r.as<StatusReport>()) return s->code == e.value;
-    if (auto* d = r.as<DepthRecord>()) return d->depth >= e.value;
+    if (auto* d = r.as<DepthRecord>()) return reaches(e, d->depth);
     if (auto* m = r.as<CurrentMoveRecord>()) return m->moveNumber == e.value;
-    if (auto* c = r.as<CountRecord>()) return c->nodes >= e.value;
-    if (auto* l = r.as<LineReport>()) return l->depthRecord.depth >= e.value;
-    if (auto* l = r.as<LineListReport>()) return l->entryCount >= e.value;
+    if (auto* c = r.as<CountRecord>()) return reaches(e, c->nodes);
+    if (auto* l = r.as<LineReport>()) return reaches(e, l->depthRecord.depth);
+    if (auto* l = r.as<LineListReport>()) return reaches(e, l->entryCount);
     return true;
 }
 
@@ -119,11 +125,13 @@ std::string parseExpectation(const std::vector<std::string>& t, Expectation& e, 
     for (std::size_t i = 2; i < t.size(); ++i) {
         std::string key, value;
         std::int64_t n;
-        if (keyValue(t[i], key, value)) {
+        if (t[i][0] != '=' && keyValue(t[i], key, value)) {
             if (key != "timeout" || !parseInt(value, n) || n < 0) return "bad '" + t[i] + "'";
             e.timeoutMs = static_cast<std::uint32_t>(n);
-        } else if (!e.hasValue && e.tag > 0 && parseInt(t[i], n)) {
+        } else if (!e.hasValue && e.tag > 0 &&
+                   parseInt(t[i][0] == '=' ? t[i].substr(1) : t[i], n)) {
             e.hasValue = true;
+            e.exact = t[i][0] == '=';
             e.value = n;
         } else {
             return "bad '" + t[i] + "'";
