@@ -220,10 +220,14 @@ TEST(Analysis, ExcludeBestMoveSearchesWithoutIt) {
 }
 
 // Three moves, three exclusions: the passes search two moves, then one, then all three again.
+// Each pass is excluded once it has reported a root move (from iteration 7, past the first
+// second), however long that takes; a pass after an exclusion starts with the depth report of
+// iteration 1, and no report of the pass before comes after it.
 TEST(Analysis, ExcludingEveryMoveStartsOver) {
-    const std::string exclude = "sleep 1000\nexclude\n";
-    const Session s = run("search fen=k7/7b/8/8/8/1p6/PP6/K7 w - - 0 1 infinite\n" + exclude +
-                          exclude + exclude + "sleep 1000\nstop\nwait finished\n");
+    const std::string reported = "wait currmove timeout=60000\n";
+    const std::string exclude = "exclude\nwait depth =1 timeout=60000\n" + reported;
+    const Session s = run("search fen=k7/7b/8/8/8/1p6/PP6/K7 w - - 0 1 infinite\n" + reported +
+                          exclude + exclude + exclude + "stop\nwait finished\n");
     // Passes after the first begin with a depth report of iteration 1.
     std::vector<int> moveCounts;
     std::vector<std::string> lastMoves{""};

@@ -8,9 +8,12 @@ namespace zuva::e2e {
 namespace {
 
 // Every two seconds the line being searched; statistics from the fourth cycle that sees the
-// search, once the iterations are deep enough.
+// search, once the iterations are deep enough (9): waited for, since a sanitizer build on a
+// loaded machine gets there cycles later. A pawn ending, where depth 9 takes few nodes.
 TEST(Periodic, CurrentLineEveryTwoSecondsAndStatistics) {
-    const Session s = run("search infinite stats\nsleep 8500\nstop\nwait finished\n");
+    const Session s =
+        run("search infinite stats fen=6k1/ppp5/8/PPP5/8/8/8/6K1 w - - 0 1\n"
+            "wait stats timeout=60000\nstop\nwait finished\n");
     int lines = 0;
     std::int64_t previous = -1;
     for (const ReportLine& r : s.reports) {
@@ -39,8 +42,11 @@ TEST(Periodic, NoStatisticsUnlessAsked) {
     EXPECT_GE(s.count("line"), 3) << s.output;
 }
 
+// A pawn ending: depth 10 in some 90 000 nodes, so sanitizer builds end in time too.
 TEST(Reports, RootMoveListFromDepthNine) {
-    const Session s = run("search depth=10 rootmoves\nwait finished timeout=60000\n");
+    const Session s =
+        run("search depth=10 rootmoves fen=6k1/ppp5/8/PPP5/8/8/8/6K1 w - - 0 1\n"
+            "wait finished timeout=100000\n");
     const int list = s.find("rootmoves");
     ASSERT_GE(list, 0) << s.output;
     EXPECT_GE(s.reports[list].value("depth"), 9) << s.output;
