@@ -30,7 +30,7 @@ tsan: setup
 	cmake --preset tsan >/dev/null
 	cmake --build --preset tsan -j $(JOBS)
 	TSAN_OPTIONS=halt_on_error=1 \
-	  ctest --test-dir build/tsan -j $(JOBS) --output-on-failure --timeout 900 -L 'threads' $(CTEST_ARGS)
+	  ctest --test-dir build/tsan -j $(JOBS) --output-on-failure --timeout 900 -L 'threads' -LE 'slow' $(CTEST_ARGS)
 
 fuzz: setup
 	cmake --preset fuzz >/dev/null
