@@ -98,6 +98,32 @@ constexpr bool SumsAgree() {
 }
 static_assert(SumsAgree(), "a configuration is listed under the wrong key sum");
 
+// Scale factors of the side named (128 = 1.0) and how far some endings lower them.
+constexpr int kLowestScale = 8;          // can hardly win
+constexpr int kLoneMinorScale = 16;      // a knight, a bishop or two knights against pawns
+constexpr int kNoPawnsScale = 16;        // the stronger side without pawns
+constexpr int kExchangeUpScale = 32;     // ... an exchange or so ahead
+constexpr int kEqualPiecesScale = 16;    // the same pieces, no pawns
+constexpr int kQueensScale = 32;         // queen against queen, no pawns
+constexpr int kTwoRooksEachCut = 40;     // two rooks each, no pawns
+constexpr int kOppositeBishopsCut = 32;  // opposite-coloured bishops alone, with pawns
+// Corrections, in score points for the side named.
+constexpr int kKpkWin = 1280;           // a won pawn ending with one pawn ...
+constexpr int kKpkPerRank = 64;         // ... and per rank the pawn has gone
+constexpr int kEdgeStep = 64;           // the lone king one step nearer the edge or corner
+constexpr int kKingsNearStep = 16;      // the kings one step nearer each other
+constexpr int kQueenKingNearStep = 64;  // queen against rook: the same
+constexpr int kRookPawnCorner = 128;    // per pawn, when the lone king holds the corner
+constexpr int kTwoKnightsAgainstPawns = -896;
+constexpr int kMinorAgainstPawns = -416;
+constexpr int kKnightAgainstPawns = 128;  // a lone knight: less off than for a bishop
+constexpr int kUnstoppablePawn = 512;     // queen against queen: per pawn the king cannot catch
+constexpr int kRookAgainstBishop = -96;
+constexpr int kRookAgainstKnight = -64;
+// An exchange or so ahead: more than a knight and a bishop differ, less than a minor piece.
+constexpr int kExchangeLow = 100;
+constexpr int kExchangeHigh = 700;
+
 struct Material {
     int knights[2], bishops[2], rooks[2], queens[2], pawns[2];
     int value[2];  // pieces only
@@ -133,13 +159,13 @@ int Dist(int a, int b) {
 // Drives the lone king to the edge and the strong king towards it.
 int EdgeDrive(const PlyFrame& f, int strong) {
     const int wk = f.king_square[strong ^ 1], sk = f.king_square[strong];
-    return 64 * (3 - EdgeDistance(wk)) + 16 * (7 - Dist(wk, sk));
+    return kEdgeStep * (3 - EdgeDistance(wk)) + kKingsNearStep * (7 - Dist(wk, sk));
 }
 
 // A1 and h8 are dark; a knight and bishop mate only in a corner of the bishop's colour.
 int BishopCornerScore(int lone_king, bool dark_bishop) {
     const int a = dark_bishop ? 0 : 7, b = dark_bishop ? 63 : 56;
-    return 64 * (7 - std::min(Dist(lone_king, a), Dist(lone_king, b)));
+    return kEdgeStep * (7 - std::min(Dist(lone_king, a), Dist(lone_king, b)));
 }
 
 bool DarkSquare(int s) {
@@ -166,7 +192,7 @@ bool KpkProbe(const PlyFrame& f, int strong) {
 
 int KpkValue(const PlyFrame& f, int strong) {
     const int pawn = LowestSquare(f.bitboards[kPawn | strong]);
-    return Sign(strong) * (1280 + 64 * (RelativeRankOf(strong, pawn) - 1));
+    return Sign(strong) * (kKpkWin + kKpkPerRank * (RelativeRankOf(strong, pawn) - 1));
 }
 
 EndgameOutcome PawnEnding(PlyFrame& f, const PlyFrame& p, const Material& m, int scale[2]) {
@@ -198,9 +224,9 @@ EndgameOutcome PawnEnding(PlyFrame& f, const PlyFrame& p, const Material& m, int
         const bool a_file = !(pawns & ~eval::FileMask(0));
         const bool h_file = !(pawns & ~eval::FileMask(7));
         if (in_front && ((a_file && lone_file <= 1) || (h_file && lone_file >= 6))) {
-            scale[c] = 8;
+            scale[c] = kLowestScale;
             // The corner holds: most of the pawns' value is taken off as well.
-            correction -= Sign(c) * 128 * m.pawns[c];
+            correction -= Sign(c) * kRookPawnCorner * m.pawns[c];
         }
     }
     return correction ? EndgameOutcome{kEndgameCorrection, correction} : EndgameOutcome{};
@@ -238,9 +264,9 @@ EndgameOutcome Configured(PlyFrame& f, const PlyFrame& p, const Material& m, int
             // A knight, a bishop or two knights.
             if (no_pawns) return {kEndgameDeadDraw, 0};
             if (strong_pawns) return {};
-            scale[strong] = 16;
-            int correction = n == 2 ? -896 : -416;
-            if (n == 1) correction += 128;
+            scale[strong] = kLoneMinorScale;
+            int correction = n == 2 ? kTwoKnightsAgainstPawns : kMinorAgainstPawns;
+            if (n == 1) correction += kKnightAgainstPawns;
             return {kEndgameCorrection, s * correction};
         }
         if (minor_only && n == 1 && b == 1) {
@@ -248,7 +274,7 @@ EndgameOutcome Configured(PlyFrame& f, const PlyFrame& p, const Material& m, int
                 const bool dark = (f.bitboards[kBishop | strong] & eval::kDarkSquares) != 0;
                 return {kEndgameCorrection,
                         s * (BishopCornerScore(f.king_square[weak], dark) +
-                             16 * (7 - Dist(f.king_square[0], f.king_square[1])))};
+                             kKingsNearStep * (7 - Dist(f.king_square[0], f.king_square[1])))};
             }
             return {};
         }
@@ -270,22 +296,24 @@ EndgameOutcome Configured(PlyFrame& f, const PlyFrame& p, const Material& m, int
         m.Pieces(weak) == 1) {
         const int dk = f.king_square[weak];
         return {kEndgameCorrection,
-                s * (64 * (3 - EdgeDistance(dk)) + 64 * (7 - Dist(dk, f.king_square[strong])))};
+                s * (kEdgeStep * (3 - EdgeDistance(dk)) +
+                     kQueenKingNearStep * (7 - Dist(dk, f.king_square[strong])))};
     }
     // Queen against queen.
     if (m.queens[0] == 1 && m.queens[1] == 1 && m.Pieces(0) == 1 && m.Pieces(1) == 1) {
         if (no_pawns) {
-            scale[0] = scale[1] = 32;
+            scale[0] = scale[1] = kQueensScale;
             return {};
         }
-        const int v = 512 * (UnstoppablePawns(f, kWhite) - UnstoppablePawns(f, kBlack));
+        const int v =
+            kUnstoppablePawn * (UnstoppablePawns(f, kWhite) - UnstoppablePawns(f, kBlack));
         return v ? EndgameOutcome{kEndgameCorrection, v} : EndgameOutcome{};
     }
     // Two rooks each.
     if (m.rooks[0] == 2 && m.rooks[1] == 2 && m.Pieces(0) == 2 && m.Pieces(1) == 2) {
         if (no_pawns) {
-            scale[0] = std::max(8, scale[0] - 40);
-            scale[1] = std::max(8, scale[1] - 40);
+            scale[0] = std::max(kLowestScale, scale[0] - kTwoRooksEachCut);
+            scale[1] = std::max(kLowestScale, scale[1] - kTwoRooksEachCut);
         }
         return {};
     }
@@ -296,23 +324,24 @@ EndgameOutcome Configured(PlyFrame& f, const PlyFrame& p, const Material& m, int
             if (m.Pieces(0) == 1 && m.bishops[0] == 1 && m.bishops[1] == 1 &&
                 DarkSquare(LowestSquare(wb)) != DarkSquare(LowestSquare(bb))) {
                 // Opposite-coloured bishops alone.
-                scale[0] = std::max(8, scale[0] - 32);
-                scale[1] = std::max(8, scale[1] - 32);
+                scale[0] = std::max(kLowestScale, scale[0] - kOppositeBishopsCut);
+                scale[1] = std::max(kLowestScale, scale[1] - kOppositeBishopsCut);
             }
             return {};
         }
         if (m.Pieces(0) == 1 && m.bishops[0] == 1) return {kEndgameDeadDraw, 0};
-        scale[0] = scale[1] = 16;
+        scale[0] = scale[1] = kEqualPiecesScale;
         return {};
     }
     // The stronger side without pawns: a minor or near-equal material is not enough to win,
     // an exchange seldom is.
     if (!strong_pawns) {
-        const bool exchange = diff > 100 && diff < 700;
-        scale[strong] = exchange ? 32 : 16;
+        const bool exchange = diff > kExchangeLow && diff < kExchangeHigh;
+        scale[strong] = exchange ? kExchangeUpScale : kNoPawnsScale;
         if (m.Pieces(strong) == 1 && m.rooks[strong] == 1 && m.Pieces(weak) == 1) {
             // Rook against a lone minor.
-            return {kEndgameCorrection, s * (m.bishops[weak] ? -96 : -64)};
+            return {kEndgameCorrection,
+                    s * (m.bishops[weak] ? kRookAgainstBishop : kRookAgainstKnight)};
         }
     }
     (void)p;
