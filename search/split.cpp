@@ -16,11 +16,7 @@ using namespace detail;
 
 namespace {
 
-constexpr std::uint32_t WAIT_POLL_SPINS = 1024;
-
-inline void Pause() {
-    __builtin_ia32_pause();
-}
+constexpr std::uint32_t WAIT_POLL_SPINS = 256;  // a few yields of the waiting opener
 
 // With splitLock held: aborts every block opened below b.
 void AbortBelow(SplitPoints& split, SplitBlock& b) {
@@ -143,12 +139,9 @@ namespace {
 
 // Thread 0 keeps watching the flags and the clock while it waits for its helpers.
 void PollWhileWaiting(SearchContext& ctx) {
-    SearchControl& control = ctx.control;
-    bool stop = control.StopRequested();
-    if (!stop && --control.pollCountdown < 0) {
-        control.pollCountdown = TIME_POLL_INTERVAL;
-        stop = control.checkTime && control.checkTime(control.checkTimeArg);
-    }
+    const SearchControl& control = ctx.control;
+    const bool stop =
+        control.StopRequested() || (control.checkTime && control.checkTime(control.checkTimeArg));
     if (stop && ctx.split.blocks[0].abortCode.load(std::memory_order_relaxed) == ABORT_NONE)
         StopSplitPoints(ctx.split);
 }
@@ -159,6 +152,7 @@ void WaitForHelpers(SearchContext& ctx, SplitBlock& b, PlyFrame& f) {
     SplitPoints& split = ctx.split;
     PlyFrame& work = Child(f);
     std::uint32_t spins = 0;
+    Backoff backoff;
     while (b.threadCount.load(std::memory_order_relaxed) > 0) {
         split.splitLock.Unlock();
         split.idleCount.fetch_add(1, std::memory_order_relaxed);
@@ -171,7 +165,7 @@ void WaitForHelpers(SearchContext& ctx, SplitBlock& b, PlyFrame& f) {
                 split.idleCount.fetch_add(1, std::memory_order_relaxed);
             }
             if (f.thread_index == 0 && ++spins % WAIT_POLL_SPINS == 0) PollWhileWaiting(ctx);
-            Pause();
+            backoff();
         }
         split.idleCount.fetch_sub(1, std::memory_order_relaxed);
         split.splitLock.Lock();
@@ -239,9 +233,10 @@ void HelperLoop(ThreadSlot& slot) {
     slot.helperActive = 1;
     for (;;) {
         ctx.split.idleCount.fetch_add(1, std::memory_order_relaxed);
+        Backoff backoff;
         while (!ctx.control.StopRequested() &&
                ctx.split.workMask.load(std::memory_order_relaxed) == 0)
-            Pause();
+            backoff();
         ctx.split.idleCount.fetch_sub(1, std::memory_order_relaxed);
         if (ctx.control.StopRequested()) break;
         JoinSplitPoint(ctx.split, work, ~0u);

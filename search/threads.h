@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <thread>
 
 #include "board/frame.h"
 
@@ -11,12 +12,25 @@ namespace zuva::search {
 
 struct SearchContext;
 
-// A word taken by atomic exchange; waiters spin on plain reads with a pause hint.
+// A spinning waiter's step: the pause hint, and every 64th time the processor given away, so
+// that on a machine with more threads than processors the thread it waits for can run.
+struct Backoff {
+    std::uint32_t spins = 0;
+    void operator()() {
+        if (++spins % 64 == 0)
+            std::this_thread::yield();
+        else
+            __builtin_ia32_pause();
+    }
+};
+
+// A word taken by atomic exchange; waiters spin on plain reads.
 struct SpinLock {
     std::atomic<std::int32_t> word{0};
     void Lock() {
+        Backoff backoff;
         while (word.exchange(1, std::memory_order_acquire) != 0)
-            while (word.load(std::memory_order_relaxed) != 0) __builtin_ia32_pause();
+            while (word.load(std::memory_order_relaxed) != 0) backoff();
     }
     void Unlock() { word.store(0, std::memory_order_release); }
 };
