@@ -104,8 +104,9 @@ void PieceEval<Us>::Levers() {
     for (int file = 0; file < 8; ++file) {
         if (!(files >> file & 1)) continue;
         a_.files += LeverWeight[sc_.wing[Them]][file];
-        if (rook_files >> file & 1) a_.files += 2;
-        if (covered >> file & 1) a_.files += 1 + (covered2 >> file & 1);
+        if (rook_files >> file & 1) a_.files += LeverRookOnFile;
+        if (covered >> file & 1)
+            a_.files += LeverCovered + LeverCoveredContested * (covered2 >> file & 1);
     }
 }
 
@@ -261,9 +262,9 @@ void PieceEval<Us>::Rooks() {
         const Bitboard rank_att = RankAttacks(f_.occupied_ranks, s);
         const Bitboard att = file_att | rank_att;
         a_.acc += sc_.pawn.rook[Us];
-        sc_.pawn.rook[Us] = std::int8_t(sc_.pawn.rook[Us] - 4);
-        Files(4, att & wing_targets);
-        Files(-4, att & loose_own);
+        sc_.pawn.rook[Us] = std::int8_t(sc_.pawn.rook[Us] - RookNextRookStep);
+        Files(RookWingTarget, att & wing_targets);
+        Files(-RookLooseOwnPawn, att & loose_own);
         if (rr == 6 && RelRank<Us>(ek) == 7) {
             a_.acc += RookOnSeventh;
             if (others & RelRankMask<Us>(6)) a_.acc += RookOnSeventhDoubled;
@@ -274,32 +275,33 @@ void PieceEval<Us>::Rooks() {
                 scale_[Them] = std::max(8, scale_[Them] - RookOnSeventhEndgameScale);
             }
         }
-        Files(2, rank_att & others);
-        if (att & others) Files(2, att & Enemy(kRook));
-        Files(1, att & ~f_.occupied & pawnless_files & ~eatt);
+        Files(RookConnectedOnRank, rank_att & others);
+        if (att & others) Files(RookAttacksEnemyRook, att & Enemy(kRook));
+        Files(RookPawnlessFileSquare, att & ~f_.occupied & pawnless_files & ~eatt);
 
         const Bitboard on_file = FileMask(file);
         const Bitboard own_on_file = own_pawns & on_file;
         bool half_open = !own_on_file;
         if (own_on_file) {
             if (own_on_file & (own_on_file - 1)) {
-                a_.acc -= 2;
+                a_.acc -= RookOwnPawnsDoubled;
             } else {
                 const int p = LowestSquare(own_on_file);
                 if (RelRank<Us>(p) < rr || Has(eatt, p)) {
-                    a_.acc -= 2;
+                    a_.acc -= RookOwnPawnBehindOrAttacked;
                     half_open = true;
                 } else {
                     if ((s == Sq(0, 1) && Has(own_pawns, Sq(1, 1))) ||
                         (s == Sq(7, 1) && Has(own_pawns, Sq(6, 1))))
-                        a_.acc -= 6;
+                        a_.acc -= RookCornerBesidePawn;
                     a_.acc += RookPawnAhead[Rel<Us>(p)];
                     const int front = p + ForwardStep<Us>();
                     if (Has(sc_.pawn.blocked, p)) {
-                        a_.acc -= 2;
+                        a_.acc -= RookOwnPawnBlocked;
                     } else if (RelRank<Us>(p) < 7 && Has(EnemyMen(), front)) {
-                        a_.acc -= 2;
-                        if (Has(enemy_pawns, front) && Has(sc_.pawns_attacked, front)) a_.acc += 1;
+                        a_.acc -= RookOwnPawnStopped;
+                        if (Has(enemy_pawns, front) && Has(sc_.pawns_attacked, front))
+                            a_.acc += RookOwnPawnStopperAttacked;
                     }
                 }
             }
@@ -308,7 +310,7 @@ void PieceEval<Us>::Rooks() {
         const int post = outposts_[Them][file];
         if (post != kNoSquare &&
             (f_.board[post] == (kKnight | Them) || f_.board[post] == (kBishop | Them))) {
-            if (!Has(sc_.pawn_attacks2[Them], post)) a_.acc += 2;
+            if (!Has(sc_.pawn_attacks2[Them], post)) a_.acc += RookFacesOutpost;
             continue;
         }
         a_.acc += RookFileBonus[sc_.wing[Them]][file];
@@ -316,18 +318,18 @@ void PieceEval<Us>::Rooks() {
         if (!enemy_on_file) {
             a_.acc += RookOpenFile[own_pawn_files];
             if (rr >= 4 && Has(sc_.pawn_attacks[Us], s) && !(enemy_pawns & AdjacentAhead(s))) {
-                a_.acc += 1;
-                if (rr == 7) a_.acc += 8;
-                if (Has(sc_.pawn_attacks2[Us], s)) a_.acc += 1;
+                a_.acc += RookOpenFileOutpost;
+                if (rr == 7) a_.acc += RookOpenFileOutpostEighth;
+                if (Has(sc_.pawn_attacks2[Us], s)) a_.acc += RookOpenFileOutpostDoubly;
             }
-            if (file_att & others) a_.acc += 2;  // doubled: connected along the file
+            if (file_att & others) a_.acc += RookDoubledOpenFile;  // connected along the file
         } else {
-            if (enemy_weak & on_file) a_.acc += 3;
+            if (enemy_weak & on_file) a_.acc += RookFileEnemyWeakPawn;
             const Bitboard above = enemy_on_file & Ahead(s);
             if (above) {
                 const int p = Us ? 63 - __builtin_clzll(above) : LowestSquare(above);
                 a_.acc -= RookPawnAhead[Rel<Them>(p)];
-                if (!Has(sc_.pawn_attacks[Them], p)) a_.acc += 1;
+                if (!Has(sc_.pawn_attacks[Them], p)) a_.acc += RookEnemyPawnAheadUndefended;
             }
         }
     }
@@ -397,8 +399,9 @@ void PieceEval<Us>::King() {
     auto piece = [&](int type, int file, int rr) { return f_.board[Sq(file, rr)] == (type | Us); };
     if ((k == Sq(6, 0) && pawn(5, 1) && pawn(6, 1) && pawn(7, 1)) ||
         (k == Sq(7, 0) && pawn(6, 1) && pawn(7, 1))) {
-        if (sc_.endgame) a_.acc -= 2;
-        a_.acc += -4 + 2 * PopCount(Own(kRook) & RelRankMask<Us>(0));
+        if (sc_.endgame) a_.acc -= KingCastledEndgame;
+        a_.acc += -KingCastledNoRook +
+                  KingCastledPerFirstRankRook * PopCount(Own(kRook) & RelRankMask<Us>(0));
     }
     const int wing = sc_.wing[Us];
     const bool first_rank = RelRank<Us>(k) == 0;
@@ -407,39 +410,39 @@ void PieceEval<Us>::King() {
         if (first_rank &&
             ((piece(kRook, 6, 0) && (own_pawns & FileMask(6) & low_ranks) && k != Sq(7, 0)) ||
              ((piece(kRook, 7, 0) || piece(kRook, 7, 1)) && (own_pawns & FileMask(7) & low_ranks))))
-            a_.acc -= 14;
+            a_.acc -= KingRookShutIn;
         if (!pawn(6, 1)) {
             // The long light diagonal from the own corner (h1-a8 for white), or f1, f3, h1, h3.
             Bitboard guard = 0;
             for (int i = 0; i < 8; ++i) guard |= Bit(Sq(7 - i, i));
             guard |= Bit(Sq(5, 0)) | Bit(Sq(5, 2)) | Bit(Sq(7, 0)) | Bit(Sq(7, 2));
-            if (!(Own(kBishop) & guard)) a_.acc -= 1;
+            if (!(Own(kBishop) & guard)) a_.acc -= KingG2GoneNoGuardBishop;
             // The colour of g2 (light for white; the board flip makes it dark for black).
             const Bitboard g2_colour = Us ? kDarkSquares : ~kDarkSquares;
-            if (!(Own(kBishop) & g2_colour)) a_.acc -= 2;
-            if (Enemy(kBishop) & g2_colour) a_.acc -= 2;
+            if (!(Own(kBishop) & g2_colour)) a_.acc -= KingG2GoneNoOwnBishop;
+            if (Enemy(kBishop) & g2_colour) a_.acc -= KingG2GoneEnemyBishop;
         }
-        if (!pawn(5, 1) && !(Own(kRook) & FileMask(5))) a_.acc -= 4;
+        if (!pawn(5, 1) && !(Own(kRook) & FileMask(5))) a_.acc -= KingF2GoneNoRook;
     } else if (wing == 1) {
         if (first_rank &&
             ((piece(kRook, 1, 0) && (own_pawns & FileMask(1) & low_ranks) && k != Sq(0, 0)) ||
              ((piece(kRook, 0, 0) || piece(kRook, 0, 1)) && (own_pawns & FileMask(0) & low_ranks))))
-            a_.acc -= 14;
+            a_.acc -= KingRookShutIn;
     } else if (wing == 2) {
         const int short_right = Us ? kBlackShort : kWhiteShort;
         if (f_.state & short_right) {
-            if (piece(kKnight, 6, 0)) a_.acc -= 1;
+            if (piece(kKnight, 6, 0)) a_.acc -= KingUncastledKnightHome;
             if (piece(kBishop, 5, 0)) {
-                a_.acc -= 1;  // and then, with the bishop still on f1, the g2 tests
+                a_.acc -= KingUncastledBishopHome;  // and then, with the bishop on f1, the g2 tests
                 if (pawn(6, 1)) {
-                    if (f_.board[Sq(4, 1)] != kEmpty) a_.acc -= 2;
-                    if (Has(sc_.all_attacks[Them], Sq(6, 1))) a_.acc -= 2;
+                    if (f_.board[Sq(4, 1)] != kEmpty) a_.acc -= KingUncastledE2Occupied;
+                    if (Has(sc_.all_attacks[Them], Sq(6, 1))) a_.acc -= KingUncastledG2Attacked;
                 }
             }
             if (Has(sc_.all_attacks[Them], Sq(5, 0)) || Has(sc_.all_attacks[Them], Sq(6, 0))) {
-                a_.acc -= 6;
-                if (!(own_pawns & FileMask(4))) a_.acc -= 4;
-                if (!(sc_.pawns[Them] & FileMask(4))) a_.acc -= 6;
+                a_.acc -= KingUncastledPathAttacked;
+                if (!(own_pawns & FileMask(4))) a_.acc -= KingUncastledNoOwnEPawn;
+                if (!(sc_.pawns[Them] & FileMask(4))) a_.acc -= KingUncastledNoEnemyEPawn;
             }
         }
     } else {
@@ -452,11 +455,13 @@ void PieceEval<Us>::King() {
         const Bitboard fronts = FrontMost<Them>(enemy);
         const Bitboard paths = enemy | FillForward<Them>(fronts);
         std::uint8_t files = FilesOf(zone & paths);
-        const int bonus = 2 + (sc_.phase <= 24 ? 2 : 0) + (sc_.phase <= 12 ? 2 : 0);
+        const int bonus = KingEndgamePawnReach +
+                          (sc_.phase <= KingEndgameLatePhase ? KingEndgamePawnReachLate : 0) +
+                          (sc_.phase <= KingEndgameLatestPhase ? KingEndgamePawnReachLatest : 0);
         for (int file = 0; file < 8; ++file) {
             if (!(files >> file & 1)) continue;
             a_.files += bonus;
-            if (fronts & FileMask(file) & sc_.pawn.passed) a_.files += 2;
+            if (fronts & FileMask(file) & sc_.pawn.passed) a_.files += KingEndgamePassedReach;
         }
     }
 }
@@ -464,8 +469,8 @@ void PieceEval<Us>::King() {
 template <int Us>
 void PieceEval<Us>::Hanging() {
     const Bitboard enemy = sc_.pawns[Them];
-    Files(1, enemy & sc_.all_attacks[Us] & ~KingTargets[f_.king_square[Them]] &
-                 ~sc_.pawn_attacks[Them]);
+    Files(HangingPawn, enemy & sc_.all_attacks[Us] & ~KingTargets[f_.king_square[Them]] &
+                           ~sc_.pawn_attacks[Them]);
 }
 
 template <int Us>

@@ -61,6 +61,57 @@ inline constexpr int RookOnSeventhEndgame = 7;
 inline constexpr int RookOnSeventhEndgameScale = 8;  // off the enemy's scale factor
 inline constexpr int QueenOnEdgeNoSafeSquare = 24;
 inline constexpr int QueenOnEdgeOneSafeSquare = 6;
+// Lever term, per file holding a lever square.
+inline constexpr int LeverRookOnFile = 2;
+inline constexpr int LeverCovered = 1;               // a lever square an own pawn also attacks
+inline constexpr int LeverCoveredContested = 1;      // ... and enemy pawns attack twice
+// Rook term.
+inline constexpr int RookNextRookStep = 4;           // off the pawn entry's rook byte per rook
+inline constexpr int RookWingTarget = 4;             // per file: a target on the king's outer files
+inline constexpr int RookLooseOwnPawn = 4;           // per file: an own advanced pawn left attacked
+inline constexpr int RookConnectedOnRank = 2;        // per file
+inline constexpr int RookAttacksEnemyRook = 2;       // per file, while connected to another rook
+inline constexpr int RookPawnlessFileSquare = 1;     // per file: safe empty squares, no pawns
+inline constexpr int RookOwnPawnsDoubled = 2;        // two or more own pawns on its file
+inline constexpr int RookOwnPawnBehindOrAttacked = 2;  // the one own pawn is below it or attacked
+inline constexpr int RookCornerBesidePawn = 6;       // on a2 (h2) with a pawn on b2 (g2)
+inline constexpr int RookOwnPawnBlocked = 2;         // the own pawn in front is blocked head-on
+inline constexpr int RookOwnPawnStopped = 2;         // an enemy man stands in front of that pawn
+inline constexpr int RookOwnPawnStopperAttacked = 1;   // ... a pawn that a pawn attacks
+inline constexpr int RookFacesOutpost = 2;           // an enemy minor on an outpost of the file
+inline constexpr int RookOpenFileOutpost = 1;        // rank 5+, pawn-defended, no pawn to chase it
+inline constexpr int RookOpenFileOutpostEighth = 8;
+inline constexpr int RookOpenFileOutpostDoubly = 1;  // defended by two pawns
+inline constexpr int RookDoubledOpenFile = 2;
+inline constexpr int RookFileEnemyWeakPawn = 3;      // a weak enemy pawn on the half-open file
+inline constexpr int RookEnemyPawnAheadUndefended = 1;
+// King term. Castled on g1 (h1) behind its pawns:
+inline constexpr int KingCastledEndgame = 2;
+inline constexpr int KingCastledNoRook = 4;          // less 2 per own rook on the first rank
+inline constexpr int KingCastledPerFirstRankRook = 2;
+inline constexpr int KingRookShutIn = 14;            // a rook in the corner behind the king
+// King on files f-h without its pawn on g2 (f2 for the last).
+inline constexpr int KingG2GoneNoGuardBishop = 1;    // no bishop on h1-a8, f1, f3, h1, h3
+inline constexpr int KingG2GoneNoOwnBishop = 2;      // none of g2's colour
+inline constexpr int KingG2GoneEnemyBishop = 2;      // the enemy has one of g2's colour
+inline constexpr int KingF2GoneNoRook = 4;           // and no own rook on the f-file
+// Uncastled in the centre with the short-castling right.
+inline constexpr int KingUncastledKnightHome = 1;    // a knight on g1
+inline constexpr int KingUncastledBishopHome = 1;    // a bishop on f1
+inline constexpr int KingUncastledE2Occupied = 2;    // ... and a pawn on g2
+inline constexpr int KingUncastledG2Attacked = 2;    // ... and a pawn on g2
+inline constexpr int KingUncastledPathAttacked = 6;  // the enemy attacks f1 or g1
+inline constexpr int KingUncastledNoOwnEPawn = 4;
+inline constexpr int KingUncastledNoEnemyEPawn = 6;
+// Endgame king, per file where its zone meets an enemy pawn's path.
+inline constexpr int KingEndgamePawnReach = 2;
+inline constexpr int KingEndgamePawnReachLate = 2;     // phase KingEndgameLatePhase or less
+inline constexpr int KingEndgamePawnReachLatest = 2;   // phase KingEndgameLatestPhase or less
+inline constexpr int KingEndgameLatePhase = 24;
+inline constexpr int KingEndgameLatestPhase = 12;
+inline constexpr int KingEndgamePassedReach = 2;       // the enemy pawn is passed
+// Hanging pawns: per file, an enemy pawn attacked and defended by neither pawn nor king.
+inline constexpr int HangingPawn = 1;
 inline constexpr Board8 KnightOutpost = B8({
     0,0,0,0,0,0,0,0,  0,0,1,1,1,1,0,0,  0,1,2,3,3,2,1,0,  0,1,2,2,2,2,1,0,
     0,1,1,1,1,1,1,0,  0,0,0,0,0,0,0,0,  0,0,0,0,0,0,0,0,  0,0,0,0,0,0,0,0});
