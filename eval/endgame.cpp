@@ -99,7 +99,6 @@ constexpr bool SumsAgree() {
 static_assert(SumsAgree(), "a configuration is listed under the wrong key sum");
 
 // Scale factors of the side named (128 = 1.0) and how far some endings lower them.
-constexpr int kLowestScale = 8;          // can hardly win
 constexpr int kLoneMinorScale = 16;      // a knight, a bishop or two knights against pawns
 constexpr int kNoPawnsScale = 16;        // the stronger side without pawns
 constexpr int kExchangeUpScale = 32;     // ... an exchange or so ahead
@@ -224,7 +223,7 @@ EndgameOutcome PawnEnding(PlyFrame& f, const PlyFrame& p, const Material& m, int
         const bool a_file = !(pawns & ~eval::FileMask(0));
         const bool h_file = !(pawns & ~eval::FileMask(7));
         if (in_front && ((a_file && lone_file <= 1) || (h_file && lone_file >= 6))) {
-            scale[c] = kLowestScale;
+            scale[c] = eval::kScaleLowest;
             // The corner holds: most of the pawns' value is taken off as well.
             correction -= Sign(c) * kRookPawnCorner * m.pawns[c];
         }
@@ -312,8 +311,8 @@ EndgameOutcome Configured(PlyFrame& f, const PlyFrame& p, const Material& m, int
     // Two rooks each.
     if (m.rooks[0] == 2 && m.rooks[1] == 2 && m.Pieces(0) == 2 && m.Pieces(1) == 2) {
         if (no_pawns) {
-            scale[0] = std::max(kLowestScale, scale[0] - kTwoRooksEachCut);
-            scale[1] = std::max(kLowestScale, scale[1] - kTwoRooksEachCut);
+            scale[0] = std::max(eval::kScaleLowest, scale[0] - kTwoRooksEachCut);
+            scale[1] = std::max(eval::kScaleLowest, scale[1] - kTwoRooksEachCut);
         }
         return {};
     }
@@ -324,8 +323,8 @@ EndgameOutcome Configured(PlyFrame& f, const PlyFrame& p, const Material& m, int
             if (m.Pieces(0) == 1 && m.bishops[0] == 1 && m.bishops[1] == 1 &&
                 DarkSquare(LowestSquare(wb)) != DarkSquare(LowestSquare(bb))) {
                 // Opposite-coloured bishops alone.
-                scale[0] = std::max(kLowestScale, scale[0] - kOppositeBishopsCut);
-                scale[1] = std::max(kLowestScale, scale[1] - kOppositeBishopsCut);
+                scale[0] = std::max(eval::kScaleLowest, scale[0] - kOppositeBishopsCut);
+                scale[1] = std::max(eval::kScaleLowest, scale[1] - kOppositeBishopsCut);
             }
             return {};
         }

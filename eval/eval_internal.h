@@ -12,6 +12,17 @@
 
 namespace zuva::board::eval {
 
+// Scale factors: the side ahead's factor multiplies the score, kScaleOne meaning 1.0.
+constexpr int kScaleShift = 7;
+constexpr int kScaleOne = 1 << kScaleShift;
+constexpr int kScaleLowest = 8;  // the factor of a side that can hardly win
+constexpr int kScaleHighest = 255;
+// Each evaluation starts both factors at kScaleStart plus half the phase: 113 with no pieces on
+// the board, 150 with all of them.
+constexpr int kScaleStart = 113;
+// Material counts (kMaterialPhaseBase - phase) / kScaleOne of its value: more as pieces leave.
+constexpr int kMaterialPhaseBase = 180;
+
 constexpr Bitboard kRank1 = 0x0101010101010101ull;  // rank index 0 of every file
 constexpr Bitboard kRank8 = kRank1 << 7;
 constexpr Bitboard kFileA = 0xFFull;

@@ -272,7 +272,7 @@ void PieceEval<Us>::Rooks() {
                 a_.acc += RookOnSeventhKingBare;
             if (sc_.endgame) {
                 a_.acc += RookOnSeventhEndgame;
-                scale_[Them] = std::max(8, scale_[Them] - RookOnSeventhEndgameScale);
+                scale_[Them] = std::max(kScaleLowest, scale_[Them] - RookOnSeventhEndgameScale);
             }
         }
         Files(RookConnectedOnRank, rank_att & others);

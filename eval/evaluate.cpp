@@ -18,7 +18,7 @@ constexpr int kStageOneSlack = 512;
 // The factor of the side that is ahead by the sign of value (mover's view) multiplies it.
 int Scaled(int value, const int scale[2], int mover) {
     int factor = value >= 0 ? scale[mover] : scale[mover ^ 1];
-    return (value * factor) >> 7;
+    return (value * factor) >> eval::kScaleShift;
 }
 
 // A capture or promotion has just happened: the pawn or piece counts differ from the parent's.
@@ -27,7 +27,7 @@ bool MaterialChanged(const PlyFrame& c, const PlyFrame& p) {
 }
 
 int ClampScale(int s) {
-    return std::clamp(s, 8, 255);
+    return std::clamp(s, eval::kScaleLowest, eval::kScaleHighest);
 }
 
 void StoreTerms(PlyFrame& c, int material, int pawn, int estimate, int result) {
@@ -59,8 +59,9 @@ std::int32_t EvaluateImpl(PlyFrame& c, PawnTable table, EvalTrace* trace) {
 
     // Material with the endgame knowledge: the cheap part, enough for the first lazy exit.
     const int phase = EvalPhaseOf(c.signature);
-    int s = c.material_score * (180 - phase) / 128;  // a true division (the scaling shifts)
-    int scale[2] = {113 + phase / 2, 113 + phase / 2};
+    // A true division (the scaling shifts).
+    int s = c.material_score * (eval::kMaterialPhaseBase - phase) / eval::kScaleOne;
+    int scale[2] = {eval::kScaleStart + phase / 2, eval::kScaleStart + phase / 2};
     if constexpr (kTrace) {
         trace->phase = phase;
         trace->scale_start[0] = trace->scale_start[1] = scale[0];
