@@ -10,6 +10,56 @@ namespace {
 
 constexpr Bitboard kRanks2to7 = ~(kRank1 | kRank8);
 
+// Scale-factor deltas.
+constexpr int kOppositeWingsScale = 4;   // kings on opposite wings
+constexpr int kQueensideKingsScale = 4;  // off both: both kings on the queenside
+constexpr int kCentralKingScale = 4;     // off the side whose king alone stays in the centre
+constexpr int kTensionScale = 4;         // both sides, per pawn in tension
+constexpr int kPassedScale = 4;          // the owner's, per passed pawn
+constexpr int kCandidateScale = 4;       // the owner's, per candidate
+constexpr int kPawnFilesScale = 4;       // per file of span plus files held, above kPawnFilesBase
+constexpr int kPawnFilesBase = 12;
+constexpr int kSpanPieceBase = 5;            // a wider span than this helps queens, hurts knights
+constexpr std::uint8_t kCentreFiles = 0x3C;  // c to f
+constexpr int kCentreFileScale = 8;  // both sides, per centre file with pawns of one colour only
+constexpr int kCentreScaleBase = 16;
+// Wing sums of the two kings' files (queenside 3, centre 5, kingside 9).
+constexpr int kWingSumOpposite = 12;
+constexpr int kWingSumQueenside = 6;
+constexpr int kWingCentre = 5;
+// Every bishop-colour byte starts here; pawns and knights move it.
+constexpr int kBishopColourStart = 3;
+
+// Pawn terms, in units of 8.
+constexpr int kBlockedCentrePattern = 16;  // c5, d4, e3 (e2) against d5, e4 (e6), c6 (c7)
+constexpr int kExposedOuterPawn = 2;       // per outer file of the own king's wing
+constexpr int kExposedOuterPawnOpen = 2;   // ... with no enemy pawn on that file
+constexpr int kTensionDefended = 1;
+constexpr int kTensionDefendedAttackedTwice = 2;
+constexpr int kTensionNextFileAttacked = 1;  // the square in front on the next file
+constexpr int kTensionEnemyInFront = 1;
+constexpr int kTensionPhalanx = 2;
+constexpr int kPromotionSquareColour = 2;  // to the bishop byte of a passed pawn's promotion colour
+constexpr int kRaceMovesMost = 5;          // moves to promotion counted in the race, at most
+constexpr int kWeakEnemyOnFile = 1;
+constexpr int kWeakFrontAttacked = 2;
+constexpr int kWeakFrontAttackedTwice = 1;  // given back
+constexpr int kWeakOpenFrontAttackedTwice = 1;
+constexpr int kWeakPawnColour = 1;    // off the owner's bishop byte of its colour, onto the enemy's
+constexpr int kDoubledPawn = 2;       // per pawn behind the front one
+constexpr int kDoubledFrontFree = 6;  // ... when the front pawn is not attacked
+constexpr int kDoubledUnsupported = 1;  // back from the closed weak-pawn value
+constexpr int kDoubledUnsupportedOpen = 2;
+constexpr int kDoubledIsolated = 7;
+constexpr int kRamColour = 1;  // off the own bishop byte of its colour, the enemy's of the other
+constexpr int kRamUnderFire = 1;
+constexpr int kRamFrontUnderFire = 1;
+// Endgame king.
+constexpr int kKingActivityFile = 2;      // per step from the edge of the row
+constexpr int kKingActivityRowLast = 13;  // offset plus file runs 0..13
+constexpr int kNoPawnsFileSum = 7;        // stands for lowest plus highest pawn file with no pawns
+constexpr int kKingAttacksLoosePawn = 4;  // per file: next to an enemy pawn no pawn defends
+
 int FileSpan(std::uint8_t files) {
     if (files == 0b11010000) return 2;  // e, g and h: counts as 2
     if (!files) return 0;
@@ -146,7 +196,7 @@ int ColourTerms<Us>::StructurePattern() const {
     // c5, d4 and e2 or e3 against d5, e4 or e6, and c6 or c7 (relative ranks 0-based).
     if (OwnPawn(2, 4) && OwnPawn(3, 3) && (OwnPawn(4, 1) || OwnPawn(4, 2)) && EnemyPawn(3, 4) &&
         (EnemyPawn(4, 3) || EnemyPawn(4, 5)) && (EnemyPawn(2, 5) || EnemyPawn(2, 6)))
-        return -16;
+        return -kBlockedCentrePattern;
     return 0;
 }
 
@@ -159,7 +209,8 @@ int ColourTerms<Us>::FileTerms() const {
     Bitboard sturdy = own & ~ps_.rams & Beside(own);
     std::uint8_t exposed = FilesOf(own & ps_.under_fire & ~sturdy) & outer;
     std::uint8_t no_enemy = std::uint8_t(~FilesOf(ps_.pawns[Them]));
-    v -= 2 * __builtin_popcount(exposed) + 2 * __builtin_popcount(exposed & no_enemy);
+    v -= kExposedOuterPawn * __builtin_popcount(exposed) +
+         kExposedOuterPawnOpen * __builtin_popcount(exposed & no_enemy);
     std::uint8_t empty = std::uint8_t(~FilesOf(own));
     for (int file = 0; file < 8; ++file)
         if (empty >> file & 1)
@@ -182,18 +233,19 @@ int ColourTerms<Us>::FrontPawn(int s) {
 
     const bool tension = Has(eatt, s) || (PawnAttacks<Us>(Bit(s)) & enemy);
     if (tension) {
-        delta_[0] += 4;
-        delta_[1] += 4;
+        delta_[0] += kTensionScale;
+        delta_[1] += kTensionScale;
         tension_files_ |= std::uint8_t(1 << file);
         v += PawnTension[rel] + HalfOpenEnemyKing[enemy_wing_][file];
         if (file < 7) v -= HalfOpenEnemyKing[own_wing_][file + 1];
         if (Has(ps_.pawn_attacks[Us], s)) {
-            v += 1;
-            if (Has(eatt2, s)) v += 2;
+            v += kTensionDefended;
+            if (Has(eatt2, s)) v += kTensionDefendedAttackedTwice;
         }
-        if (file < 7 && Has(eatt, front + 8)) v -= 1;
-        if (Has(enemy, front)) v -= 1;
-        if (phalanx) v += 2;  // an own pawn beside on the next file, and so a phalanx pawn
+        if (file < 7 && Has(eatt, front + 8)) v -= kTensionNextFileAttacked;
+        if (Has(enemy, front)) v -= kTensionEnemyInFront;
+        if (phalanx)
+            v += kTensionPhalanx;  // an own pawn beside on the next file, and so a phalanx pawn
     }
 
     // The pawns behind the front one on this file.
@@ -203,7 +255,7 @@ int ColourTerms<Us>::FrontPawn(int s) {
 
     const bool passed = Has(ps_.passed[Us], s);
     if (passed) {
-        delta_[Us] += 4;
+        delta_[Us] += kPassedScale;
         v += PassedPawnBase[own_wing_][rel];
         if (Has(ps_.pawn_attacks[Us], front))
             v += PassedPawnDuo[rel];
@@ -211,12 +263,12 @@ int ColourTerms<Us>::FrontPawn(int s) {
             v += PassedPawnProtected[rel];
         e_.passed_files[Us] |= std::uint8_t(1 << file);
         const int promo = Sq(file, 7);
-        OwnBishop(SquareColour(promo)) += 2;
+        OwnBishop(SquareColour(promo)) += kPromotionSquareColour;
         if (endgame_) {
-            const int m = std::max(1, std::min(5, 7 - rr));
+            const int m = std::max(1, std::min(kRaceMovesMost, 7 - rr));
             const int ok = f_.king_square[Us], ek = f_.king_square[Them];
             const int dw = Distance(ok, promo), db = Distance(ek, promo);
-            if (dw <= db) v += 5 - m;
+            if (dw <= db) v += kRaceMovesMost - m;
             v += PassedRaceOwn[m][dw];
             const int ekr = RelRank<Us>(ek);
             const int t = ekr > rr ? Sq(file, ekr) : s;
@@ -226,7 +278,7 @@ int ColourTerms<Us>::FrontPawn(int s) {
             if (ps_.passed[Us] & AdjacentFiles(Bit(s))) v += w >> 1;
         }
     } else if (Has(ps_.candidates[Us], s)) {
-        delta_[Us] += 4;
+        delta_[Us] += kCandidateScale;
         if (Has(ps_.levers[Us], front)) v += rr;
         if (endgame_) {
             const int half = Sq(file, (rr + 7) / 2);
@@ -237,14 +289,14 @@ int ColourTerms<Us>::FrontPawn(int s) {
     if (!passed && !Has(ps_.defensible[Us], s)) {
         bool weak = false;
         if (enemy & FileMask(file)) {
-            v -= 1;
+            v -= kWeakEnemyOnFile;
             if (Has(enemy, front)) {
                 weak = true;
                 v += WeakPawnClosed[rel];
             } else if (Has(eatt, front)) {
                 weak = true;
-                v += -2 + WeakPawnClosed[rel];
-                if (Has(eatt2, front)) v += 1;
+                v += -kWeakFrontAttacked + WeakPawnClosed[rel];
+                if (Has(eatt2, front)) v += kWeakFrontAttackedTwice;
             }
         } else {
             weak = true;
@@ -252,14 +304,14 @@ int ColourTerms<Us>::FrontPawn(int s) {
                 v += WeakPawnOpenSafe[rel];
             } else {
                 v += WeakPawnOpenAttacked[rel];
-                if (Has(eatt2, front)) v -= 1;
+                if (Has(eatt2, front)) v -= kWeakOpenFrontAttackedTwice;
             }
         }
         if (weak) {
             v += OwnPawn(file - 1, rr + 1) + OwnPawn(file + 1, rr + 1);
             e_.weak |= Bit(s);
-            OwnBishop(SquareColour(s)) -= 1;
-            EnemyBishop(SquareColour(s)) += 1;
+            OwnBishop(SquareColour(s)) -= kWeakPawnColour;
+            EnemyBishop(SquareColour(s)) += kWeakPawnColour;
         }
     }
     return v;
@@ -268,15 +320,15 @@ int ColourTerms<Us>::FrontPawn(int s) {
 template <int Us>
 int ColourTerms<Us>::FurtherPawn(int s, bool front_attacked) {
     const int file = s >> 3, rr = RelRank<Us>(s), rel = Rel<Us>(s);
-    int v = -2;
-    if (!front_attacked) v -= 6;
+    int v = -kDoubledPawn;
+    if (!front_attacked) v -= kDoubledFrontFree;
     if (OwnPawn(file + 1, rr)) v += PawnPhalanx[rel];
     OwnBishop(SquareColour(s)) += PawnColourWeight[rel];
     // Supported: a pawn on an own safe path could defend it.
     if (!Has(PawnAttacks<Us>(ps_.safe_path[Us]), s)) {
-        v += 1 + WeakPawnClosed[rel];
-        if (!(ps_.pawns[Them] & FileMask(file))) v -= 2;
-        if (!(ps_.pawns[Us] & AdjacentFiles(Bit(s)))) v -= 7;
+        v += kDoubledUnsupported + WeakPawnClosed[rel];
+        if (!(ps_.pawns[Them] & FileMask(file))) v -= kDoubledUnsupportedOpen;
+        if (!(ps_.pawns[Us] & AdjacentFiles(Bit(s)))) v -= kDoubledIsolated;
     }
     v += PopCount(ps_.pawns[Them] & FillForward<Us>(Bit(s)));  // front span: its file ahead
     return v;
@@ -292,10 +344,10 @@ int ColourTerms<Us>::Rams() {
         const int s = PopLowest(rams);
         const int file = s >> 3;
         v += PawnRam[Rel<Us>(s)] + RamFile[enemy_wing_][file] - RamFile[own_wing_][file];
-        OwnBishop(SquareColour(s)) -= 1;
-        EnemyBishop(SquareColour(s) ^ 1) -= 1;
-        if (Has(ps_.under_fire, s)) v -= 1;
-        if (Has(ps_.under_fire, s + ForwardStep<Us>())) v += 1;
+        OwnBishop(SquareColour(s)) -= kRamColour;
+        EnemyBishop(SquareColour(s) ^ 1) -= kRamColour;
+        if (Has(ps_.under_fire, s)) v -= kRamUnderFire;
+        if (Has(ps_.under_fire, s + ForwardStep<Us>())) v += kRamFrontUnderFire;
     }
     return v;
 }
@@ -408,23 +460,25 @@ int ColourTerms<Us>::Run() {
 // King activity in the endgame, the same formula for both colours.
 int KingEndgameValue(int king, int offset) {
     int k = offset + (king >> 3);
-    return 2 * std::min(k, 13 - k) + KingRankValue[king & 7];
+    return kKingActivityFile * std::min(k, kKingActivityRowLast - k) + KingRankValue[king & 7];
 }
 
 }  // namespace
 
 void PawnStage(const PlyFrame& f, PawnEntry& e, EvalTrace* trace) {
     e = PawnEntry{};
-    for (auto& b : e.bishop_colour) b = 3;
+    for (auto& b : e.bishop_colour) b = kBishopColourStart;
     const bool endgame = (f.state & kEndgamePhase) != 0;
     int delta[2] = {0, 0};
     if (!endgame) {
         static constexpr int kWingSum[8] = {3, 3, 3, 5, 5, 9, 9, 9};
         int w = kWingSum[f.king_square[0] >> 3], b = kWingSum[f.king_square[1] >> 3];
-        if (w + b == 12) delta[0] += 4, delta[1] += 4;
-        if (w + b == 6) delta[0] -= 4, delta[1] -= 4;
-        if (w == 5 && b != 5) delta[0] -= 4;
-        if (b == 5 && w != 5) delta[1] -= 4;
+        if (w + b == kWingSumOpposite)
+            delta[0] += kOppositeWingsScale, delta[1] += kOppositeWingsScale;
+        if (w + b == kWingSumQueenside)
+            delta[0] -= kQueensideKingsScale, delta[1] -= kQueensideKingsScale;
+        if (w == kWingCentre && b != kWingCentre) delta[0] -= kCentralKingScale;
+        if (b == kWingCentre && w != kWingCentre) delta[1] -= kCentralKingScale;
     }
 
     PawnSets ps{};
@@ -459,25 +513,27 @@ void PawnStage(const PlyFrame& f, PawnEntry& e, EvalTrace* trace) {
     for (int c = 0; c < 2; ++c) {
         own[c] += WeakSpreadPenalty[FileSpan(weak_files[c])];
         int span = FileSpan(e.pawn_files[c]), count = __builtin_popcount(e.pawn_files[c]);
-        delta[c] += 4 * (span + count - 12);
-        e.knight = std::int8_t(e.knight - (span - 5));
-        e.queen[0] = std::int8_t(e.queen[0] + span - 5);
-        e.queen[1] = std::int8_t(e.queen[1] + span - 5);
+        delta[c] += kPawnFilesScale * (span + count - kPawnFilesBase);
+        e.knight = std::int8_t(e.knight - (span - kSpanPieceBase));
+        e.queen[0] = std::int8_t(e.queen[0] + span - kSpanPieceBase);
+        e.queen[1] = std::int8_t(e.queen[1] + span - kSpanPieceBase);
     }
     if (!endgame) {
-        const std::uint8_t centre = 0x3C & (FilesOf(ps.pawns[0]) ^ FilesOf(ps.pawns[1]));
-        const int d = 8 * __builtin_popcount(centre) - 16;
+        const std::uint8_t centre = kCentreFiles & (FilesOf(ps.pawns[0]) ^ FilesOf(ps.pawns[1]));
+        const int d = kCentreFileScale * __builtin_popcount(centre) - kCentreScaleBase;
         delta[0] += d;
         delta[1] += d;
     } else {
         for (int c = 0; c < 2; ++c) own[c] += PassedSpreadBonus[FileSpan(e.passed_files[c])];
         const std::uint8_t files = FilesOf(ps.pawns[0] | ps.pawns[1]);
-        const int u = files ? (31 - __builtin_clz(files)) + __builtin_ctz(files) : 7;
+        const int u = files ? (31 - __builtin_clz(files)) + __builtin_ctz(files) : kNoPawnsFileSum;
         const int o = KingFileOffset[u];
         own[0] += KingEndgameValue(f.king_square[0], o);
         own[1] += KingEndgameValue(f.king_square[1], o);
-        own[0] += 4 * FileCount(KingTargets[f.king_square[0]] & ps.pawns[1] & ~ps.pawn_attacks[1]);
-        own[1] += 4 * FileCount(KingTargets[f.king_square[1]] & ps.pawns[0] & ~ps.pawn_attacks[0]);
+        own[0] += kKingAttacksLoosePawn *
+                  FileCount(KingTargets[f.king_square[0]] & ps.pawns[1] & ~ps.pawn_attacks[1]);
+        own[1] += kKingAttacksLoosePawn *
+                  FileCount(KingTargets[f.king_square[1]] & ps.pawns[0] & ~ps.pawn_attacks[0]);
     }
     const int score = own[0] - own[1];
     e.score8 = std::int16_t(std::clamp(score * 8, INT16_MIN, INT16_MAX));
