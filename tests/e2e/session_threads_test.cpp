@@ -19,7 +19,12 @@ namespace {
 // Empty when every move of the line after " pv " is legal in turn from fen; else the first
 // move that is not.
 std::string illegalMoveOf(const std::string& fen, const ReportLine& line) {
-    static board::ThreadBoard* frames = new board::ThreadBoard();
+    // Init gives the frames their indices: move lists and the owner are found from them.
+    static board::ThreadBoard* frames = [] {
+        auto* board = new board::ThreadBoard();
+        board->Init(0, nullptr);
+        return board;
+    }();
     static board::RootState* root = new board::RootState();
     static board::HistoryTable* history = new board::HistoryTable();
     board::BuildStaticTables();
