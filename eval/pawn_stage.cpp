@@ -59,6 +59,44 @@ constexpr int kKingActivityFile = 2;      // per step from the edge of the row
 constexpr int kKingActivityRowLast = 13;  // offset plus file runs 0..13
 constexpr int kNoPawnsFileSum = 7;        // stands for lowest plus highest pawn file with no pawns
 constexpr int kKingAttacksLoosePawn = 4;  // per file: next to an enemy pawn no pawn defends
+// King shelter in the middlegame, for a white king (black's mirrored).
+constexpr int kKingFileNoEnemyPawn = 3;
+// King on f-h: per g- or h-pawn off the second rank, twice that more if off the third too.
+constexpr int kKingsideHole = 3;
+constexpr int kKingsideHoleEnemyThere = 2;  // the enemy king is on f-h too
+constexpr int kKingsideHoleCentreShut = 1;  // ... and e5 against e6, or e4 and d3, stand
+constexpr int kHoleAgain = 2;
+constexpr int kCornerEnemyPawnOnH2 = 10;  // king on h1, with a pawn on g2 or g3
+constexpr int kCornerEnemyPawnOnH3 = 6;   // king on h1, with a pawn on g3
+constexpr int kOpenHFile = 4;             // no enemy h-pawn, a pawn on g2
+constexpr int kOpenHFileEnemyOnG3 = 48;
+constexpr int kFianchetto = 3;  // f2, g2 and g3
+constexpr int kEnemyPawnOnF3 = 3;
+constexpr int kEnemyPawnOnF3OwnF2 = 3;
+constexpr int kEnemyPawnOnF3NoGPawn = 3;
+// King on a-c: an a- or b-pawn moved one rank or gone; the c-pawn, gone with the king on c.
+constexpr int kQueensidePawnMoved = 2;
+constexpr int kQueensidePawnGone = 8;
+constexpr int kQueensideCPawnMoved = 2;
+constexpr int kQueensideCPawnGoneKingOnC = 4;
+// King on d-e without a castling right.
+constexpr int kCentreNoRights = 16;
+// Per d- or e-file without an enemy pawn, and per missing own pawn on d2-d3 (e2-e3).
+constexpr int kCentreOpen = 8;
+constexpr int kCentreEnemyKingOnWing = 8;
+// King on d-e with a castling right: the better side's value plus a quarter of the other's.
+constexpr int kRightsEnemyKingOnWing = 6;
+constexpr int kRightsNoOwnEPawn = 3;
+struct ShelterFile {
+    int moved;     // the pawn one rank up
+    int gone;      // no pawn on the second or third rank
+    int no_enemy;  // no enemy pawn on the file
+};
+constexpr int kLongSideStart = 4;
+constexpr ShelterFile kLongSideA{1, 5, 4}, kLongSideB{2, 7, 5}, kLongSideC{1, 5, 5};
+constexpr int kShortSideStart = 6;
+constexpr ShelterFile kShortSideH{1, 6, 5}, kShortSideG{2, 7, 5};
+constexpr int kShortSideE2G2 = 2;  // pawns on both e2 and g2
 
 int FileSpan(std::uint8_t files) {
     if (files == 0b11010000) return 2;  // e, g and h: counts as 2
@@ -360,76 +398,77 @@ int ColourTerms<Us>::KingShelter() const {
     auto enemy_on_file = [&](int file) { return (ps_.pawns[Them] & FileMask(file)) != 0; };
     auto own_on_file = [&](int file) { return (ps_.pawns[Us] & FileMask(file)) != 0; };
     int v = KingMiddlegame[Rel<Us>(k)];
-    if (!enemy_on_file(kf)) v -= 3;
+    if (!enemy_on_file(kf)) v -= kKingFileNoEnemyPawn;
     if (kf >= 5) {
-        int d = ekf >= 5 ? -2 : -3;
-        if (ekf >= 5 && ((own(4, 4) && EnemyPawn(4, 5)) || (own(4, 3) && own(3, 2)))) d = -1;
+        int d = ekf >= 5 ? -kKingsideHoleEnemyThere : -kKingsideHole;
+        if (ekf >= 5 && ((own(4, 4) && EnemyPawn(4, 5)) || (own(4, 3) && own(3, 2))))
+            d = -kKingsideHoleCentreShut;
         if (!own(6, 1)) {
             v += d;
-            if (!own(6, 2)) v += 2 * d;
+            if (!own(6, 2)) v += kHoleAgain * d;
         }
         if (!own(7, 1)) {
             v += d;
             if (!own(7, 2)) {
-                v += 2 * d;
+                v += kHoleAgain * d;
                 if (k == Sq(7, 0) && (EnemyPawn(7, 1) || EnemyPawn(7, 2))) {
-                    if (EnemyPawn(7, 1) && (own(6, 1) || own(6, 2))) v += 10;
-                    if (EnemyPawn(7, 2) && own(6, 2)) v += 6;
+                    if (EnemyPawn(7, 1) && (own(6, 1) || own(6, 2))) v += kCornerEnemyPawnOnH2;
+                    if (EnemyPawn(7, 2) && own(6, 2)) v += kCornerEnemyPawnOnH3;
                 }
                 bool h_enemy = false;
                 for (int r = 1; r <= 6; ++r) h_enemy |= EnemyPawn(7, r);
                 if (own(6, 1) && !h_enemy) {
-                    v -= 4;
-                    if (EnemyPawn(6, 2)) v -= 48;
+                    v -= kOpenHFile;
+                    if (EnemyPawn(6, 2)) v -= kOpenHFileEnemyOnG3;
                 }
-                if (own(5, 1) && own(6, 1) && own(6, 2)) v += 3;
+                if (own(5, 1) && own(6, 1) && own(6, 2)) v += kFianchetto;
             }
         }
         if (EnemyPawn(5, 2)) {
-            v -= 3;
+            v -= kEnemyPawnOnF3;
             if (own(5, 1)) {
-                v -= 3;
-                if (!own_on_file(6)) v -= 3;
+                v -= kEnemyPawnOnF3OwnF2;
+                if (!own_on_file(6)) v -= kEnemyPawnOnF3NoGPawn;
             }
         }
     } else if (kf <= 2) {
-        if (!own(0, 1)) v -= own(0, 2) ? 2 : 8;
-        if (!own(1, 1)) v -= own(1, 2) ? 2 : 8;
+        if (!own(0, 1)) v -= own(0, 2) ? kQueensidePawnMoved : kQueensidePawnGone;
+        if (!own(1, 1)) v -= own(1, 2) ? kQueensidePawnMoved : kQueensidePawnGone;
         if (!own(2, 1)) {
-            v -= 2;
-            if (kf == 2 && !own(2, 2)) v -= 4;
+            v -= kQueensideCPawnMoved;
+            if (kf == 2 && !own(2, 2)) v -= kQueensideCPawnGoneKingOnC;
         }
     } else {
         const int short_right = Us ? kBlackShort : kWhiteShort;
         const int long_right = Us ? kBlackLong : kWhiteLong;
         const bool enemy_wing = ekf <= 2 || ekf >= 5;
         if (!(f_.state & (short_right | long_right))) {
-            v -= 16;
-            if (!enemy_on_file(3)) v -= 8;
-            if (!own(3, 1) && !own(3, 2)) v -= 8;
-            if (!enemy_on_file(4)) v -= 8;
-            if (!own(4, 1) && !own(4, 2)) v -= 8;
-            if (enemy_wing) v -= 8;
+            v -= kCentreNoRights;
+            if (!enemy_on_file(3)) v -= kCentreOpen;
+            if (!own(3, 1) && !own(3, 2)) v -= kCentreOpen;
+            if (!enemy_on_file(4)) v -= kCentreOpen;
+            if (!own(4, 1) && !own(4, 2)) v -= kCentreOpen;
+            if (enemy_wing) v -= kCentreEnemyKingOnWing;
         } else {
-            if (enemy_wing) v -= 6;
-            if (!own_on_file(4)) v -= 3;
+            if (enemy_wing) v -= kRightsEnemyKingOnWing;
+            if (!own_on_file(4)) v -= kRightsNoOwnEPawn;
             int l = 0, r = 0;
             if (f_.state & long_right) {
-                l = 4;
-                if (!own(0, 1)) l -= own(0, 2) ? 1 : 5;
-                if (!enemy_on_file(0)) l -= 4;
-                if (!own(1, 1)) l -= own(1, 2) ? 2 : 7;
-                if (!enemy_on_file(1)) l -= 5;
-                if (!own(2, 1)) l -= own(2, 2) ? 1 : 5;
-                if (!enemy_on_file(2)) l -= 5;
+                l = kLongSideStart;
+                if (!own(0, 1)) l -= own(0, 2) ? kLongSideA.moved : kLongSideA.gone;
+                if (!enemy_on_file(0)) l -= kLongSideA.no_enemy;
+                if (!own(1, 1)) l -= own(1, 2) ? kLongSideB.moved : kLongSideB.gone;
+                if (!enemy_on_file(1)) l -= kLongSideB.no_enemy;
+                if (!own(2, 1)) l -= own(2, 2) ? kLongSideC.moved : kLongSideC.gone;
+                if (!enemy_on_file(2)) l -= kLongSideC.no_enemy;
             }
             if (f_.state & short_right) {
-                r = 6;
-                if (!own(7, 1)) r -= own(7, 2) ? 1 : 6;
-                if (!enemy_on_file(7)) r -= 5;
-                if (!own(6, 1)) r -= own(6, 2) ? 2 : 7;
-                if (!enemy_on_file(6)) r -= 5;
-                if (own(4, 1) && own(6, 1)) r -= 2;
+                r = kShortSideStart;
+                if (!own(7, 1)) r -= own(7, 2) ? kShortSideH.moved : kShortSideH.gone;
+                if (!enemy_on_file(7)) r -= kShortSideH.no_enemy;
+                if (!own(6, 1)) r -= own(6, 2) ? kShortSideG.moved : kShortSideG.gone;
+                if (!enemy_on_file(6)) r -= kShortSideG.no_enemy;
+                if (own(4, 1) && own(6, 1)) r -= kShortSideE2G2;
             }
             l = std::max(l, 0);
             r = std::max(r, 0);
