@@ -303,7 +303,8 @@ int ColourTerms<Us>::FrontPawn(int s) {
         const int promo = Sq(file, 7);
         OwnBishop(SquareColour(promo)) += kPromotionSquareColour;
         if (endgame_) {
-            const int m = std::max(1, std::min(kRaceMovesMost, 7 - rr));
+            // By value: std::min of the constant itself (a reference) compiles to other code.
+            const int m = std::max(1, std::min(int{kRaceMovesMost}, 7 - rr));
             const int ok = f_.king_square[Us], ek = f_.king_square[Them];
             const int dw = Distance(ok, promo), db = Distance(ek, promo);
             if (dw <= db) v += kRaceMovesMost - m;
