@@ -134,31 +134,33 @@ void PieceEval<Us>::Knights() {
             Has(enemy_pawns, Sq(3, 4)))
             a_.acc -= KnightBlocksCPawn;
         const bool defended = Has(sc_.pawn_attacks[Us], s);
-        if (defended) a_.acc += 1 + !(enemy_pawns & FileMask(file));
+        if (defended)
+            a_.acc += KnightDefended + KnightDefendedFileFree * !(enemy_pawns & FileMask(file));
         if (!(enemy_pawns & ~sc_.rams & AdjacentAhead(s))) {
             a_.acc += KnightOutpost[rel];
             if (defended) {
                 outposts_[Us][file] = std::uint8_t(s);
-                a_.acc += KnightOutpostSupported[rel] + !(own_pawns & FileMask(file)) +
-                          !(enemy_pawns & FileMask(file));
+                a_.acc += KnightOutpostSupported[rel] +
+                          KnightOutpostFileFree * !(own_pawns & FileMask(file)) +
+                          KnightOutpostFileFree * !(enemy_pawns & FileMask(file));
             }
         }
-        Files(2, att & good_central);
-        Files(2, att & central);
-        Files(2, att & targets);
-        Files(2, att & checks);
+        Files(KnightGoodCentralSquare, att & good_central);
+        Files(KnightCentralSquare, att & central);
+        Files(KnightAttacksTarget, att & targets);
+        Files(KnightCheckSquare, att & checks);
         if (RelRank<Us>(s) == 0 && !(att & ~OwnMen() & ~eatt)) a_.acc -= KnightTrappedOnBackRank;
         // Knights change the value of the opponent's bishops by square colour.
         auto* bytes = reinterpret_cast<std::int8_t*>(sc_.pawn.bishop_colour);
-        bytes[Them * 2 + SquareColour(s)] += 1;
-        bytes[Them * 2 + (SquareColour(s) ^ 1)] -= 1;
+        bytes[Them * 2 + SquareColour(s)] += KnightBishopColour;
+        bytes[Them * 2 + (SquareColour(s) ^ 1)] -= KnightBishopColour;
     }
 }
 
 template <int Us>
 int PieceEval<Us>::DiagonalWalk(int s, int df, int start) {
     const Bitboard own_pawns = sc_.pawns[Us], enemy_pawns = sc_.pawns[Them];
-    int v = start, w = 2;
+    int v = start, w = BishopDiagonalStep;
     int file = (s >> 3) + df, rr = RelRank<Us>(s) + 1;
     for (; file >= 0 && file < 8 && rr < 8; file += df, ++rr) {
         const int q = Sq(file, rr);
@@ -206,7 +208,7 @@ void PieceEval<Us>::Bishops() {
             }
         }
         a_.acc += bytes[Us * 2 + SquareColour(s)];
-        Files(2, att & targets);
+        Files(BishopAttacksTarget, att & targets);
         // Trapped on a7 (h7) behind the enemy pawn on b6 (g6), shut in for good with c7 (f7).
         if ((file == 0 || file == 7) && RelRank<Us>(s) == 6) {
             const int inward = file == 0 ? 1 : -1;
@@ -217,7 +219,7 @@ void PieceEval<Us>::Bishops() {
         }
         const int left = DiagonalWalk(s, -1, BishopDiagonalLeft[rel]);
         const int right = DiagonalWalk(s, 1, BishopDiagonalRight[rel]);
-        if (left + right <= -8 && RelRank<Us>(s) <= 1) {
+        if (left + right <= BishopShutInWalkLimit && RelRank<Us>(s) <= 1) {
             Bitboard reach = att & passable;
             for (int i = 0; i < 3; ++i) reach |= DiagonalSteps(reach) & passable;
             if (!(reach & RelBand(2, 7))) {
@@ -349,37 +351,39 @@ void PieceEval<Us>::Queen() {
     const Bitboard enemy_king_att = KingTargets[ek];
     a_.acc += sc_.pawn.queen[Us];
     a_.acc += LineTest(s, Enemy(kRook), Enemy(kBishop), QueenLineOwn, QueenLineEnemy);
-    a_.files += 2 * PopCount(att & QueenAttacks(f_, ek) & ~OwnMen() & ~eatt & ~enemy_queen_att &
-                             ~enemy_king_att);
+    a_.files += QueenCheckSquare * PopCount(att & QueenAttacks(f_, ek) & ~OwnMen() & ~eatt &
+                                            ~enemy_queen_att & ~enemy_king_att);
     a_.acc += QueenPlacement[sc_.wing[Them]][rel];
     if (!(enemy_pawns & FileMask(file))) a_.acc += QueenFileBonus[sc_.wing[Them]][file];
     // Not nested under the test above: a weak enemy pawn on the file needs an enemy pawn there.
     if (!(own_pawns & Ahead(s))) {
-        a_.acc += 2;
-        if (sc_.pawn.weak & enemy_pawns & FileMask(file)) a_.acc += 1;
+        a_.acc += QueenFileFreeAhead;
+        if (sc_.pawn.weak & enemy_pawns & FileMask(file)) a_.acc += QueenFileEnemyWeakPawn;
     }
     // Support: own pawns, the own king, or a rook behind the queen on its file (x-ray).
     Bitboard support = sc_.pawn_attacks[Us] | KingTargets[ok];
     if (FileAttacks(f_.occupied, s) & Own(kRook) & FillBackward<Us>(Backward<Us>(Bit(s))))
         support |= FileAttacks(f_.occupied, s) & Ahead(s);
     const Bitboard near_king = KingTargets[ek];
-    Files(16, att & near_king & ~OwnMen() & ~eatt & ~enemy_queen_att & support);
+    Files(QueenSupportedNearKing, att & near_king & ~OwnMen() & ~eatt & ~enemy_queen_att & support);
     const Bitboard hit = near_king & (att | sc_.pawn_attacks[Us]);
-    a_.acc += 2 * PopCount(hit) + 2 * PopCount(hit & ~enemy_queen_att & ~eatt);
+    a_.acc += QueenHitsNearKing * PopCount(hit) +
+              QueenHitsNearKingSafe * PopCount(hit & ~enemy_queen_att & ~eatt);
     const int wing = sc_.wing[Them];
     if (wing == 1 || wing == 3) {
         const Bitboard outer = wing == 1 ? FileMask(0) | FileMask(1) : FileMask(6) | FileMask(7);
         const Bitboard wing_files = wing == 1 ? FileMask(0) | FileMask(1) | FileMask(2)
                                               : FileMask(5) | FileMask(6) | FileMask(7);
         const Bitboard outer_pawns = enemy_pawns & outer;
-        Files(8, outer_pawns & att & sc_.pawn_attacks[Us] & ~sc_.piece_attacks[Them] &
-                     ~sc_.pawn_attacks2[Them]);
-        Files(2, outer_pawns & sc_.pawn_attacks[Us] & ~sc_.pawn_attacks[Them]);
+        Files(QueenWinsWingPawn, outer_pawns & att & sc_.pawn_attacks[Us] &
+                                     ~sc_.piece_attacks[Them] & ~sc_.pawn_attacks2[Them]);
+        Files(QueenWingPawnAttacked, outer_pawns & sc_.pawn_attacks[Us] & ~sc_.pawn_attacks[Them]);
         // Shelter squares: the enemy's second and third ranks on the king's wing.
         const Bitboard shelter = wing_files & (RelRankMask<Them>(1) | RelRankMask<Them>(2));
-        Files(-2, (Enemy(kKnight) | Enemy(kBishop)) & shelter & ~sc_.pawn_attacks[Us]);
+        Files(-QueenWingShelterMinor,
+              (Enemy(kKnight) | Enemy(kBishop)) & shelter & ~sc_.pawn_attacks[Us]);
         // Safe: attacked by no enemy man.
-        Files(2, att & sc_.pawn.targets & outer & ~sc_.all_attacks[Them]);
+        Files(QueenWingSafeTarget, att & sc_.pawn.targets & outer & ~sc_.all_attacks[Them]);
     }
     if (file == 0 || file == 7) {
         // A move cannot end on an own man, so all own men are excluded, not only pawns.

@@ -47,11 +47,22 @@ inline constexpr std::array<std::int16_t, 56> LazyMargin = [] {
 // ---- Piece terms ----
 // Single weights.
 inline constexpr int KnightBlocksCPawn = 5;          // on c3 before c2, with d4 against d5
+inline constexpr int KnightDefended = 1;             // by a pawn
+inline constexpr int KnightDefendedFileFree = 1;     // ... and no enemy pawn on its file
+inline constexpr int KnightOutpostFileFree = 1;      // supported outpost, per side pawnless file
+inline constexpr int KnightGoodCentralSquare = 2;    // per file: c4-f6 safe from pawns, or a lever
+inline constexpr int KnightCentralSquare = 2;        // per file
+inline constexpr int KnightAttacksTarget = 2;        // per file: piece, pawn under fire, weak pawn
+inline constexpr int KnightCheckSquare = 2;          // per file: a safe square to check from
+inline constexpr int KnightBishopColour = 1;         // the enemy's bishop bytes by colour, +/-
 inline constexpr int KnightTrappedOnBackRank = 16;   // no safe square to go to
 inline constexpr int BishopTrapped = 12;             // on a7 (h7) behind the pawn on b6 (g6)
 inline constexpr int BishopTrappedShutIn = 16;       // and c7 (f7) behind it
 inline constexpr int BishopShutIn = 24;              // three steps on stay on its first two ranks
 inline constexpr int BishopShutInDeeper = 24;        // ... on its first rank
+inline constexpr int BishopAttacksTarget = 2;        // per file: weak pawn, its front, lever, knight
+inline constexpr int BishopDiagonalStep = 2;         // a diagonal walk's first step
+inline constexpr int BishopShutInWalkLimit = -8;     // both walks' sum at most this: maybe shut in
 inline constexpr int BishopPairBonus = 9;
 inline constexpr int BishopPairAlone = 4;            // the enemy has no bishop
 inline constexpr int RookOnSeventh = 4;              // with the enemy king on the eighth
@@ -59,6 +70,17 @@ inline constexpr int RookOnSeventhDoubled = 5;
 inline constexpr int RookOnSeventhKingBare = 4;      // no enemy man beside the king but on a or h
 inline constexpr int RookOnSeventhEndgame = 7;
 inline constexpr int RookOnSeventhEndgameScale = 8;  // off the enemy's scale factor
+inline constexpr int QueenCheckSquare = 2;           // per safe square it could check the king from
+inline constexpr int QueenFileFreeAhead = 2;         // no own pawn ahead on its file
+inline constexpr int QueenFileEnemyWeakPawn = 1;     // ... and a weak enemy pawn on it
+inline constexpr int QueenSupportedNearKing = 16;    // per file: safe supported square by the king
+inline constexpr int QueenHitsNearKing = 2;          // per square by the king it or a pawn attacks
+inline constexpr int QueenHitsNearKingSafe = 2;      // ... not covered by enemy queen or pawns
+// With the enemy king on a wing, per file.
+inline constexpr int QueenWinsWingPawn = 8;          // an outer pawn it and a pawn attack, loose
+inline constexpr int QueenWingPawnAttacked = 2;      // an outer pawn a pawn attacks, undefended
+inline constexpr int QueenWingShelterMinor = 2;      // an enemy minor in the shelter, no pawn on it
+inline constexpr int QueenWingSafeTarget = 2;        // a safe target square on the outer files
 inline constexpr int QueenOnEdgeNoSafeSquare = 24;
 inline constexpr int QueenOnEdgeOneSafeSquare = 6;
 // Lever term, per file holding a lever square.
