@@ -6,6 +6,19 @@
 #include "eval/eval_tables.h"
 
 namespace zuva::board::eval {
+namespace {
+
+constexpr int kRookBehindEndgameFactor = 2;
+// Control of the path: each side's attack on a square counts kPathAttack, a rook behind the
+// pawn leans it towards its side.
+constexpr int kPathAttack = 2;
+constexpr int kOwnRookBehind = 1;
+constexpr int kEnemyRookBehind = 2;
+// On the seventh with a rook of either side behind, against a queen alone on the promotion square.
+constexpr int kQueenAloneOnPromotion = 64;
+constexpr int kPathBase = 4;  // off the walk's value
+
+}  // namespace
 
 template <int Us>
 int PassedPawnTerm(const PlyFrame& f, const Scratch& sc, int s) {
@@ -16,14 +29,14 @@ int PassedPawnTerm(const PlyFrame& f, const Scratch& sc, int s) {
     // Rooks reaching the pawn from behind along its file.
     const Bitboard behind = FileAttacks(f.occupied, s) & FillBackward<Us>(Backward<Us>(Bit(s)));
     if (behind & f.bitboards[kRook | Us]) {
-        v += PassedRookBehind[Rel<Us>(s)] * (endgame ? 2 : 1);
-        r = 1;
+        v += PassedRookBehind[Rel<Us>(s)] * (endgame ? kRookBehindEndgameFactor : 1);
+        r = kOwnRookBehind;
     }
-    if (behind & f.bitboards[kRook | Them]) r -= 2;
+    if (behind & f.bitboards[kRook | Them]) r -= kEnemyRookBehind;
     const int promo = file * 8 + (Us ? 0 : 7);
     if (rr == 6 && f.board[promo] == (kQueen | Them) && r != 0 &&
         !(f.bitboards[kKnight | Them] | f.bitboards[kBishop | Them] | f.bitboards[kRook | Them]))
-        v += 64;
+        v += kQueenAloneOnPromotion;
 
     // The walk: weights halve with each square passed.
     int b = 0, n = 0, last = s, end = s;
@@ -34,7 +47,8 @@ int PassedPawnTerm(const PlyFrame& f, const Scratch& sc, int s) {
             v += PassedBlocked[Rel<Us>(last)];
             break;
         }
-        const int c = 2 * (int(Has(sc.all_attacks[Us], q)) - int(Has(sc.all_attacks[Them], q))) + r;
+        const int c =
+            kPathAttack * (int(Has(sc.all_attacks[Us], q)) - int(Has(sc.all_attacks[Them], q))) + r;
         if (c < 0) break;
         if (c == 0) contested = true;
         const int t =
@@ -46,7 +60,7 @@ int PassedPawnTerm(const PlyFrame& f, const Scratch& sc, int s) {
     }
     if (n > 0) b >>= (n - 1);
     // b above accumulates table[i] * 2^(n - i); the shift scales it down by 2^(n - 1).
-    v += b - 4;
+    v += b - kPathBase;
 
     const Bitboard own_passed = sc.pawn.passed & f.bitboards[kPawn | Us];
     const Bitboard west = file > 0 ? own_passed & FileMask(file - 1) : 0;
