@@ -12,6 +12,9 @@
 
 namespace zuva::board::eval {
 
+// The pawn and piece terms count in units of kTermUnit score points.
+constexpr int kTermUnit = 8;
+
 // Scale factors: the side ahead's factor multiplies the score, kScaleOne meaning 1.0.
 constexpr int kScaleShift = 7;
 constexpr int kScaleOne = 1 << kScaleShift;

@@ -143,7 +143,7 @@ std::int32_t EvaluateImpl(PlyFrame& c, PawnTable table, EvalTrace* trace) {
 
     // Piece terms: the costly part, only for scores near the parent's window.
     const int t = eval::PieceTerms<kTrace>(c, sc, scale, trace);
-    const int v = Scaled(s + 8 * sign * t, scale, mover);
+    const int v = Scaled(s + eval::kTermUnit * sign * t, scale, mover);
     c.eval_terms[kEstimateTerm] = v;
     c.eval_terms[kResultTerm] = v;
     c.margin_index = 0;

@@ -576,7 +576,7 @@ void PawnStage(const PlyFrame& f, PawnEntry& e, EvalTrace* trace) {
                   FileCount(KingTargets[f.king_square[1]] & ps.pawns[0] & ~ps.pawn_attacks[0]);
     }
     const int score = own[0] - own[1];
-    e.score8 = std::int16_t(std::clamp(score * 8, INT16_MIN, INT16_MAX));
+    e.score8 = std::int16_t(std::clamp(score * kTermUnit, INT16_MIN, INT16_MAX));
     // Many small deltas can pass a byte's range; keep them saturated rather than wrapped.
     e.scale_delta[0] = std::int8_t(std::clamp(delta[0], -128, 127));
     e.scale_delta[1] = std::int8_t(std::clamp(delta[1], -128, 127));
