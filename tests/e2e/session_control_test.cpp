@@ -165,21 +165,13 @@ TEST(Commands, ShutdownDuringASearchWaitsForIt) {
 }
 
 // Node counts of depth searches of one position show whether the tables were cleared: a
-// search from clean tables repeats the first count exactly. The count is the search's total,
-// the largest reported: a line sent during the search (a slow build passes the time after
-// which lines go out at once) is repeated at the end with the count it was built with.
+// search from clean tables repeats the first count exactly.
 TEST(Commands, NewGameClearsTheTablesOncePerSearch) {
     const std::string search = "search depth=5\nwait finished timeout=60000\n";
     const Session s = run(search + search + "newgame\nnewgame\n" + search + "newgame\n" + search);
-    std::vector<long long> nodes;
-    for (int i = s.find("started"); i >= 0; i = s.find("started", i + 1)) {
-        const std::vector<ReportLine> v = searchReports(s, i);
-        ASSERT_TRUE(lastOf(v, "pv")) << s.output;
-        long long total = 0;
-        for (const ReportLine& r : v)
-            if (r.kind == "pv" || r.kind == "count") total = std::max(total, r.value("nodes"));
-        nodes.push_back(total);
-    }
+    for (int i = s.find("started"); i >= 0; i = s.find("started", i + 1))
+        ASSERT_TRUE(lastOf(searchReports(s, i), "pv")) << s.output;
+    const std::vector<long long> nodes = s.searchNodes();
     ASSERT_EQ(nodes.size(), 4u) << s.output;
     EXPECT_LT(nodes[1], nodes[0]) << "the second search profits from the first one's tables";
     EXPECT_EQ(nodes[2], nodes[0]) << s.output;

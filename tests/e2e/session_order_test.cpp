@@ -52,22 +52,12 @@ TEST(Order, CommandsDuringInitialisation) {
     expectEverySearchAnswered(s, 1);
 }
 
-// Nodes of the last line of each search, in order.
-std::vector<long long> lineNodes(const Session& s) {
-    std::vector<long long> nodes;
-    for (const ReportLine& r : s.reports) {
-        if (r.kind == "started") nodes.push_back(-1);
-        if (r.kind == "pv" && !nodes.empty()) nodes.back() = r.value("nodes");
-    }
-    return nodes;
-}
-
 // A new game sent while a search runs acts before the next search, not under the running one.
 TEST(Order, NewGameDuringASearchActsBeforeTheNextOne) {
     const std::string search = "search depth=5\nwait finished timeout=60000\n";
     const Session s = run(search + "search infinite\nsleep 300\nnewgame\nsleep 200\n" +
                           "stop\nwait finished timeout=5000\n" + search);
-    const std::vector<long long> nodes = lineNodes(s);
+    const std::vector<long long> nodes = s.searchNodes();
     ASSERT_EQ(nodes.size(), 3u) << s.output;
     EXPECT_EQ(nodes[2], nodes[0]) << "the last search starts from clean tables\n" << s.output;
 }
@@ -123,7 +113,7 @@ TEST(Order, SearchAfterShutDownAnswersWithItsCount) {
 TEST(Order, MemoryLeavesCleanTables) {
     const std::string search = "search depth=5\nwait finished timeout=60000\n";
     const Session s = run(search + "memory 32768\nwait memory-done timeout=30000\n" + search);
-    const std::vector<long long> nodes = lineNodes(s);
+    const std::vector<long long> nodes = s.searchNodes();
     ASSERT_EQ(nodes.size(), 2u) << s.output;
     EXPECT_EQ(nodes[1], nodes[0]) << s.output;
 }

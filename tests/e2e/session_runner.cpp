@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -43,6 +44,16 @@ int Session::count(const std::string& kind) const {
     int n = 0;
     for (const ReportLine& r : reports) n += r.kind == kind;
     return n;
+}
+
+std::vector<long long> Session::searchNodes() const {
+    std::vector<long long> nodes;
+    for (const ReportLine& r : reports) {
+        if (r.kind == "started") nodes.push_back(-1);
+        if ((r.kind == "pv" || r.kind == "count") && !nodes.empty())
+            nodes.back() = std::max(nodes.back(), r.value("nodes"));
+    }
+    return nodes;
 }
 
 Session runSession(const std::string& script) {

@@ -26,6 +26,10 @@ struct Session {
     // Index of the first report of a kind at or after from, or -1 (also when from is -1).
     int find(const std::string& kind, int from = 0) const;
     int count(const std::string& kind) const;
+    // Each search's node count, in order: the largest its lines and counts report. (A line sent
+    // during the search, as lines are once a slow build passes the time for it, is sent again
+    // at the end with the count it was built with; the final count follows it.)
+    std::vector<long long> searchNodes() const;
 };
 
 Session runSession(const std::string& script);
