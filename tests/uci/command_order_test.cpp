@@ -5,7 +5,7 @@
 #include <ostream>
 #include <thread>
 
-#include "fake_engine.h"
+#include "session_rig.h"
 #include "uci/session.h"
 
 namespace zuva::uci {
@@ -14,15 +14,7 @@ namespace {
 using testing::FakeEngine;
 using testing::SharedOutput;
 
-struct Rig {
-    FakeEngine engine;
-    SharedOutput buffer;
-    std::ostream out{&buffer};
-    Session session{engine, out};
-
-    void send(std::initializer_list<const char*> lines) {
-        for (const char* l : lines) session.handle(l);
-    }
+struct Rig : testing::SessionRig {
     int count(const std::string& part) {
         std::string text = buffer.text();
         int n = 0;

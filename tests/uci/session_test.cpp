@@ -4,7 +4,7 @@
 
 #include <ostream>
 
-#include "fake_engine.h"
+#include "session_rig.h"
 
 namespace zuva::uci {
 namespace {
@@ -13,15 +13,7 @@ using testing::FakeEngine;
 using testing::hm;
 using testing::SharedOutput;
 
-struct Rig {
-    FakeEngine engine;
-    SharedOutput buffer;
-    std::ostream out{&buffer};
-    Session session{engine, out};
-
-    void send(std::initializer_list<const char*> lines) {
-        for (const char* l : lines) session.handle(l);
-    }
+struct Rig : testing::SessionRig {
     // True when `part` appears in the output written after `mark`.
     bool shows(const std::string& part, std::size_t mark = 0, int timeoutMs = 2000) {
         return buffer.waitFor(part, timeoutMs, mark);
