@@ -19,7 +19,8 @@ constexpr std::uint8_t STOP_BIT = 0x80;  // runFlags: stop; limitFlags: time is 
 struct SearchControl {
     std::atomic<std::uint8_t> runFlags{0};
     std::atomic<std::uint8_t> limitFlags{0};
-    std::int32_t pollCountdown = TIME_POLL_INTERVAL;  // thread 0 only; persists across searches
+    // Thread 0 only, written at every node it enters: apart from the flags every thread reads.
+    alignas(64) std::int32_t pollCountdown = TIME_POLL_INTERVAL;  // persists across searches
     // Called by thread 0 once per TIME_POLL_INTERVAL nodes it enters; true means stop now.
     bool (*checkTime)(void* arg) = nullptr;
     void* checkTimeArg = nullptr;
@@ -41,6 +42,8 @@ struct MoveStatistics {
     }
 };
 
+// The tables' pointers and the settings are read at every node by every thread; what threads
+// write (the poll countdown, the split state, the slots) lives on lines of its own.
 struct SearchContext {
     TranspositionTable* table = nullptr;
     board::PawnTable pawns{};
@@ -49,7 +52,7 @@ struct SearchContext {
     SearchControl control;
     SplitPoints split;
     ThreadSlot slots[MAX_THREADS];
-    int threadsInUse = 1;
+    alignas(64) int threadsInUse = 1;
 
     int selectivity_level = 2;
     int null_reduction = 3;  // R, set by BeginSearch

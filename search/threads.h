@@ -38,8 +38,9 @@ struct SpinLock {
 enum : std::uint8_t { ABORT_NONE = 0, ABORT_CUTOFF = 2, ABORT_STOP = 4 };
 
 // Counts, masks and links change only under the split lock; threads waiting for work or for
-// their helpers read them without it.
-struct SplitBlock {
+// their helpers read them without it. A cache line each: every node reads its block's abort
+// byte, and a neighbour's lock traffic must not evict it.
+struct alignas(64) SplitBlock {
     std::atomic<std::uint8_t> threadCount{0};
     std::atomic<std::uint8_t> abortCode{ABORT_NONE};
     std::uint8_t blockIndex = 0;
@@ -65,13 +66,16 @@ inline void ClearBit(std::atomic<std::uint32_t>& mask, int bit) {
     mask.store(mask.load(std::memory_order_relaxed) & ~(1u << bit), std::memory_order_relaxed);
 }
 
+// The lock, the work mask and the idle count each on a line of their own: working threads read
+// the idle count at every move, idle ones spin on the work mask, and the lock is written at
+// every split.
 struct SplitPoints {
     SplitBlock blocks[SPLIT_BLOCKS];
-    SpinLock splitLock;
-    std::atomic<std::uint32_t> workMask{0};
+    alignas(64) SpinLock splitLock;
     std::uint32_t freeMask = ~1u;
     std::uint32_t allowedMask = ~0u;
-    std::atomic<std::int32_t> idleCount{0};
+    alignas(64) std::atomic<std::uint32_t> workMask{0};
+    alignas(64) std::atomic<std::int32_t> idleCount{0};
 
     SplitPoints() {
         for (int i = 0; i < SPLIT_BLOCKS; ++i) blocks[i].blockIndex = std::uint8_t(i);
@@ -96,8 +100,9 @@ struct SplitPoints {
     }
 };
 
-// One per search thread; frame.thread_block points here.
-struct ThreadSlot {
+// One per search thread; frame.thread_block points here. A cache line each, because every
+// node adds to its thread's count.
+struct alignas(64) ThreadSlot {
     std::atomic<std::uint64_t> nodeCount{0};
     board::ThreadBoard* board = nullptr;  // frames, key history and move buffer
     // Hand-off word: 0 no thread started for the slot, -1 finished or failed to start, else
