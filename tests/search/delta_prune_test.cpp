@@ -1,3 +1,9 @@
+#include <fstream>
+#include <random>
+#include <vector>
+
+#include "board/attacks.h"
+#include "board/material.h"
 #include "eval/eval_tables.h"
 #include "search/node_internal.h"
 #include "search_fixture.h"
@@ -45,6 +51,61 @@ TEST_F(DeltaPruning, HopelessCapturesArePrunedUnlessTheyCheckOrTheBoardIsBare) {
         // A pruned capture still raises best to what it could have reached.
         EXPECT_EQ(f.best, c.pruned ? 144 + 224 : -500) << c.fen;
     }
+}
+
+// The check test judged on the board before the move, against the board after it: in random
+// games from the perft suite's and the openings' positions, no capture that checks is pruned.
+TEST_F(DeltaPruning, NoCheckingCaptureIsPrunedInRandomGamesFromSuitePositions) {
+    std::vector<std::string> fens;
+    for (const char* file : {"/perft/perftsuite.epd", "/openings-sample.epd"}) {
+        std::ifstream in(std::string(ZUVA_TEST_DATA) + file);
+        for (std::string line; std::getline(in, line);)
+            if (!line.empty() && line[0] != '#') fens.push_back(line.substr(0, line.find(';')));
+    }
+    ASSERT_GT(fens.size(), 400u);
+    std::mt19937 rng(15);
+    board::HistoryTable history;
+    history.Clear();
+    int checking_captures = 0;
+    const auto scan_root = [&] {
+        board::PlyFrame& r = Engine().Frames().Root();
+        if (board::PhaseOf(r.signature) < 20 || r.InCheck()) return;
+        const board::MoveList list = board::GenerateCaptures(r, history);
+        const std::vector<board::Move> moves(list.begin, list.end);
+        for (board::Move m : moves) {
+            m &= board::kNoKeyMask;
+            const int rank = board::RankOf(board::ToOf(m));
+            if (board::KindOf(m) >= board::kEnPassant || (rank == 0 || rank == 7)) continue;
+            board::PlyFrame after = board::MakeMove(r, m);
+            if (board::LeftKingInCheck(after)) continue;
+            board::ComputeCheckInfo(after);
+            if (!after.InCheck()) continue;
+            ++checking_captures;
+            r.eval_terms[board::kEstimateTerm] = 0;
+            r.margin_index = 0;
+            r.alpha = 100000;  // hopeless: only the check can keep it
+            EXPECT_FALSE(detail::DeltaPrune(r, m)) << board::ToFen(r) << " " << board::MoveText(m);
+        }
+    };
+    for (int walk = 0; walk < 4 * int(fens.size()); ++walk) {
+        Position(fens[walk % fens.size()]);
+        for (int ply = 0; ply < 30; ++ply) {
+            scan_root();
+            board::PlyFrame& r = Engine().Frames().Root();
+            const board::MoveList all = board::GenerateAll(r, history);
+            std::vector<std::string> legal;
+            for (board::Move* p = all.begin; p < all.end; ++p) {
+                const board::Move m = *p & board::kNoKeyMask;
+                if (r.InCheck() && board::KindOf(m) == board::kCastling) continue;
+                if (!board::LeftKingInCheck(board::MakeMove(r, m)))
+                    legal.push_back(board::MoveText(m));
+            }
+            if (legal.empty()) break;
+            const std::string pick = legal[rng() % legal.size()];
+            ASSERT_TRUE(Engine().PlayMove(pick)) << board::ToFen(r) << " " << pick;
+        }
+    }
+    EXPECT_GT(checking_captures, 5000);
 }
 
 // The search's margin looks one capture ahead: the evaluation's margin of the next index. It
