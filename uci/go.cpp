@@ -89,7 +89,7 @@ int toCentiseconds(std::int64_t ms) {
 
 GoPlan planGo(const GoParams& go, bool whiteToMove, int overheadMs) {
     GoPlan plan;
-    if (go.nodes) plan.notes.push_back("go nodes is not supported and is ignored");
+    if (go.nodes) plan.stopAfterNodes = *go.nodes;
     if (go.mate) plan.notes.push_back("go mate is not supported and is ignored");
     if (!go.searchMoves.empty())
         plan.notes.push_back("go searchmoves is not supported and is ignored");
@@ -114,9 +114,10 @@ GoPlan planGo(const GoParams& go, bool whiteToMove, int overheadMs) {
         if (go.movestogo && *go.movestogo > 0)
             plan.movesToGo = static_cast<int>(std::min<std::int64_t>(*go.movestogo, 32767));
     } else {
-        // A bare `go` (or one with only unsupported limits) analyses until told to stop.
+        // A bare `go` (or one with only unsupported limits) analyses until told to stop; a node
+        // limit alone analyses until the count is reached.
         plan.mode = kModeInfinite;
-        plan.holdBestMove = true;
+        plan.holdBestMove = !go.nodes;
     }
     if (go.infinite || go.ponder) plan.holdBestMove = true;
     return plan;

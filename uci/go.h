@@ -28,8 +28,11 @@ struct GoPlan {
     int movesToGo = 32767;
     int fixedDepth = 0;
     int ponder = 0;
-    bool holdBestMove = false;       // infinite and ponder: bestmove waits for stop or ponderhit
-    std::int64_t stopAfterMs = -1;   // movetime: zuva stops the search itself
+    bool holdBestMove = false;      // infinite and ponder: bestmove waits for stop or ponderhit
+    std::int64_t stopAfterMs = -1;  // movetime: zuva stops the search itself
+    // nodes: zuva stops the search at the first report that counts this many; the engine
+    // reports at each new depth and line and every two seconds, so the count is overshot.
+    std::int64_t stopAfterNodes = -1;
     std::vector<std::string> notes;  // unsupported parameters, for info string lines
 };
 

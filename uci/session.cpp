@@ -291,6 +291,7 @@ void Session::onGo(const std::string& args) {
     stopSent_ = false;
     searchStart_ = Clock::now();
     stopDeadline_ = Clock::time_point::max();
+    stopAfterNodes_ = plan.stopAfterNodes;
 
     if (searchGame_.legalMoves().empty()) {
         // Mate or stalemate: nothing to search.
@@ -322,6 +323,10 @@ void Session::onGo(const std::string& args) {
     searchOrder_ = order;
     link_.search(order);
     changed_.notify_all();  // the pump watches the movetime deadline
+}
+
+void Session::stopAtNodeLimit(std::int64_t nodes) {
+    if (searching_ && stopAfterNodes_ >= 0 && nodes >= stopAfterNodes_) sendStopOnce();
 }
 
 void Session::sendStopOnce() {
@@ -522,6 +527,7 @@ void Session::processBatch(const ReportBatch& batch) {
             case Report::Kind::Count:
                 nodes = r.nodes;
                 tbHits = r.tablebaseHits;
+                stopAtNodeLimit(r.nodes);
                 break;
             case Report::Kind::Time:
                 milliseconds = r.a;
@@ -540,6 +546,7 @@ void Session::processBatch(const ReportBatch& batch) {
                 if (pv.empty()) break;
                 lastPv_ = r.line.moves;
                 sayLocked(pvInfo(r.line, options_.multiPv() > 1 ? 1 : 0, pv));
+                stopAtNodeLimit(r.line.nodes);
                 break;
             }
             case Report::Kind::MultiPv: {
@@ -550,6 +557,7 @@ void Session::processBatch(const ReportBatch& batch) {
                     std::vector<std::string> pv = searchGame_.uciLine(l.moves);
                     if (pv.empty()) continue;
                     if (index == 0) lastPv_ = l.moves;
+                    if (index == 0) stopAtNodeLimit(l.nodes);
                     sayLocked(pvInfo(l, ++index, pv));
                 }
                 break;

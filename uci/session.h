@@ -57,6 +57,7 @@ class Session {
     void processBatch(const ReportBatch& batch);
     void emitBestMove();  // with mutex_ held
     void sendStopOnce();  // with mutex_ held: one stop per search, timed from here
+    void stopAtNodeLimit(std::int64_t nodes);  // with mutex_ held: go nodes reached
     void say(const std::string& line);
     void sayLocked(const std::string& line);  // with mutex_ held
     void infoString(const std::string& text);
@@ -109,6 +110,7 @@ class Session {
     int abandoned_ = 0;  // searches answered without their end; their end is still to come
     Clock::time_point searchStart_;
     Clock::time_point stopDeadline_ = Clock::time_point::max();
+    std::int64_t stopAfterNodes_ = -1;  // go nodes
     Game searchGame_;
     SearchOrder searchOrder_;
     bool lineReported_ = false;  // a line arrived, legal or not

@@ -28,6 +28,8 @@ TEST(Go, PlansEachKindOfSearch) {
         {"depth 9 movetime 800", true, kModeDepth, 0, 0, 32767, 9, 0, false, 800},
         {"infinite", true, kModeInfinite, 0, 0, 32767, 0, 0, true, -1},
         {"", true, kModeInfinite, 0, 0, 32767, 0, 0, true, -1},
+        // A node limit alone: analysis that zuva stops itself, so the best move is not held.
+        {"nodes 5000", true, kModeInfinite, 0, 0, 32767, 0, 0, false, -1},
         {"ponder wtime 1000 btime 2000 binc 100", false, kModeClock, 200, 10, 32767, 0, 1, true,
          -1},
     };
@@ -48,11 +50,11 @@ TEST(Go, PlansEachKindOfSearch) {
 
 TEST(Go, UnsupportedLimitsAreNamedNotHonoured) {
     GoPlan p = planGo(parseGo("nodes 10000 mate 3 searchmoves e2e4 d2d4 depth 4"), true);
-    ASSERT_EQ(p.notes.size(), 3u);
-    EXPECT_NE(p.notes[0].find("nodes"), std::string::npos);
-    EXPECT_NE(p.notes[1].find("mate"), std::string::npos);
-    EXPECT_NE(p.notes[2].find("searchmoves"), std::string::npos);
+    ASSERT_EQ(p.notes.size(), 2u);
+    EXPECT_NE(p.notes[0].find("mate"), std::string::npos);
+    EXPECT_NE(p.notes[1].find("searchmoves"), std::string::npos);
     EXPECT_EQ(p.mode, kModeDepth);
+    EXPECT_EQ(p.stopAfterNodes, 10000);
     EXPECT_EQ(parseGo("searchmoves e2e4 d2d4 depth 4").searchMoves.size(), 2u);
 }
 

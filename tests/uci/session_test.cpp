@@ -183,6 +183,22 @@ TEST(Session, MovetimeIsStoppedByTheFrontEnd) {
     EXPECT_EQ(r.engine.searches[0].mode, kModeInfinite);
 }
 
+TEST(Session, NodeLimitIsStoppedByTheFrontEndOnceReported) {
+    Rig r;  // the fake engine reports 2000 nodes with its line, then analyses until stopped
+    r.send({"go nodes 1500"});
+    ASSERT_TRUE(r.shows("bestmove e2e4"));
+    EXPECT_EQ(r.engine.count("stop"), 1);
+    EXPECT_EQ(r.engine.searches[0].mode, kModeInfinite);
+
+    std::size_t mark = r.buffer.size();
+    r.send({"go nodes 100000"});  // not reached: the search goes on until a stop
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_EQ(r.buffer.text().find("bestmove", mark), std::string::npos);
+    r.send({"stop"});
+    EXPECT_TRUE(r.shows("bestmove e2e4", mark));
+    EXPECT_EQ(r.buffer.text().find("not supported"), std::string::npos);
+}
+
 TEST(Session, NoLegalMoveAnswersNullMoveWithoutSearching) {
     Rig r;
     r.send({"position fen 7k/6Q1/6K1/8/8/8/8/8 b - - 0 1", "go depth 5"});  // mated
