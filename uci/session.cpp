@@ -325,8 +325,10 @@ void Session::onGo(const std::string& args) {
     changed_.notify_all();  // the pump watches the movetime deadline
 }
 
+// A ponder search runs on the opponent's time: its nodes count only after the ponder hit.
 void Session::stopAtNodeLimit(std::int64_t nodes) {
-    if (searching_ && stopAfterNodes_ >= 0 && nodes >= stopAfterNodes_) sendStopOnce();
+    if (searching_ && !pondering_ && stopAfterNodes_ >= 0 && nodes >= stopAfterNodes_)
+        sendStopOnce();
 }
 
 void Session::sendStopOnce() {

@@ -197,6 +197,13 @@ TEST(Session, NodeLimitIsStoppedByTheFrontEndOnceReported) {
     r.send({"stop"});
     EXPECT_TRUE(r.shows("bestmove e2e4", mark));
     EXPECT_EQ(r.buffer.text().find("not supported"), std::string::npos);
+
+    mark = r.buffer.size();
+    r.send({"go ponder nodes 1500 wtime 1000 btime 1000"});  // pondering: the limit waits
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_EQ(r.engine.count("stop"), 2);
+    r.send({"ponderhit"});
+    EXPECT_TRUE(r.shows("bestmove", mark));
 }
 
 TEST(Session, NoLegalMoveAnswersNullMoveWithoutSearching) {
