@@ -284,6 +284,7 @@ void Session::onGo(const std::string& args) {
 
     searchGame_ = game_;
     lastPv_.clear();
+    lastPvInfo_.clear();
     lineReported_ = false;
     holding_ = plan.holdBestMove;
     pondering_ = params.ponder;
@@ -547,7 +548,9 @@ void Session::processBatch(const ReportBatch& batch) {
                 std::vector<std::string> pv = searchGame_.uciLine(r.line.moves);
                 if (pv.empty()) break;
                 lastPv_ = r.line.moves;
-                sayLocked(pvInfo(r.line, options_.multiPv() > 1 ? 1 : 0, pv));
+                std::string text = pvInfo(r.line, options_.multiPv() > 1 ? 1 : 0, pv);
+                if (text != lastPvInfo_) sayLocked(text);
+                lastPvInfo_ = std::move(text);
                 stopAtNodeLimit(r.line.nodes);
                 break;
             }

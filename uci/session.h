@@ -116,6 +116,7 @@ class Session {
     bool lineReported_ = false;  // a line arrived, legal or not
     bool rescued_ = false;       // the one-ply search after a search that reported no line
     std::vector<HostMove> lastPv_;
+    std::string lastPvInfo_;  // the final reports repeat the last line with its old count
 
     std::thread pump_;
 };

@@ -152,6 +152,38 @@ TEST(Session, ReportsBecomeInfoLinesAndBestMoveWithPonder) {
     EXPECT_EQ(o.remaining, 99);  // less the default move overhead of 10 ms
 }
 
+TEST(Session, ALineRepeatedByTheFinalReportsIsSaidOnce) {
+    Rig r;
+    r.send({"position startpos", "go infinite"});
+    ASSERT_TRUE(r.shows(" pv e2e4 e7e5\n"));
+    Report line;
+    line.kind = Report::Kind::Pv;
+    line.line.moves = r.engine.pv;
+    line.line.scoreValue = 31;
+    line.line.scoreKind = 1;
+    line.line.depth = 1;
+    line.line.selectiveDepth = 3;
+    line.line.nodes = 2000;
+    line.line.milliseconds = 4;
+    Report count;
+    count.kind = Report::Kind::Count;
+    count.nodes = 3500;
+    r.engine.pushBatch({count});
+    r.engine.pushBatch({line});  // as the engine ends a short search: the same line again
+    line.line.nodes = 4000;      // a line that differs is said
+    r.engine.pushBatch({line});
+    ASSERT_TRUE(r.shows("nodes 4000 "));
+    r.send({"stop"});
+    ASSERT_TRUE(r.shows("bestmove e2e4 ponder e7e5"));
+    const std::string text = r.buffer.text();
+    std::size_t lines = 0;
+    for (std::size_t at = text.find(" nodes 2000 "); at != std::string::npos;
+         at = text.find(" nodes 2000 ", at + 1))
+        ++lines;
+    EXPECT_EQ(lines, 1u) << text;
+    EXPECT_NE(text.find("info nodes 3500 "), std::string::npos) << text;
+}
+
 TEST(Session, HoldsBestMoveInInfiniteAndPonderSearches) {
     Rig r;
     r.send({"position startpos", "go infinite"});
