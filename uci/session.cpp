@@ -557,14 +557,18 @@ void Session::processBatch(const ReportBatch& batch) {
             case Report::Kind::MultiPv: {
                 lineReported_ = true;
                 int index = 0;
+                std::string text;  // the whole list, said as one unless it repeats the last
                 for (const ReportLine& l : r.lines) {
                     if (index >= options_.multiPv()) break;
                     std::vector<std::string> pv = searchGame_.uciLine(l.moves);
                     if (pv.empty()) continue;
                     if (index == 0) lastPv_ = l.moves;
                     if (index == 0) stopAtNodeLimit(l.nodes);
-                    sayLocked(pvInfo(l, ++index, pv));
+                    if (!text.empty()) text += '\n';
+                    text += pvInfo(l, ++index, pv);
                 }
+                if (!text.empty() && text != lastPvInfo_) sayLocked(text);
+                lastPvInfo_ = std::move(text);
                 break;
             }
             case Report::Kind::Score:

@@ -393,8 +393,11 @@ TEST(Session, MultiPvLinesAreNumbered) {
     ASSERT_TRUE(r.shows("multipv 2 score cp -12"));
     EXPECT_TRUE(
         r.shows("info depth 4 multipv 1 score mate 3 nodes 0 nps 0 tbhits 0 time 0 pv d2d4"));
+    r.engine.pushBatch({list});  // the final reports send the list again: said once
     r.send({"stop"});
     EXPECT_TRUE(r.shows("bestmove d2d4"));
+    const std::string text = r.buffer.text();
+    EXPECT_EQ(text.find("multipv 2"), text.rfind("multipv 2")) << text;
     EXPECT_EQ(r.engine.searches[0].lines, 2);
 }
 
