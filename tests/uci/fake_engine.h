@@ -99,6 +99,12 @@ class FakeEngine : public EngineLink {
         depth.kind = Report::Kind::Depth;
         depth.a = 1;
         depth.b = 3;
+        push({signal(Report::Kind::SearchStarted), depth});
+        if (!silentSearches || order.fixedDepth == 1) push({scriptedLine()});
+        if (!pondering_ && !infinite_) finishSearch();
+    }
+    // The line every search reports: the script's moves, cp 31 at depth 1, 2000 nodes, 4 ms.
+    Report scriptedLine() const {
         Report line;
         line.kind = Report::Kind::Pv;
         line.line.moves = pv;
@@ -108,9 +114,7 @@ class FakeEngine : public EngineLink {
         line.line.selectiveDepth = 3;
         line.line.nodes = 2000;
         line.line.milliseconds = 4;
-        push({signal(Report::Kind::SearchStarted), depth});
-        if (!silentSearches || order.fixedDepth == 1) push({line});
-        if (!pondering_ && !infinite_) finishSearch();
+        return line;
     }
     void stop() override {
         std::lock_guard lock(mutex_);

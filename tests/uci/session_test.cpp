@@ -156,15 +156,7 @@ TEST(Session, ALineRepeatedByTheFinalReportsIsSaidOnce) {
     Rig r;
     r.send({"position startpos", "go infinite"});
     ASSERT_TRUE(r.shows(" pv e2e4 e7e5\n"));
-    Report line;
-    line.kind = Report::Kind::Pv;
-    line.line.moves = r.engine.pv;
-    line.line.scoreValue = 31;
-    line.line.scoreKind = 1;
-    line.line.depth = 1;
-    line.line.selectiveDepth = 3;
-    line.line.nodes = 2000;
-    line.line.milliseconds = 4;
+    Report line = r.engine.scriptedLine();
     Report count;
     count.kind = Report::Kind::Count;
     count.nodes = 3500;
