@@ -43,7 +43,7 @@ win: setup
 	cmake --build --preset win32 -j $(JOBS)
 
 win-test: win
-	bash scripts/win32-tests build/win32
+	bash scripts/win32-tests build/win32 $(JOBS)
 
 bench: all
 	./build/release/bin/zuva bench
@@ -59,7 +59,7 @@ soak-asan: setup
 	  ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 python3 scripts/soak
 
 format:
-	git ls-files '*.cpp' '*.h' ':!:third_party/' | xargs clang-format -i
+	git ls-files '*.cpp' '*.h' | xargs clang-format -i
 
 clean:
 	rm -rf build
