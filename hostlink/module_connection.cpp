@@ -86,8 +86,9 @@ bool ModuleConnection::load(const std::string& path, std::string* error) {
     std::error_code ec;
     std::string full = path.empty() ? path : std::filesystem::absolute(path, ec).string();
     if (ec || full.empty()) return fail("cannot load module " + path + ": no such path");
-    void* library = platform::loadLibrary(full);
-    if (library == nullptr) return fail("cannot load module " + path);
+    std::string why;
+    void* library = platform::loadLibrary(full, &why);
+    if (library == nullptr) return fail("cannot load module " + path + ": " + why);
     if (!claim(library))
         return fail("module " + path + " is already driven by another connection in this process");
     library_ = library;

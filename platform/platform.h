@@ -47,8 +47,8 @@ class Event {
     void* impl_;
 };
 
-// Shared libraries: nullptr on failure.
-void* loadLibrary(const std::string& path);
+// Shared libraries: nullptr on failure, with the system's reason in *why when given.
+void* loadLibrary(const std::string& path, std::string* why = nullptr);
 void* findSymbol(void* library, const char* name);
 void freeLibrary(void* library);
 

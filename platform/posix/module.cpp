@@ -47,8 +47,15 @@ unsigned processorCount() {
     return n > 0 ? static_cast<unsigned>(n) : 1u;
 }
 
-void* loadLibrary(const std::string& path) {
-    return dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+void* loadLibrary(const std::string& path, std::string* why) {
+    void* library = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (!library && why) {
+        const char* reason = dlerror();
+        *why = reason ? reason : "unknown reason";
+        // The caller names the path already.
+        if (why->rfind(path + ": ", 0) == 0) why->erase(0, path.size() + 2);
+    }
+    return library;
 }
 
 void* findSymbol(void* library, const char* name) {

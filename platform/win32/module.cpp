@@ -54,8 +54,22 @@ unsigned processorCount() {
     return info.dwNumberOfProcessors ? info.dwNumberOfProcessors : 1u;
 }
 
-void* loadLibrary(const std::string& path) {
-    return reinterpret_cast<void*>(LoadLibraryA(path.c_str()));
+void* loadLibrary(const std::string& path, std::string* why) {
+    HMODULE library = LoadLibraryA(path.c_str());
+    if (!library && why) {
+        const DWORD code = GetLastError();
+        char text[512] = "";
+        DWORD n = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+                                 nullptr, code, 0, text, sizeof text, nullptr);
+        while (n > 0 && (text[n - 1] == '\n' || text[n - 1] == '\r' || text[n - 1] == ' '))
+            text[--n] = 0;
+        std::string reason(text, n);
+        // Some texts name the file by an insert; the caller names it already.
+        if (std::size_t at = reason.find("%1"); at != std::string::npos)
+            reason.replace(at, 2, "the file");
+        *why = (n ? reason + " " : std::string()) + "(error " + std::to_string(code) + ")";
+    }
+    return reinterpret_cast<void*>(library);
 }
 
 void* findSymbol(void* library, const char* name) {

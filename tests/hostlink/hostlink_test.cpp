@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -74,11 +77,27 @@ TEST(ModuleConnection, DescriptorOfTheBuiltModule) {
     EXPECT_EQ(c.descriptor().options.items[3]->intValue(), before.items[3]->intValue());
 }
 
+// Each failure names the path and the system's reason.
 TEST(ModuleConnection, LoadFailuresAreReported) {
-    ModuleConnection c;
-    std::string error;
-    EXPECT_FALSE(c.load("/nonexistent/engines/none.so", &error));
-    EXPECT_NE(error.find("cannot load"), std::string::npos);
+    const std::filesystem::path notes =
+        std::filesystem::temp_directory_path() / ("zuva-notes-" + std::to_string(getpid()) + ".so");
+    std::ofstream(notes) << std::string(200, 'x') << '\n';
+    const struct {
+        std::string path;
+        const char* says;
+    } cases[] = {
+        {"/nonexistent/engines/none.so", "No such file or directory"},
+        {notes.string(), "invalid ELF header"},
+        {std::filesystem::temp_directory_path().string(), "Is a directory"},
+    };
+    for (const auto& c : cases) {
+        ModuleConnection connection;
+        std::string error;
+        EXPECT_FALSE(connection.load(c.path, &error)) << c.path;
+        EXPECT_NE(error.find("cannot load module " + c.path + ": "), std::string::npos) << error;
+        EXPECT_NE(error.find(c.says), std::string::npos) << error;
+    }
+    std::filesystem::remove(notes);
 }
 
 TEST(Messages, BuilderSpeaksTheChannelsLanguage) {

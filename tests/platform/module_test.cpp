@@ -43,7 +43,9 @@ TEST(Module, LibrariesAndSymbols) {
     EXPECT_DOUBLE_EQ(cosine(0.0), 1.0);
     EXPECT_EQ(findSymbol(lib, "no_such_symbol_here"), nullptr);
     freeLibrary(lib);
-    EXPECT_EQ(loadLibrary("/nonexistent/Quorvant.so"), nullptr);
+    std::string why;
+    EXPECT_EQ(loadLibrary("/nonexistent/Quorvant.so", &why), nullptr);
+    EXPECT_NE(why.find("No such file"), std::string::npos) << why;
     EXPECT_EQ(findSymbol(nullptr, "cos"), nullptr);
 }
 

@@ -92,7 +92,9 @@ void module() {
     CHECK(findSymbol(lib, "GetTickCount") != nullptr);
     CHECK(findSymbol(lib, "NoSuchExport") == nullptr);
     freeLibrary(lib);
-    CHECK(loadLibrary("C:\\no\\such\\Quorvant.dll") == nullptr);
+    std::string why;
+    CHECK(loadLibrary("C:\\no\\such\\Quorvant.dll", &why) == nullptr);
+    CHECK(why.find("(error 126)") != std::string::npos);  // the module was not found
     std::uint32_t start = tickCount();
     sleepMs(100);
     CHECK(tickCount() - start >= 80);  // the system tick moves in steps of up to 16 ms
