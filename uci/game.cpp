@@ -201,6 +201,20 @@ bool matchText(Position& p, const std::string& text, Move& found, std::string& e
             return true;
         }
     }
+    // The right squares with the piece left out, or one given where none belongs.
+    const std::string squares = text.substr(0, 4);
+    for (Move m : p.legal()) {
+        if (board::FromOf(m) != from || board::ToOf(m) != to) continue;
+        if (!promo) {
+            error = "needs its promotion piece: " + squares + "q, " + squares + "r, " + squares +
+                    "b or " + squares + "n";
+            return false;
+        }
+        if (!promotionLetter(board::KindOf(m))) {
+            error = "is no promotion: " + squares + " without a piece";
+            return false;
+        }
+    }
     error = "not legal in this position";
     return false;
 }

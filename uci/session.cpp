@@ -79,7 +79,7 @@ bool Session::handle(const std::string& rawLine) {
     if (command == "debug" || command == "register") return true;  // nothing to do for either
     if (command == "d" || command == "eval" || command == "perft" || command == "bench")
         return onDeveloper(command, args), true;
-    infoString("unknown command '" + command + "'");
+    infoString("unknown command '" + shortened(command) + "'");
     return true;
 }
 
@@ -257,7 +257,7 @@ void Session::onPosition(const std::string& args) {
     while (in >> word) {
         ++number;
         if (!next.play(word, error)) {
-            infoString("illegal move '" + word + "' (move " + std::to_string(number) +
+            infoString("bad move '" + word + "' (move " + std::to_string(number) +
                        " of the list): " + error + "; position unchanged");
             return;
         }

@@ -13,4 +13,13 @@ inline std::string trim(const std::string& s) {
     return s.substr(b, e - b + 1);
 }
 
+// s as it may be quoted back in a message: cut after about `most` bytes (never inside a UTF-8
+// character), with the length it had.
+inline std::string shortened(const std::string& s, std::size_t most = 60) {
+    if (s.size() <= most) return s;
+    std::size_t cut = most;
+    while (cut > 0 && (static_cast<unsigned char>(s[cut]) & 0xC0) == 0x80) --cut;
+    return s.substr(0, cut) + "... (" + std::to_string(s.size()) + " bytes)";
+}
+
 }  // namespace zuva::uci

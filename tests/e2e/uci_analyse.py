@@ -40,7 +40,7 @@ def main():
 
         for args, says in [(["--depth", "0"], "1 to 127"), (["--bogus"], "unknown option"),
                            (["8/8/8/8/8/8/8/8", "w", "-", "-", "0", "1"], "bad FEN"),
-                           (["--moves", "e2e5"], "illegal move")]:
+                           (["--moves", "e2e5"], "bad move 'e2e5': not legal")]:
             code, out, err = run(zuva, *args)
             assert code == 2 and says in err, (args, code, err)
         print("ok   bad arguments refused")
