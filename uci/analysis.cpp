@@ -40,10 +40,11 @@ bool parseAnalysisArguments(const std::vector<std::string>& args, AnalysisSettin
                 out.moves.push_back(args[++i]);
         } else if (a == "--time") {
             if (!value(v)) return false;
+            // A millisecond to about eleven days; far larger values overflow the deadline.
             char* end = nullptr;
             out.seconds = std::strtod(v.c_str(), &end);
-            if (*end || !(out.seconds > 0) || out.seconds > 1e6) {
-                error = "--time needs a number of seconds above 0, not '" + v + "'";
+            if (v.empty() || *end || !(out.seconds >= 0.001 && out.seconds <= 1e6)) {
+                error = "--time needs seconds from 0.001 to 1000000, not '" + v + "'";
                 return false;
             }
             timeGiven = true;
@@ -118,7 +119,7 @@ int runAnalysis(EngineLink& link, const AnalysisSettings& settings, std::ostream
     }
     for (const std::string& m : settings.moves) {
         if (!game.play(m, error)) {
-            err << "zuva analyse: illegal move '" << m << "': " << error << '\n';
+            err << "zuva analyse: bad move '" << m << "': " << error << '\n';
             return 2;
         }
     }

@@ -32,8 +32,10 @@ TEST(Analysis, ParsesItsCommandLine) {
         const char* says;
     } bad[] = {
         {{"--time"}, "needs a value"},
-        {{"--time", "0"}, "above 0"},
-        {{"--time", "soon"}, "above 0"},
+        {{"--time", "0"}, "seconds from 0.001 to 1000000, not '0'"},
+        {{"--time", "soon"}, "seconds from 0.001 to 1000000"},
+        {{"--time", "99999999999"}, "seconds from 0.001 to 1000000"},
+        {{"--time", ""}, "seconds from 0.001 to 1000000"},
         {{"--depth", "0"}, "1 to 127"},
         {{"--hash", "4096"}, "1 to 2047"},
         {{"--multipv", "300"}, "1 to 256"},
