@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/command_setup.h"
 #include "app/commands.h"
@@ -15,7 +16,11 @@ namespace zuva::app {
 using namespace zuva::board;
 
 int runDisplay(int argc, char** argv) {
-    std::unique_ptr<ThreadBoard> thread = BoardFromFen("d", JoinArguments(argc, argv, 1));
+    std::string fen;
+    if (!FenFromWords("d", std::vector<std::string>(argv + 1, argv + argc), "zuva d [FEN]", fen))
+        return 2;
+    int fullmove = 1;
+    std::unique_ptr<ThreadBoard> thread = BoardFromFen("d", fen, &fullmove);
     if (!thread) return 2;
     const PlyFrame& f = thread->Root();
     static const char* kLetters = "..PpNnBbRrQqKk";
@@ -28,7 +33,7 @@ int runDisplay(int argc, char** argv) {
         std::printf(" | %d\n +---+---+---+---+---+---+---+---+\n", rank + 1);
     }
     std::printf("   a   b   c   d   e   f   g   h\n\n");
-    std::printf("Fen: %s\n", ToFen(f).c_str());
+    std::printf("Fen: %s\n", ToFen(f, fullmove).c_str());
     std::printf("Key: %016" PRIX64 "\n", f.key);
     std::string checkers;
     for (Bitboard b = SquareAttackedBy(f, f.king_square[f.side], f.side ^ 1); b;) {

@@ -135,15 +135,16 @@ int runEval(int argc, char** argv) {
     if (argc >= 2 && !std::strcmp(argv[1], "--bench"))
         return RunBench(argc >= 3 ? std::atoi(argv[2]) : 3);
     bool trace = false;
-    std::string fen;
+    std::vector<std::string> words;
     for (int i = 1; i < argc; ++i) {
-        if (!std::strcmp(argv[i], "--trace")) {
+        if (!std::strcmp(argv[i], "--trace"))
             trace = true;
-            continue;
-        }
-        if (!fen.empty()) fen += ' ';
-        fen += argv[i];
+        else
+            words.push_back(argv[i]);
     }
+    std::string fen;
+    if (!FenFromWords("eval", words, "zuva eval [--trace] [FEN] | zuva eval --bench [depth]", fen))
+        return 2;
     BuildStaticTables();
     std::unique_ptr<ThreadBoard> thread = BoardFromFen("eval", fen);
     if (!thread) return 2;

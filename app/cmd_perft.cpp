@@ -21,22 +21,26 @@ namespace zuva::app {
 using namespace zuva::board;
 
 int runPerft(int argc, char** argv) {
+    constexpr const char* kUsage = "zuva perft N [FEN] [--make-leaves]   (N from 1 to 20)";
     PerftLeaves mode = PerftLeaves::Counted;
-    std::vector<char*> args;
-    for (int i = 0; i < argc; ++i) {
-        if (i > 0 && !std::strcmp(argv[i], "--make-leaves"))
+    std::vector<std::string> words;
+    for (int i = 1; i < argc; ++i) {
+        if (!std::strcmp(argv[i], "--make-leaves"))
             mode = PerftLeaves::Made;
         else
-            args.push_back(argv[i]);
+            words.push_back(argv[i]);
     }
-    const int n = static_cast<int>(args.size());
     char* end = nullptr;
-    long depth = n >= 2 ? std::strtol(args[1], &end, 10) : 0;
-    if (n < 2 || *end || depth < 1 || depth > 20) {
-        std::fprintf(stderr, "usage: zuva perft N [FEN] [--make-leaves]   (N from 1 to 20)\n");
+    long depth = words.empty() ? 0 : std::strtol(words[0].c_str(), &end, 10);
+    if (words.empty() || *end || depth < 1 || depth > 20) {
+        std::fprintf(stderr, "usage: %s\n", kUsage);
         return 2;
     }
-    std::unique_ptr<ThreadBoard> thread = BoardFromFen("perft", JoinArguments(n, args.data(), 2));
+    std::string fen;
+    if (!FenFromWords("perft", std::vector<std::string>(words.begin() + 1, words.end()), kUsage,
+                      fen))
+        return 2;
+    std::unique_ptr<ThreadBoard> thread = BoardFromFen("perft", fen);
     if (!thread) return 2;
     static HistoryTable history;
     PlyFrame& f = thread->Root();

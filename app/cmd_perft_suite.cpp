@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -40,8 +41,26 @@ int runPerftSuite(int argc, char** argv) {
     }
     std::vector<PerftCase> cases;
     std::string error;
+    std::error_code ec;
+    if (std::filesystem::is_directory(file, ec)) {
+        std::fprintf(stderr, "zuva perft-suite: %s is a folder, not a suite file\n", file);
+        return 2;
+    }
     if (!ReadPerftFile(file, cases, error)) {
         std::fprintf(stderr, "zuva perft-suite: %s\n", error.c_str());
+        return 2;
+    }
+    // A suite that checks nothing must not pass for one that checked everything.
+    if (cases.empty()) {
+        std::fprintf(stderr, "zuva perft-suite: %s holds no positions\n", file);
+        return 2;
+    }
+    bool anyCount = false;
+    for (const PerftCase& c : cases)
+        for (const auto& count : c.counts) anyCount |= count.first <= max_depth;
+    if (!anyCount) {
+        std::fprintf(stderr, "zuva perft-suite: %s holds no counts at depth %d or less\n", file,
+                     max_depth);
         return 2;
     }
     auto thread = std::make_unique<ThreadBoard>();

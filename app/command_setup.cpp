@@ -1,5 +1,6 @@
 #include "app/command_setup.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "board/fen.h"
@@ -9,24 +10,34 @@
 
 namespace zuva::app {
 
-std::string JoinArguments(int argc, char** argv, int first) {
-    std::string text;
-    for (int i = first; i < argc; ++i) {
-        if (i > first) text += ' ';
-        text += argv[i];
+bool FenFromWords(const char* command, const std::vector<std::string>& words, const char* usage,
+                  std::string& fen) {
+    fen.clear();
+    for (const std::string& w : words) {
+        if (w.rfind("--", 0) == 0) {
+            std::fprintf(stderr, "zuva %s: unknown option '%s'\nusage: %s\n", command, w.c_str(),
+                         usage);
+            return false;
+        }
+        if (!fen.empty()) fen += ' ';
+        fen += w;
     }
-    return text;
+    return true;
 }
 
-std::unique_ptr<board::ThreadBoard> BoardFromFen(const char* command, const std::string& fen) {
+std::unique_ptr<board::ThreadBoard> BoardFromFen(const char* command, const std::string& fen,
+                                                 int* fullmove) {
+    const std::string text = fen.empty() ? board::kStartFen : fen;
     auto thread = std::make_unique<board::ThreadBoard>();
     thread->Init(0, nullptr);
     board::RootState root;
+    board::FenPosition parsed;  // the board keeps no move number
     std::string error;
-    if (!board::SetupFromFen(*thread, root, fen.empty() ? board::kStartFen : fen, error)) {
+    if (!board::ParseFen(text, parsed, error) || !board::SetupFromFen(*thread, root, text, error)) {
         std::fprintf(stderr, "zuva %s: %s\n", command, error.c_str());
         return nullptr;
     }
+    if (fullmove) *fullmove = std::max(1, parsed.fullmove_number);
     return thread;
 }
 

@@ -1,48 +1,68 @@
 #include <cstdio>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "app/commands.h"
+#include "uci/module_path.h"
 
 namespace {
 
 struct Command {
     const char* name;
     int (*run)(int, char**);
+    bool loadsModule;  // gets --module PATH
     const char* summary;
 };
 
 constexpr Command kCommands[] = {
-    {"uci", zuva::app::runUci, "speak UCI on standard input and output (the default)"},
-    {"analyse", zuva::app::runAnalyse,
+    {"uci", zuva::app::runUci, true, "speak UCI on standard input and output (the default)"},
+    {"analyse", zuva::app::runAnalyse, true,
      "[FEN] [--moves M..] [--time S | --depth D] [--threads N] [--hash MB] [--multipv N]"},
-    {"perft", zuva::app::runPerft, "N [FEN] [--make-leaves]: count the leaves of the move tree"},
-    {"perft-suite", zuva::app::runPerftSuite,
+    {"perft", zuva::app::runPerft, false,
+     "N [FEN] [--make-leaves]: count the leaves of the move tree"},
+    {"perft-suite", zuva::app::runPerftSuite, false,
      "FILE [--max-depth D] [--make-leaves]: check an EPD perft suite"},
-    {"d", zuva::app::runDisplay, "[FEN]: show the board, FEN, key and checkers"},
-    {"eval", zuva::app::runEval, "FEN: the static evaluation and its stages"},
-    {"bench", zuva::app::runBench,
+    {"d", zuva::app::runDisplay, false, "[FEN]: show the board, FEN, key and checkers"},
+    {"eval", zuva::app::runEval, false, "[--trace] [FEN] | --bench [D]: the static evaluation"},
+    {"bench", zuva::app::runBench, true,
      "[depth] [--tablebases FOLDERS]: search a fixed set of positions, print nodes"},
 };
 
 void printUsage() {
-    std::printf("usage: zuva [command] [arguments]\n\ncommands:\n");
+    std::printf("usage: zuva [command] [arguments] [--module PATH]\n\ncommands:\n");
     for (const Command& c : kCommands) std::printf("  %-12s %s\n", c.name, c.summary);
+    std::printf(
+        "\n--module PATH, anywhere on the line, names the engine module that uci, analyse and\n"
+        "bench load; without it $ZUVA_MODULE, else ../engines/zuva.so beside this program.\n"
+        "The other commands work on the board alone and need no module.\n");
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 2) return zuva::app::runUci(1, argv);
-    // Bare zuva with options (--module PATH) is still the UCI engine.
-    if (!std::strncmp(argv[1], "--module", 8)) return zuva::app::runUci(argc, argv);
-    if (!std::strcmp(argv[1], "-h") || !std::strcmp(argv[1], "--help") ||
-        !std::strcmp(argv[1], "help")) {
+    // --module may stand before or after the command: taken out here, it goes in one form to the
+    // commands that load the module.
+    std::string module, error;
+    if (!zuva::uci::takeModuleArgument(argc, argv, module, error)) {
+        std::fprintf(stderr, "zuva: %s\n", error.c_str());
+        return 2;
+    }
+    const char* name = argc < 2 ? "uci" : argv[1];
+    if (!std::strcmp(name, "-h") || !std::strcmp(name, "--help") || !std::strcmp(name, "help")) {
         printUsage();
         return 0;
     }
-    for (const Command& c : kCommands)
-        if (!std::strcmp(argv[1], c.name)) return c.run(argc - 1, argv + 1);
-    std::fprintf(stderr, "zuva: unknown command '%s'\n", argv[1]);
+    for (const Command& c : kCommands) {
+        if (std::strcmp(name, c.name) != 0) continue;
+        // argv[0] of a command is its own name; bare `zuva` is the UCI engine.
+        std::vector<char*> args(argv + (argc < 2 ? 0 : 1), argv + argc);
+        std::string flag = "--module";
+        if (c.loadsModule && !module.empty()) args.insert(args.end(), {flag.data(), module.data()});
+        args.push_back(nullptr);
+        return c.run(static_cast<int>(args.size()) - 1, args.data());
+    }
+    std::fprintf(stderr, "zuva: unknown command '%s'\n", name);
     printUsage();
     return 2;
 }

@@ -33,47 +33,69 @@ constexpr const char* kModuleFile = "zuva.dll";
 constexpr const char* kModuleFile = "zuva.so";
 #endif
 
-bool isFile(const fs::path& p) {
+// Why p cannot be the module file, or "" when it may be.
+std::string fileProblem(const fs::path& p) {
     std::error_code ec;
-    return fs::is_regular_file(p, ec);
+    const fs::file_status status = fs::status(p, ec);
+    if (status.type() == fs::file_type::not_found) return "no such file";
+    if (ec) return ec.message();
+    if (fs::is_directory(status))
+        return std::string("is a folder, not the module file (") + kModuleFile + ")";
+    if (!fs::is_regular_file(status)) return "is not a regular file";
+    return "";
 }
 
 }  // namespace
 
 std::string findModule(const std::string& explicitPath, std::string& error) {
-    if (!explicitPath.empty()) {
-        if (isFile(explicitPath)) return explicitPath;
-        error = "module '" + explicitPath + "' (from --module) not found";
-        return "";
-    }
-    if (const char* env = std::getenv("ZUVA_MODULE"); env && *env) {
-        if (isFile(env)) return env;
-        error = std::string("module '") + env + "' (from ZUVA_MODULE) not found";
-        return "";
-    }
+    auto given = [&](const std::string& path, const char* from) {
+        const std::string problem = fileProblem(path);
+        if (problem.empty()) return path;
+        error = "module '" + path + "' (from " + from + "): " + problem;
+        return std::string();
+    };
+    if (!explicitPath.empty()) return given(explicitPath, "--module");
+    if (const char* env = std::getenv("ZUVA_MODULE"); env && *env) return given(env, "ZUVA_MODULE");
     fs::path exe = executablePath();
     fs::path beside = exe.parent_path().parent_path() / "engines" / kModuleFile;
-    if (!exe.empty() && isFile(beside)) return beside.string();
-    error = "module not found at '" + beside.string() +
-            "'; build it, or give --module PATH or ZUVA_MODULE";
+    const std::string problem =
+        exe.empty() ? "the zuva program's own path is unknown" : fileProblem(beside);
+    if (problem.empty()) return beside.string();
+    error = "module not found at '" + beside.string() + "' (" + problem +
+            "); build it, or give --module PATH or ZUVA_MODULE";
     return "";
 }
 
-std::string takeModuleArgument(int& argc, char** argv) {
-    std::string path;
+bool takeModuleArgument(int& argc, char** argv, std::string& path, std::string& error) {
+    bool sound = true;
     int out = 0;
     for (int i = 0; i < argc; ++i) {
-        if (!std::strcmp(argv[i], "--module") && i + 1 < argc) {
-            path = argv[++i];
+        const bool joined = !std::strncmp(argv[i], "--module=", 9);
+        if (!joined && std::strcmp(argv[i], "--module") != 0) {
+            argv[out++] = argv[i];
             continue;
         }
-        if (!std::strncmp(argv[i], "--module=", 9)) {
-            path = argv[i] + 9;
+        if (!joined && i + 1 == argc) {
+            error = "--module needs a path";
+            sound = false;
+            argv[out++] = argv[i];
             continue;
         }
-        argv[out++] = argv[i];
+        const char* value = joined ? argv[i] + 9 : argv[++i];
+        if (!*value) {
+            error = "--module needs a path, not an empty one";
+            sound = false;
+            continue;
+        }
+        path = value;
     }
     argc = out;
+    return sound;
+}
+
+std::string takeModuleArgument(int& argc, char** argv) {
+    std::string path, ignored;
+    takeModuleArgument(argc, argv, path, ignored);
     return path;
 }
 
