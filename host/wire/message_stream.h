@@ -90,7 +90,7 @@ class MessageStream {
     std::int32_t remaining() const;
     int depth() const { return depth_ + overflow_; }
     std::int32_t position() const { return position_; }
-    // Moves to an absolute position, clamped to the written data.
+    // Moves to an absolute position, clamped between the first payload byte and the data's end.
     void setPosition(std::int32_t position);
     // Overwrites a 32-bit word already written at an absolute position.
     void patchInt32(std::int32_t position, std::int32_t value);
