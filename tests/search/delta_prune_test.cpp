@@ -108,21 +108,39 @@ TEST_F(DeltaPruning, NoCheckingCaptureIsPrunedInRandomGamesFromSuitePositions) {
     EXPECT_GT(checking_captures, 5000);
 }
 
-// The search's margin looks one capture ahead: the evaluation's margin of the next index. It
-// rises with the index up to the table's last entry and is held there.
-TEST(SearchMargin, TheNextIndexOfTheEvaluationsMarginHeldAtTheLast) {
-    board::PlyFrame f{};
-    const int last = int(board::eval::LazyMargin.size()) - 1;
+// The allowance a capture gets over the node's estimate and its victim's value: the lowest
+// alpha that prunes it, less one, less the victim. A capture whose estimate and victim alone reach
+// alpha is never pruned; the staler the estimate (the higher the margin index), the more the
+// allowance, never less than the evaluation's own lazy margin for that staleness and never more
+// than its widest, so that even a stale estimate prunes hopeless captures.
+TEST_F(DeltaPruning, AllowanceGrowsWithTheEstimatesAgeWithinTheEvaluationsMargins) {
+    Position("r1bqkbnr/pppp1ppp/2n5/4p3/4P3/5N2/PPPP1PPP/RNBQKB1R w KQkq - 0 1");
+    board::PlyFrame& f = Engine().Frames().Root();
+    const board::Move m = board::EncodeMove(Sq("f3"), Sq("e5"));  // Nxe5
+    const std::int32_t victim = board::PieceValue[f.board[Sq("e5")]];
+    const std::int32_t hopeless = 30000;
+    const auto pruned = [&](int index, std::int32_t alpha) {
+        f.eval_terms[board::kEstimateTerm] = 0;
+        f.margin_index = std::uint8_t(index);
+        f.alpha = alpha;
+        f.best = -hopeless;
+        return detail::DeltaPrune(f, m);
+    };
+    const auto& margins = board::eval::LazyMargin;
     std::int32_t previous = 0;
     for (int index = 0; index <= 255; ++index) {
-        f.margin_index = std::uint8_t(index);
-        const std::int32_t margin = detail::SearchMargin(f);
-        EXPECT_EQ(margin, board::eval::LazyMargin[std::min(index + 1, last)]) << index;
-        if (index + 1 <= last)
-            EXPECT_GT(margin, previous) << index;
-        else
-            EXPECT_EQ(margin, previous) << index;
-        previous = margin;
+        EXPECT_FALSE(pruned(index, victim)) << index;
+        ASSERT_TRUE(pruned(index, hopeless)) << index;
+        std::int32_t kept = victim, cut = hopeless;
+        while (cut - kept > 1) {
+            const std::int32_t mid = kept + (cut - kept) / 2;
+            (pruned(index, mid) ? cut : kept) = mid;
+        }
+        const std::int32_t allowance = cut - 1 - victim;
+        EXPECT_GE(allowance, margins[std::min<int>(index, margins.size() - 1)]) << index;
+        EXPECT_LE(allowance, margins.back()) << index;
+        EXPECT_GE(allowance, previous) << index << ": a staler estimate prunes more";
+        previous = allowance;
     }
 }
 
