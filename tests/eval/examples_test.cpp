@@ -23,8 +23,53 @@ TEST(EvaluationExamples, KingsAndPawnsOnlyStartFromPhaseZeroAndFactors113) {
     EXPECT_EQ(t.phase, 0);
     EXPECT_EQ(t.scale_start[0], 113);
     EXPECT_EQ(t.scale_start[1], 113);
-    // S is 180/128 of the material score.
-    EXPECT_EQ(t.material_s, work[1].material_score * 180 / 128);
+}
+
+// The material score a frame carries, weighed by the phase: either colour's edge counts the
+// same, a bigger edge never counts less, the side ahead stays ahead, and the same edge counts
+// more as pieces leave the board.
+TEST(EvaluationExamples, MaterialWeighsTheSameForEitherColourAndMoreAsPiecesLeave) {
+    const char* by_rising_phase[] = {
+        "4k3/pp3ppp/8/8/8/8/PPP2PPP/4K3 w - - 0 1",
+        "3rk3/pp3ppp/8/8/8/8/PPP2PPP/3RK3 w - - 0 1",
+        "r2qk2r/pp3ppp/8/8/8/8/PP3PPP/R2QK2R w - - 0 1",
+        "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1",
+    };
+    constexpr int kWidest = 3000;
+    EvalBoard b;
+    std::vector<int> lighter;  // weighed material at the previous, lower phase
+    int previous_phase = -1;
+    for (const char* fen : by_rising_phase) {
+        const PlyFrame& position = b.Set(fen);
+        EvalTrace t;
+        const auto weighed = [&](int material) {
+            PlyFrame work[2];
+            PrepareStatic(position, work);
+            work[1].material_score = material;
+            EvaluateTraced(work[1], {}, t);
+            return t.material_s;
+        };
+        weighed(0);
+        ASSERT_EQ(t.endgame_kind, kEndgameNone) << fen;
+        ASSERT_GT(t.phase, previous_phase) << fen;
+        previous_phase = t.phase;
+        std::vector<int> here;
+        for (int x = -kWidest; x <= kWidest; ++x) here.push_back(weighed(x));
+        for (int x = 0; x <= kWidest; ++x) {
+            const int ahead = here[kWidest + x], behind = here[kWidest - x];
+            ASSERT_EQ(behind, -ahead) << fen << " " << x << ": the colours weigh alike";
+            ASSERT_GE(ahead, 0) << fen << " " << x;
+            if (x > 0) {
+                ASSERT_GE(ahead, here[kWidest + x - 1]) << fen << " " << x;
+            }
+            if (!lighter.empty()) {
+                ASSERT_LE(ahead, lighter[kWidest + x]) << fen << " " << x << ": more pieces";
+            }
+        }
+        EXPECT_GT(here.back(), kWidest / 2) << fen << ": material still counts";
+        if (!lighter.empty()) EXPECT_LT(here.back(), lighter.back()) << fen << ": more pieces";
+        lighter = here;
+    }
 }
 
 // Endings that end the evaluation: the value, for the side to move, in all four terms.
