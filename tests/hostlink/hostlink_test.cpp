@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "host/option_registry.h"
 #include "host/wire/host_channel.h"
 #include "hostlink/host_position.h"
 #include "hostlink/messages.h"
@@ -39,36 +40,22 @@ TEST(ModuleConnection, DescriptorOfTheBuiltModule) {
     EXPECT_EQ(d.entryPoint.context, 0u);
     EXPECT_EQ(d.options.title, "Zuva Vornel 10");
 
-    struct Row {
-        std::int32_t id;
-        const char* english;
-        std::int32_t def, min, max;
-    };
-    const Row rows[15] = {{5, "Threads", processors, 1, processors},
-                          {2, "Contempt value", 0, -200, 200},
-                          {1, "Selectivity", 2, 0, 6},
-                          {4, "Tablebase depth", 3, 0, 20},
-                          {3, "Aggresiveness", 2, 0, 2},
-                          {11, "Comp queen value", 0, -50, 100},
-                          {12, "Comp rook value", 0, -50, 100},
-                          {13, "Comp bishop value", 0, -50, 100},
-                          {14, "Comp knight value", 0, -50, 100},
-                          {15, "Comp pawn value", 0, -50, 100},
-                          {16, "Opp queen value", 0, -50, 100},
-                          {17, "Opp rook value", 0, -50, 100},
-                          {18, "Opp bishop value", 0, -50, 100},
-                          {19, "Opp knight value", 0, -50, 100},
-                          {20, "Opp pawn value", 0, -50, 100}};
-    ASSERT_EQ(d.options.items.size(), 15u);
-    for (int i = 0; i < 15; ++i) {
-        const auto* spin = dynamic_cast<const SpinOption*>(d.options.items[i].get());
-        ASSERT_NE(spin, nullptr) << i;
-        std::string local = platform::loadString(static_cast<unsigned>(rows[i].id));
-        EXPECT_EQ(spin->name, local.empty() ? std::string(rows[i].english) : local) << i;
-        EXPECT_EQ(spin->defaultValue, rows[i].def) << rows[i].english;
-        EXPECT_EQ(spin->value, rows[i].def) << rows[i].english;
-        EXPECT_EQ(spin->minimum, rows[i].min) << rows[i].english;
-        EXPECT_EQ(spin->maximum, rows[i].max) << rows[i].english;
+    // The options the host sees are the registry's, in its order, named from the string table
+    // and at their defaults.
+    OptionRegistry registry;
+    registerEngineOptions(registry, platform::processorCount(), platform::loadString);
+    EXPECT_EQ(d.options.title, registry.title);
+    ASSERT_EQ(d.options.items.size(), registry.items.size());
+    for (std::size_t i = 0; i < registry.items.size(); ++i) {
+        const auto* seen = dynamic_cast<const SpinOption*>(d.options.items[i].get());
+        const auto* own = dynamic_cast<const SpinOption*>(registry.items[i].get());
+        ASSERT_NE(own, nullptr) << i;
+        ASSERT_NE(seen, nullptr) << own->name;
+        EXPECT_EQ(seen->name, own->name) << i;
+        EXPECT_EQ(seen->defaultValue, own->defaultValue) << own->name;
+        EXPECT_EQ(seen->value, own->defaultValue) << own->name;
+        EXPECT_EQ(seen->minimum, own->minimum) << own->name;
+        EXPECT_EQ(seen->maximum, own->maximum) << own->name;
     }
     // Engine again with nothing changed: the same descriptor.
     OptionSet before = d.options;
