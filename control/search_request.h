@@ -64,6 +64,7 @@ struct PositionBlock {
     // after the game moves: a host that sends only the board and the moves leaves it out, and
     // it reads as 0.
     std::int32_t halfmoveClock = 0;
+    bool operator==(const PositionBlock&) const = default;
 };
 
 inline constexpr std::int32_t POSITION_GIVEN = 1;
@@ -78,6 +79,7 @@ struct ClockBlock {
     std::int32_t nextPeriodTime = 0;   // centiseconds added at the next control
     std::int32_t nextPeriodMoves = 0;  // moves of the next period
     std::int32_t carriedWord8 = 0;
+    bool operator==(const ClockBlock&) const = default;
 };
 
 // mode bits
@@ -98,18 +100,21 @@ struct TimeControlBlock {
     std::int32_t ponder = 0;      // exactly 1: start as a ponder search
     std::int32_t mode = 0;        // MODE_* bits
     std::int32_t options = 0;     // OPTION_* bits
+    bool operator==(const TimeControlBlock&) const = default;
 };
 
 struct ExtraMoveBlock {
     std::int32_t carriedWord0 = 0;
     std::int32_t carriedWord1 = 0;
     std::vector<RequestMove> moves;
+    bool operator==(const ExtraMoveBlock&) const = default;
 };
 
 struct SearchRequest {
     PositionBlock position;
     TimeControlBlock timeControl;
     ExtraMoveBlock extraMoves;
+    bool operator==(const SearchRequest&) const = default;
 };
 
 }  // namespace zuva::control
