@@ -181,45 +181,17 @@ control::SearchRequest sampleRequest() {
     return r;
 }
 
-void expectSame(const control::SearchRequest& a, const control::SearchRequest& b) {
-    EXPECT_EQ(a.position.positionFlags, b.position.positionFlags);
-    EXPECT_EQ(a.position.sideToMove, b.position.sideToMove);
-    EXPECT_EQ(a.position.castling, b.position.castling);
-    EXPECT_EQ(a.position.epSquare, b.position.epSquare);
-    EXPECT_EQ(a.position.board, b.position.board);
-    EXPECT_EQ(a.position.gameMoves, b.position.gameMoves);
-    EXPECT_EQ(a.position.carriedWord0, b.position.carriedWord0);
-    EXPECT_EQ(a.position.carriedWord1, b.position.carriedWord1);
-    EXPECT_EQ(a.position.halfmoveClock, b.position.halfmoveClock);
-    for (auto [x, y] : {std::pair{&a.timeControl.primaryClock, &b.timeControl.primaryClock},
-                        std::pair{&a.timeControl.secondaryClock, &b.timeControl.secondaryClock}}) {
-        EXPECT_EQ(x->remaining, y->remaining);
-        EXPECT_EQ(x->increment, y->increment);
-        EXPECT_EQ(x->movesToGo, y->movesToGo);
-        EXPECT_EQ(x->carriedWord3, y->carriedWord3);
-        EXPECT_EQ(x->carriedWord4, y->carriedWord4);
-        EXPECT_EQ(x->carriedWord5, y->carriedWord5);
-        EXPECT_EQ(x->nextPeriodTime, y->nextPeriodTime);
-        EXPECT_EQ(x->nextPeriodMoves, y->nextPeriodMoves);
-        EXPECT_EQ(x->carriedWord8, y->carriedWord8);
-    }
-    EXPECT_EQ(a.timeControl.lines, b.timeControl.lines);
-    EXPECT_EQ(a.timeControl.fixedDepth, b.timeControl.fixedDepth);
-    EXPECT_EQ(a.timeControl.ponder, b.timeControl.ponder);
-    EXPECT_EQ(a.timeControl.mode, b.timeControl.mode);
-    EXPECT_EQ(a.timeControl.options, b.timeControl.options);
-    EXPECT_EQ(a.extraMoves.carriedWord0, b.extraMoves.carriedWord0);
-    EXPECT_EQ(a.extraMoves.carriedWord1, b.extraMoves.carriedWord1);
-    EXPECT_EQ(a.extraMoves.moves, b.extraMoves.moves);
-}
-
 TEST(HostChannel, SearchMessageRoundTrips) {
     SearchMessage m;
     m.request = sampleRequest();
     TagChannel c;
     c.send(message(1, [&](MessageStream& s) { m.write(s); }));
     ASSERT_EQ(c.invoked, (std::vector<std::int32_t>{MSG_SEARCH}));
-    expectSame(c.channel.search.request, m.request);
+    // Block by block, so that a failure names the block; each compares every field it has.
+    const control::SearchRequest& got = c.channel.search.request;
+    EXPECT_EQ(got.position, m.request.position);
+    EXPECT_EQ(got.timeControl, m.request.timeControl);
+    EXPECT_EQ(got.extraMoves, m.request.extraMoves);
 }
 
 TEST(HostChannel, BoardRecordRules) {
