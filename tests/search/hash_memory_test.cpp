@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
+
 #include "platform/platform.h"
 
 namespace zuva::control {
@@ -33,7 +35,24 @@ TEST(HashSizing, GrantIsSplitBetweenPawnAndMainTable) {
         sizeHashMemory(m, c.kilobytes, c.nt);
         EXPECT_EQ(m.pawnTableBytes, c.pawn) << c.kilobytes;
         EXPECT_EQ(m.mainTableBytes, c.main) << c.kilobytes;
-        EXPECT_EQ(m.pawnTableMask, c.pawn / 64 - 1) << c.kilobytes;
+    }
+}
+
+// Every grant up to the cap: the pawn table is a power of two of 64-byte entries, so the
+// evaluation's table fills all of it; the main table is whole segments; and from 16 MiB on the
+// two together stay within the grant.
+TEST(HashSizing, EveryGrantGivesWholeTablesWithinIt) {
+    for (std::int64_t kilobytes = 1; kilobytes <= 0x200000; ++kilobytes) {
+        HashMemory m;
+        sizeHashMemory(m, kilobytes);
+        ASSERT_TRUE(std::has_single_bit(m.pawnTableBytes)) << kilobytes;
+        ASSERT_GE(m.pawnTableBytes, PAWN_TABLE_MIN) << kilobytes;
+        ASSERT_EQ(m.mainTableBytes % MAIN_TABLE_STEP, 0u) << kilobytes;
+        ASSERT_GE(m.mainTableBytes, MAIN_TABLE_STEP) << kilobytes;
+        if (kilobytes >= 16 * 1024) {
+            ASSERT_LE(std::int64_t(m.pawnTableBytes) + m.mainTableBytes, kilobytes * 1024)
+                << kilobytes;
+        }
     }
 }
 
@@ -83,7 +102,6 @@ TEST_F(HashAllocation, PawnTableHalvesUntilItFits) {
     platform::setAllocationHook(RefuseAboveLimit);
     ASSERT_TRUE(allocatePawnTable(memory_));
     EXPECT_EQ(memory_.pawnTableBytes, 256u * 1024);
-    EXPECT_EQ(memory_.pawnTableMask, 256u * 1024 / 64 - 1);
     EXPECT_EQ(reinterpret_cast<std::uintptr_t>(memory_.pawnTableBase) % 64, 0u);
 }
 
