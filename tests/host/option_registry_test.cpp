@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <mutex>
 #include <string>
+#include <thread>
 
 namespace zuva::host {
 namespace {
@@ -90,7 +93,25 @@ TEST(OptionRegistry, ApplySetsChangedForTheLastSetOnly) {
     wrongKind.add(std::make_unique<ChoiceOption>("Contempt value", 1, std::vector<SharedText>{}));
     EXPECT_FALSE(registry.apply(wrongKind));
     EXPECT_FALSE(registry.valueById(99, v));
-    EXPECT_EQ(registry.callersInside, 0);
+}
+
+// A search reads the values under the registry's lock: an apply from the host's thread waits
+// until the reader lets go.
+TEST(OptionRegistry, ApplyWaitsWhileTheValuesAreRead) {
+    OptionRegistry registry;
+    registerEngineOptions(registry, 4, noResources);
+    std::thread host;
+    std::int32_t v = 0;
+    {
+        std::lock_guard reading(registry.lock());
+        host = std::thread([&] { registry.apply(incomingSpin("Selectivity", 6)); });
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        EXPECT_TRUE(registry.valueById(1, v));
+        EXPECT_EQ(v, 2) << "applied while the values were read";
+    }
+    host.join();
+    EXPECT_TRUE(registry.valueById(1, v));
+    EXPECT_EQ(v, 6);
 }
 
 TEST(OptionRegistry, CopyIntoReplacesTheTargetWithClones) {
