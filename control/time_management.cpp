@@ -36,6 +36,16 @@ std::int32_t clockFloor(std::int64_t remainingMs, std::int64_t incrementMs,
         std::clamp<std::int64_t>(share, MIN_CLOCK_BUDGET_MS, MIN_BUDGET_MS));
 }
 
+std::int64_t clockPayable(std::int64_t remainingMs, std::int64_t incrementMs,
+                          std::int64_t movesToGo) {
+    const std::int64_t n = movesToGo > 0 && movesToGo < NO_MOVES_TO_GO ? movesToGo
+                           : incrementMs > 0                           ? SHARE_HORIZON
+                                                                       : SHARE_HORIZON_NO_INCREMENT;
+    const std::int64_t leanMoveCost = std::max<std::int64_t>(
+        MOVE_OVERHEAD_MS + MIN_CLOCK_BUDGET_MS - std::max<std::int64_t>(incrementMs, 0), 0);
+    return remainingMs - SAFETY_MARGIN_MS - MOVE_OVERHEAD_MS - (n - 1) * leanMoveCost;
+}
+
 std::int32_t clockCeiling(std::int64_t remainingMs) {
     return static_cast<std::int32_t>(
         std::clamp<std::int64_t>(remainingMs - SAFETY_MARGIN_MS - MOVE_OVERHEAD_MS,
@@ -112,9 +122,11 @@ void allocateClock(const TimeControlBlock& control, TimeAllocation& a) {
             h = std::max(h, t);
         }
     }
-    // Where the written floor decides a budget, the clock's share decides it.
+    // A budget stands as long as the clock can pay it and the moves still to come; where it
+    // cannot, the clock decides, and never below the floor.
+    const std::int64_t PAYABLE = clockPayable(R * 10, I * 10, G);
     const auto floored = [&](std::int64_t v) {
-        return clampToInt32(v >= MIN_BUDGET_MS ? v : FLOOR);
+        return clampToInt32(std::max(std::min(v, PAYABLE), FLOOR));
     };
     a.timeTarget = floored(t);
     a.timeMaximum = std::max(floored(h), a.timeTarget);

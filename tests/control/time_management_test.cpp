@@ -128,7 +128,12 @@ TEST(AllocateTime, LowClocksArePaidByTheClock) {
         {"2 s + 0.1 s (was 250, 250)", clock(200, 10, 32767), 152, 152},
         {"1 s + 0.01 s (was 250, 250)", clock(100, 1, 32767), 25, 25},
         {"0.3 s + 0.01 s (was 250, 250)", clock(30, 1, 32767), 1, 1},
-        {"5 s, no increment (was 250, 400)", clock(500, 0, 32767), 78, 400},
+        {"1 s + 1 s: the floor", clock(100, 100, 32767), 250, 250},
+        {"5 s, no increment: 4 % and 8 % (was cut to 78, 400)", clock(500, 0, 32767), 200, 400},
+        {"3 s, no increment (was cut to 38, 38)", clock(300, 0, 32767), 120, 240},
+        {"2 s, no increment (was 250, 250, then cut to 18, 18)", clock(200, 0, 32767), 80, 160},
+        // What the moves to come need beyond their budgets is kept back.
+        {"1.2 s, no increment (was 250, 250, then cut to 2, 2)", clock(120, 0, 32767), 48, 51},
         {"1 s, no increment (was 250, 250)", clock(100, 0, 32767), 1, 1},
         {"4 s for 40 moves (was 250, 250)", clock(400, 0, 40), 77, 77},
         {"2 s for 20 moves (was 250, 250)", clock(200, 0, 20), 75, 75},
@@ -143,8 +148,9 @@ TEST(AllocateTime, LowClocksArePaidByTheClock) {
     }
 }
 
-// Whole games on a simulated clock in which every move costs its maximum and 10 ms more: the
-// clock never runs out, and the engine still spends more than the minimum on a typical move.
+// Whole games on a simulated clock, every move costing 10 ms more than its budget: the clock
+// never runs out, even when every move takes its maximum; and a typical move, one that takes
+// its target, still gets more than the minimum.
 TEST(AllocateTime, GamesAtFastClocksNeverRunOut) {
     struct Game {
         const char* name;
@@ -152,32 +158,41 @@ TEST(AllocateTime, GamesAtFastClocksNeverRunOut) {
         std::int32_t movesPerPeriod;  // 0: sudden death
         std::int64_t typicalMoveMs;   // the median move takes at least this long
         int moves = 150;
+        int typicalMoves = 150;  // the moves that median is taken over
     };
     const Game games[] = {
         {"10 s + 0.1 s", 10000, 100, 0, 60},
         {"1 s + 0.01 s", 1000, 10, 0, 2},
+        {"1 s + 1 s", 1000, 1000, 0, 900},
         {"40 moves in 4 s", 4000, 0, 40, 40},
-        // Without increment the time of the whole game is fixed.
-        {"5 s", 5000, 0, 0, 15, 120},
+        // Without increment the time of the whole game is fixed, and most of it goes to the
+        // moves of a game of common length.
+        {"5 s", 5000, 0, 0, 55, 120, 60},
         {"2 min + 1 s", 120000, 1000, 0, 900},
     };
+    enum Cost { Maximum, Target };
     for (const Game& g : games) {
-        std::int64_t left = g.clockMs;
-        std::vector<std::int64_t> spent;
-        for (int move = 0; move < g.moves; ++move) {
-            const std::int32_t toGo =
-                g.movesPerPeriod ? g.movesPerPeriod - move % g.movesPerPeriod : 0;
-            TimeControlBlock tc =
-                clock(static_cast<std::int32_t>(left / 10),
-                      static_cast<std::int32_t>(g.incrementMs / 10), toGo ? toGo : 32767);
-            const std::int64_t cost = allocateTime(tc, 0).timeMaximum + 10;
-            spent.push_back(cost);
-            left += g.incrementMs - cost;
-            ASSERT_GT(left, 0) << g.name << ": out of time at move " << move + 1;
-            if (toGo == 1) left += g.clockMs;
+        for (const Cost model : {Maximum, Target}) {
+            std::int64_t left = g.clockMs;
+            std::vector<std::int64_t> spent;
+            for (int move = 0; move < g.moves; ++move) {
+                const std::int32_t toGo =
+                    g.movesPerPeriod ? g.movesPerPeriod - move % g.movesPerPeriod : 0;
+                TimeControlBlock tc =
+                    clock(static_cast<std::int32_t>(left / 10),
+                          static_cast<std::int32_t>(g.incrementMs / 10), toGo ? toGo : 32767);
+                const TimeAllocation a = allocateTime(tc, 0);
+                const std::int64_t cost = (model == Maximum ? a.timeMaximum : a.timeTarget) + 10;
+                spent.push_back(cost);
+                left += g.incrementMs - cost;
+                ASSERT_GT(left, 0) << g.name << ": out of time at move " << move + 1;
+                if (toGo == 1) left += g.clockMs;
+            }
+            if (model == Maximum) continue;
+            spent.resize(std::min<std::size_t>(spent.size(), g.typicalMoves));
+            std::sort(spent.begin(), spent.end());
+            EXPECT_GE(spent[spent.size() / 2], g.typicalMoveMs) << g.name;
         }
-        std::sort(spent.begin(), spent.end());
-        EXPECT_GE(spent[spent.size() / 2], g.typicalMoveMs) << g.name;
     }
 }
 
