@@ -5,12 +5,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "app/bench_positions.h"
 #include "app/commands.h"
 #include "hostlink/host_position.h"
+#include "hostlink/messages.h"
 #include "hostlink/module_connection.h"
 #include "uci/module_path.h"
 #include "uci/module_settings.h"
@@ -53,6 +55,18 @@ std::string takeTablebaseArgument(int& argc, char** argv) {
     return folders;
 }
 
+// One search thread, whatever the machine, so that the node count repeats: the module's own
+// default is one a processor.
+void sendOneThread(hostlink::ModuleConnection& engine) {
+    const host::OptionSet& offered = engine.descriptor().options;
+    if (offered.items.empty() || !offered.items[0]) return;
+    host::OptionSet set(offered.title);
+    std::unique_ptr<host::EngineOption> threads = offered.items[0]->clone();  // registered first
+    threads->setInt(1);
+    set.add(std::move(threads));
+    engine.send(hostlink::optionsMessage(set));
+}
+
 }  // namespace
 
 int runBench(int argc, char** argv) {
@@ -87,6 +101,7 @@ int runBench(int argc, char** argv) {
         std::fprintf(stderr, "zuva bench: the module did not initialise\n");
         return 1;
     }
+    sendOneThread(engine);
     std::uint64_t total = 0;
     const auto start = std::chrono::steady_clock::now();
     int index = 0;

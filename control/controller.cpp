@@ -37,6 +37,9 @@ Controller& controller() {
 
 void Controller::setThreadSlots(int slots) {
     threadSlots_ = std::clamp(slots, 1, MAX_THREAD_SLOTS);
+    // Every slot searches until the host's options say otherwise, as the descriptor's default
+    // for the number of threads promises.
+    settings.threads = threadSlots_;
 }
 
 void Controller::sizeHash(std::int64_t hashKilobytes) {

@@ -44,7 +44,7 @@ class Controller {
     EngineSettings settings;
 
     // Initialisation pieces (the initialisation and memory workers run them in order).
-    void setThreadSlots(int slots);
+    void setThreadSlots(int slots);  // and the threads in use, until the options say otherwise
     int threadSlots() const { return threadSlots_; }
     void sizeHash(std::int64_t hashKilobytes);
     bool allocateHash();  // main table, then pawn table; false if either failed

@@ -2,6 +2,7 @@
 // and every command that ends or changes a search still does so promptly.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 
@@ -94,6 +95,29 @@ TEST(Threads, MateProblemsKeepExactScoresAndLegalLines) {
         }
         EXPECT_EQ(k, problems.size()) << s.output;
     }
+}
+
+// A host that never sends the options searches with the module's default of one thread a
+// processor: its search differs from the one-thread search, which repeats itself exactly.
+TEST(Threads, HostThatKeepsTheDefaultsSearchesWithEveryProcessor) {
+    const std::string init = "init hash=16384\nwait init-done timeout=30000\n";
+    const std::string twice =
+        "search fen=r1bq1rk1/pp2bppp/2n1pn2/3p4/2PP4/2N1PN2/PP1B1PPP/R2QKB1R w KQ - 0 8 "
+        "depth=9\nwait finished timeout=60000\nnewgame\n"
+        "search fen=r1bq1rk1/pp2bppp/2n1pn2/3p4/2PP4/2N1PN2/PP1B1PPP/R2QKB1R w KQ - 0 8 "
+        "depth=9\nwait finished timeout=60000\n";
+    const Session defaults = runSession(init + twice + EXIT);
+    ASSERT_EQ(defaults.exitCode, 0) << defaults.output;
+    const std::size_t at = defaults.output.find(" processors=");
+    ASSERT_NE(at, std::string::npos) << defaults.output;
+    if (std::atoi(defaults.output.c_str() + at + 12) < 2) GTEST_SKIP() << "one processor";
+    const Session one = run(twice);
+    const std::vector<long long> oneNodes = one.searchNodes(), nodes = defaults.searchNodes();
+    ASSERT_EQ(oneNodes.size(), 2u) << one.output;
+    ASSERT_EQ(nodes.size(), 2u) << defaults.output;
+    ASSERT_EQ(oneNodes[0], oneNodes[1]) << one.output;
+    EXPECT_NE(nodes[0], oneNodes[0]) << "the same nodes as one thread";
+    EXPECT_NE(nodes[1], oneNodes[1]) << "the same nodes as one thread";
 }
 
 // Eight threads deep in a middlegame; the stop reaches every helper at its next node, so the
