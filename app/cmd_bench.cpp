@@ -16,6 +16,7 @@
 #include "hostlink/module_connection.h"
 #include "uci/module_path.h"
 #include "uci/module_settings.h"
+#include "uci/tablebase_report.h"
 
 namespace zuva::app {
 
@@ -82,6 +83,24 @@ int runBench(int argc, char** argv) {
             return 2;
         }
         depth = int(d);
+    }
+    if (!tablebases.empty()) {
+#ifdef _WIN32
+        std::fprintf(stderr,
+                     "zuva bench: --tablebases: the Windows module reads its tables from the "
+                     "system's Halvorix.ini, not from zuva\n");
+        return 2;
+#else
+        const uci::TablebaseReport report =
+            uci::describeTablebaseFolders("--tablebases", tablebases);
+        for (const std::string& line : report.lines)
+            std::fprintf(stderr, "zuva bench: %s\n", line.c_str());
+        // A bench asked to run with tables and given none would pass for one that has them.
+        if (!report.tablesFound) {
+            std::fprintf(stderr, "zuva bench: --tablebases: no usable Gaviota tables found\n");
+            return 2;
+        }
+#endif
     }
     std::string error;
     const std::string path = uci::findModule(explicitPath, error);

@@ -7,6 +7,7 @@
 #include "platform/platform.h"
 #include "tablebases/gaviota.h"
 #include "tablebases/probe_contract.h"
+#include "tablebases/table_folders.h"
 
 namespace zuva::tablebases {
 
@@ -94,21 +95,6 @@ std::size_t cacheKilobytes(const std::string& value) {
 
 std::string tablebasePath(const std::string& pathSetting, const std::string& dataFolder) {
     return pathSetting.empty() ? dataFolder + "Tablebase" : pathSetting;
-}
-
-std::vector<std::string> splitFolders(const std::string& paths) {
-    std::vector<std::string> folders;
-    std::string current;
-    for (char c : paths + ";") {
-        if (c == ',' || c == ';') {
-            const std::string folder = trimmed(current);
-            if (!folder.empty()) folders.push_back(folder);
-            current.clear();
-        } else {
-            current += c;
-        }
-    }
-    return folders;
 }
 
 int initInternalProber(const std::string& dataFolder) {

@@ -14,8 +14,6 @@ namespace zuva::tablebases {
 std::size_t cacheKilobytes(const std::string& value);
 // "Path", or dataFolder followed directly by "Tablebase" when it is empty.
 std::string tablebasePath(const std::string& pathSetting, const std::string& dataFolder);
-// The folders of a path list separated by commas or semicolons, each trimmed.
-std::vector<std::string> splitFolders(const std::string& paths);
 
 // Returns the largest number of men the registered tables cover (5, 4, 3 or 0).
 int initInternalProber(const std::string& dataFolder);

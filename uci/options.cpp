@@ -6,6 +6,7 @@
 #include <functional>
 #include <sstream>
 
+#include "uci/tablebase_report.h"
 #include "uci/text.h"
 
 namespace zuva::uci {
@@ -84,7 +85,9 @@ OptionTable::OptionTable(const EngineInfo& engine) {
     options_.push_back(clear);
     options_.push_back(spin("Move Overhead", OptionRole::MoveOverhead, kMoveOverheadDefaultMs, 0,
                             kMoveOverheadMaxMs));
-    // The tablebase settings, under the names other engines give them for Gaviota tables.
+#ifndef _WIN32
+    // The tablebase settings, under the names other engines give them for Gaviota tables. The
+    // Windows module reads them from the system's own settings file only: not offered there.
     UciOption path;
     path.uciName = "GaviotaTbPath";
     path.role = OptionRole::TablebasePath;
@@ -92,6 +95,7 @@ OptionTable::OptionTable(const EngineInfo& engine) {
     options_.push_back(path);
     options_.push_back(spin("GaviotaTbCache", OptionRole::TablebaseCache, kTablebaseCacheDefaultMb,
                             1, kTablebaseCacheMaxMb));
+#endif
 }
 
 std::vector<OptionInfo> OptionTable::differingFromModule(const EngineInfo& engine) const {
@@ -202,6 +206,13 @@ std::optional<OptionChange> OptionTable::apply(const std::string& args, std::str
         const std::string t = trim(value);
         change.text = hasValue && t != "<empty>" ? t : std::string();
         tablebasePath_ = change.text;
+        if (!change.text.empty()) {
+            const TablebaseReport report = describeTablebaseFolders(o.uciName, change.text);
+            change.notes = report.lines;
+            if (!report.tablesFound)
+                change.notes.push_back(o.uciName + ": no usable Gaviota tables found; the " +
+                                       "search runs without tablebases");
+        }
         return change;
     }
     if (!hasValue) {

@@ -179,6 +179,7 @@ void Session::onSetOption(const std::string& args) {
         sayLocked("info string " + error);
         return;
     }
+    for (const std::string& note : change->notes) sayLocked("info string " + note);
     switch (change->role) {
         case OptionRole::Module:
             waitEngineIdle(lock);

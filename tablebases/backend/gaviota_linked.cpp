@@ -3,6 +3,7 @@
 #include <mutex>
 
 #include "tablebases/gaviota.h"
+#include "tablebases/table_folders.h"
 
 namespace zuva::tablebases::gaviota {
 
@@ -21,6 +22,22 @@ int menOf(unsigned availability) {
     if (availability & (1u << 2)) return 4;
     if (availability & (1u << 0)) return 3;
     return 0;
+}
+
+int schemeOf(Compression c) {
+    switch (c) {
+        case Compression::Cp4:
+            return tb_CP4;
+        case Compression::Cp3:
+            return tb_CP3;
+        case Compression::Cp2:
+            return tb_CP2;
+        case Compression::Cp1:
+            return tb_CP1;
+        case Compression::Uncompressed:
+            return tb_UNCOMPRESSED;
+    }
+    return tb_CP4;
 }
 
 void closeLocked() {
@@ -45,20 +62,12 @@ int open(const std::vector<std::string>& folders, std::size_t cacheBytes) {
     for (const std::string& folder : folders)
         if (!folder.empty()) paths = tbpaths_add(paths, folder.c_str());
     if (!paths) return 0;
-    // The library reads one compression at a time: take the one covering the most men,
-    // preferring the common cp4.
-    static constexpr int kSchemes[] = {tb_CP4, tb_CP3, tb_CP2, tb_CP1, tb_UNCOMPRESSED};
-    int bestScheme = tb_CP4, bestMen = -1;
-    for (int scheme : kSchemes) {
-        tb_restart(0, scheme, paths);
-        const int men = menOf(tb_availability());
-        if (men > bestMen) bestMen = men, bestScheme = scheme;
-    }
-    tb_restart(0, bestScheme, paths);
-    openScheme = bestScheme;
+    // The library reads one compression at a time: the one the folders' tables say.
+    openScheme = schemeOf(chooseTables(inspectFolders(folders)).compression);
+    tb_restart(0, openScheme, paths);
     opened = true;
     if (cacheBytes >= 32) tbcache_init(cacheBytes, 0);
-    return bestMen;
+    return menOf(tb_availability());
 }
 
 void closeFiles() {

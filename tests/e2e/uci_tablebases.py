@@ -1,11 +1,12 @@
 """zuva with Gaviota tables through GaviotaTbPath: exact mate scores at a depth no search reaches
-them by itself, the fastest mate played to the end against itself, tbhits counted, and no tables
-without the option. Searches are bounded by depth, not time: a changed table setting
+them by itself, the fastest mate played to the end against itself, tbhits counted, no tables
+without the option, and what each setting finds said on an info string line. Searches are bounded by depth, not time: a changed table setting
 re-initialises the engine inside the next go, and on a loaded machine that can take up a whole
 short movetime.
 The figures come from the Gaviota library itself (gaviota-dtm), the positions after each move
 from Debian's stockfish.
 usage: uci_tablebases.py ZUVA GAVIOTA_DTM TABLES"""
+import os
 import re
 import subprocess
 import sys
@@ -55,8 +56,28 @@ def search(zuva, fen, moves=()):
     return final, [h for _, _, h in infos], first, line.split()[1]
 
 
+def bench_with(zuva_path, folders):
+    return subprocess.run([zuva_path, "bench", "1", "--tablebases", folders],
+                          capture_output=True, text=True, timeout=120)
+
+
+def check_bench(zuva_path, tables):
+    """zuva bench --tablebases says what it found, and refuses to run without any table."""
+    run = bench_with(zuva_path, "/nonexistent-tables")
+    assert run.returncode == 2 and "Bench:" not in run.stdout, (run.returncode, run.stderr)
+    assert run.stderr.splitlines() == [
+        "zuva bench: --tablebases: /nonexistent-tables: no such folder",
+        "zuva bench: --tablebases: no usable Gaviota tables found"], run.stderr
+    run = bench_with(zuva_path, tables)
+    assert run.returncode == 0 and "Bench:" in run.stdout, (run.returncode, run.stderr)
+    assert run.stderr.splitlines() == [
+        f"zuva bench: --tablebases: 8 tables of up to 4 men (cp4) in {tables}"], run.stderr
+    print("ok   zuva bench --tablebases: what it found, or no bench")
+
+
 def main():
     zuva_path, dtm, tables = sys.argv[1:4]
+    check_bench(zuva_path, tables)
     zuva = Child([zuva_path], "zuva")
     oracle = Oracle()
     try:
@@ -69,8 +90,35 @@ def main():
         assert max(hits) == 0, hits
         print("ok   no tables without GaviotaTbPath")
 
+        # A setting that finds nothing says so, and so does one that finds tables; Debian's
+        # package keeps its tables one level down, in a subfolder per compression.
+        debian = "/usr/share/gaviotatb"
+        unusable = [("/nonexistent-tables", ["/nonexistent-tables: no such folder"]),
+                     (__file__, [f"{__file__}: not a folder"])]
+        if os.path.isdir(debian + "/gtb4"):
+            unusable.append((debian, [f"{debian}: no Gaviota tables in it, but in its subfolders "
+                                      "gtb1, gtb2, gtb3, gtb4 (only the folders named are read: "
+                                      f"name one, such as {debian}/gtb4)"]))
+        for folder, said in unusable:
+            zuva.send(f"setoption name GaviotaTbPath value {folder}")
+            for text in said + ["no usable Gaviota tables found; the search runs without "
+                                "tablebases"]:
+                zuva.expect(lambda l: l == "info string GaviotaTbPath: " + text, 10, text)
+            _, hits, _, _ = search(zuva, POSITIONS[0])
+            assert max(hits) == 0, (folder, hits)
+            print(f"ok   {folder}: said so, and no tables")
+        if os.path.isdir(debian + "/gtb4"):
+            zuva.send(f"setoption name GaviotaTbPath value {debian}/gtb4")
+            zuva.expect(lambda l: l == "info string GaviotaTbPath: 5 tables of up to 3 men (cp4) "
+                        f"in {debian}/gtb4", 10, "the tables found")
+            _, hits, _, _ = search(zuva, "8/8/8/3k4/8/8/8/KQ6 w - - 0 1")
+            assert hits[-1] > 0, hits
+            print(f"ok   {debian}/gtb4: 5 tables, probed")
+
         # Set between two searches: the next search has them.
         zuva.send(f"setoption name GaviotaTbPath value {tables}")
+        zuva.expect(lambda l: l == "info string GaviotaTbPath: 8 tables of up to 4 men (cp4) in "
+                    + tables, 10, "the tables found")
         zuva.send("setoption name GaviotaTbCache value 16")
         for fen in POSITIONS:
             want = truth(dtm, tables, fen)

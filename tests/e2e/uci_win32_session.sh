@@ -13,6 +13,8 @@ grep -q '^id name Zuva Vornel 10$' <<<"$out" || fail "no id name"
 grep -q '^option name Threads type spin default [0-9]* min 1 max [0-9]*$' <<<"$out" ||
   fail "no Threads option"
 grep -q '^uciok$' <<<"$out" || fail "no uciok"
+# The module there reads its tables from the system's Halvorix.ini alone: nothing to offer.
+! grep -q '^option name GaviotaTb' <<<"$out" || fail "tablebase options the module never reads"
 grep -q '^readyok$' <<<"$out" || fail "no readyok"
 [ "$(grep -c '^bestmove [a-h][1-8][a-h][1-8]' <<<"$out")" = 2 ] || fail "not two bestmoves"
 grep -q '^info depth 4 .* pv ' <<<"$out" || fail "no depth 4 line"

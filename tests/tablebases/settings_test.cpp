@@ -3,6 +3,7 @@
 
 #include "tablebases/internal_prober.h"
 #include "tablebases/probe.h"
+#include "tablebases/table_folders.h"
 #include "tests/tablebases/tablebase_fixture.h"
 
 namespace zuva::tablebases {
