@@ -22,6 +22,8 @@ inline constexpr std::int32_t DEPTH_MODES = MODE_DEPTH | MODE_DEPTH_ALT;
 inline constexpr std::int32_t UNTIMED_MODES = MODE_DEPTH | MODE_INFINITE | MODE_DEPTH_ALT;
 
 inline constexpr std::int32_t MAX_ITERATIONS = 67;
+// A ponder hit stops a search at once only from this iteration on.
+inline constexpr std::int32_t PONDER_HIT_MIN_DEPTH = 12;
 inline constexpr std::int32_t MIN_BUDGET_MS = 250;
 // Clock mode keeps the 250 ms floor only where the clock can pay for it: never more than an
 // even share of what is left (after the margin) for the moves the clock must still cover, less
@@ -46,11 +48,6 @@ TimeAllocation allocateTime(const TimeControlBlock& control, std::int32_t contem
 // a move and movesToGo moves to the next control (32767 or more, or 0 and below: none).
 std::int32_t clockFloor(std::int64_t remainingMs, std::int64_t incrementMs, std::int64_t movesToGo);
 std::int32_t clockCeiling(std::int64_t remainingMs);
-// The most this move may take and still leave the clock the margin and, for each move it must
-// still pay for, that move's overhead and the smallest budget (less the increment it brings).
-// May be negative: the clock cannot pay more than the floor then.
-std::int64_t clockPayable(std::int64_t remainingMs, std::int64_t incrementMs,
-                          std::int64_t movesToGo);
 
 // 0..3: how many times the budgets are halved when the best line is far above the material.
 int computeTimeShift(std::int32_t bestScore, std::int32_t materialBalance);

@@ -22,7 +22,12 @@ TimeControlBlock clock(std::int32_t remaining, std::int32_t increment, std::int3
     return tc;
 }
 
-// The worked examples of the time allocation rules (clock values in centiseconds).
+TimeControlBlock thinkingLonger(TimeControlBlock tc) {
+    tc.options |= OPTION_THINK_LONGER;
+    return tc;
+}
+
+// Budgets of clocks that take each way through the allocation (clock values in centiseconds).
 TEST(AllocateTime, ClockExamples) {
     struct Case {
         const char* name;
@@ -34,6 +39,18 @@ TEST(AllocateTime, ClockExamples) {
         {"180 s for 20 moves", clock(18000, 0, 20), 12600, 37800},
         {"60 s, no increment, sudden death", clock(6000, 0, 32767), 2400, 4800},
         {"60 s for 20 moves: the floor", clock(6000, 0, 20), 4200, 12600},
+        {"60 s + 1 s, thinking longer", thinkingLonger(clock(6000, 100, 32767)), 7500, 7500},
+        {"60 s for 40 moves, thinking longer", thinkingLonger(clock(6000, 0, 40)), 2520, 7560},
+        {"60 s + 1 s, then 20 moves that bring no time", clock(6000, 100, 32767, 0, 20), 4000,
+         6000},
+        {"30 s + 2 s, then 60 s for 20: a short horizon", clock(3000, 200, 32767, 6000, 20), 6000,
+         6000},
+        {"20 s + 5 s for 10 moves", clock(2000, 500, 10), 9332, 14501},
+        {"10 s for the last move", clock(1000, 0, 1), 5750, 5750},
+        {"30 s for 3 moves, then 60 s for 20", clock(3000, 0, 3, 6000, 20), 7826, 23478},
+        {"10 s for 30 moves, then 60 s for 20", clock(1000, 0, 30, 6000, 20), 250, 250},
+        {"15 s for 40 moves", clock(1500, 0, 40), 525, 1575},
+        {"3.7 s for 2 moves: a short target raised", clock(370, 0, 2), 262, 262},
     };
     for (const Case& c : cases) {
         const TimeAllocation a = allocateTime(c.tc, 10);
@@ -114,8 +131,8 @@ TEST(AllocateTime, HostileClocksKeepFloorsAndCeiling) {
                         }
 }
 
-// Low clocks, where the written floors would spend more than the clock holds: the budgets
-// before the mend in the comments.
+// Low clocks, where a floor of 250 ms would spend more than the clock holds: what the
+// budgets were before the clock's share and reserve in the comments.
 TEST(AllocateTime, LowClocksArePaidByTheClock) {
     struct Case {
         const char* name;
@@ -123,8 +140,8 @@ TEST(AllocateTime, LowClocksArePaidByTheClock) {
         std::int32_t target, maximum;
     };
     const Case cases[] = {
-        {"10 s + 0.1 s: the written budgets", clock(1000, 10, 32767), 769, 984},
-        {"3 s + 0.1 s: the written budgets", clock(300, 10, 32767), 600, 600},
+        {"10 s + 0.1 s: the formula's budgets", clock(1000, 10, 32767), 769, 984},
+        {"3 s + 0.1 s: the formula's budgets", clock(300, 10, 32767), 600, 600},
         {"2 s + 0.1 s (was 250, 250)", clock(200, 10, 32767), 152, 152},
         {"1 s + 0.01 s (was 250, 250)", clock(100, 1, 32767), 25, 25},
         {"0.3 s + 0.01 s (was 250, 250)", clock(30, 1, 32767), 1, 1},
