@@ -67,7 +67,9 @@ TEST(EvaluationExamples, MaterialWeighsTheSameForEitherColourAndMoreAsPiecesLeav
             }
         }
         EXPECT_GT(here.back(), kWidest / 2) << fen << ": material still counts";
-        if (!lighter.empty()) EXPECT_LT(here.back(), lighter.back()) << fen << ": more pieces";
+        if (!lighter.empty()) {
+            EXPECT_LT(here.back(), lighter.back()) << fen << ": more pieces";
+        }
         lighter = here;
     }
 }
