@@ -243,11 +243,20 @@ void Controller::stopReporter() {
     while (reporterRunning_.load()) platform::yieldThread();
 }
 
+void Controller::requestProgress() {
+    progressRequested_.store(true);
+    wakeEvent_.set();
+}
+
+bool Controller::searchReportable() const {
+    return !searchInactive.load() && searchBusy.load() && !flags.stopped();
+}
+
 void Controller::reporterLoop() {
     std::uint32_t seenStart = 0;
     int cycles = 0;
     while (!stopRequested_.load()) {
-        if (!searchInactive.load() && searchBusy.load() && !flags.stopped()) {
+        if (searchReportable()) {
             RequestMove moves[MAX_LINE_MOVES];
             const int n = takeCurrentLine(core::mainThread().current_line, MAX_LINE_MOVES, moves);
             if (n > 0) sink_->currentLine(moves, n, core::counts());
@@ -259,9 +268,24 @@ void Controller::reporterLoop() {
                 sendStatistics();
             }
         }
-        wakeEvent_.wait(REPORT_INTERVAL_MS);
+        waitForNextCycle();
     }
     reporterRunning_.store(false);
+}
+
+// Sleeps until the next cycle is due. A progress request meanwhile is answered at once and
+// leaves the cycles where they were, so a host that never asks sees the same reports.
+void Controller::waitForNextCycle() {
+    const std::uint32_t start = platform::tickCount();
+    for (;;) {
+        const std::uint32_t elapsed = platform::tickCount() - start;
+        if (elapsed >= REPORT_INTERVAL_MS) return;
+        if (!wakeEvent_.wait(REPORT_INTERVAL_MS - elapsed)) return;
+        if (stopRequested_.load() || !progressRequested_.exchange(false)) return;
+        if (searchReportable())
+            sink_->progress(core::counts(),
+                            static_cast<std::int32_t>(platform::tickCount() - searchStartMs()));
+    }
 }
 
 void Controller::sendStatistics() {

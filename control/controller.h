@@ -60,6 +60,8 @@ class Controller {
     void stopSearch();
     void ponderHit();  // for the search queued last
     void excludeBestMove();
+    // Asks the reporting thread for the node count now, between its periodic reports.
+    void requestProgress();
     // Clears the tables once, now if nothing holds them, else before the next search.
     void newGame();
     // After a successful (re)allocation: the tables are in their cleared state.
@@ -79,6 +81,8 @@ class Controller {
     void startNewGame();  // by the holder of the tables
     void searchRequest(const SearchRequest& request);
     void reporterLoop();
+    bool searchReportable() const;
+    void waitForNextCycle();
     void sendStatistics();
 
     ReportSink* sink_ = nullptr;
@@ -97,6 +101,7 @@ class Controller {
 
     std::atomic<bool> stopRequested_{false};
     std::atomic<bool> reporterRunning_{false};
+    std::atomic<bool> progressRequested_{false};
     platform::Event wakeEvent_;
     std::array<std::uint32_t, 12 * 64 * 64> statisticsSnapshot_{};
     std::array<std::uint16_t, 12 * 64 * 64> statisticsTable_{};

@@ -101,6 +101,9 @@ class ReportSink {
     // The periodic reports (the reporting thread's own objects).
     virtual void currentLine(const RequestMove* moves, int moveCount, const Counts& counts) = 0;
     virtual void statistics(const std::uint16_t* table, std::size_t entries) = 0;
+    // The node count a host asked for between the periodic reports, and the time since the
+    // search began.
+    virtual void progress(const Counts& counts, std::int32_t milliseconds) = 0;
 };
 
 }  // namespace zuva::control

@@ -196,6 +196,11 @@ std::int32_t onExcludeBestMove() {
     return 0;
 }
 
+std::int32_t onProgress() {
+    engine().requestProgress();
+    return 0;
+}
+
 std::int32_t onNewGame() {
     engine().newGame();
     return 0;

@@ -17,6 +17,7 @@ std::int32_t onPonderHit();                             // tag 7
 std::int32_t onExcludeBestMove();                       // tag 8
 std::int32_t onNewGame();                               // tag 10
 std::int32_t onOptions(const OptionsMessage& message);  // tag 11
+std::int32_t onProgress();                              // tag 13
 
 // True while tables and memory are set up (the descriptor's capability bit).
 bool engineInitialised();

@@ -50,7 +50,7 @@ void bindCommands(EngineChannel& channel) {
             return onOptions(*reinterpret_cast<const OptionsMessage*>(argument));
         },
         nullptr,
-        nullptr,
+        [](void*, std::uintptr_t) { return onProgress(); },
     };
     for (int tag = 1; tag <= MESSAGE_TAG_COUNT; ++tag)
         channel.slot(tag).bind(&channel, handlers[tag - 1]);

@@ -143,6 +143,16 @@ void HostReports::currentLine(const control::RequestMove* moves, int moveCount,
     out_.sendReport(currentLine_);
 }
 
+void HostReports::progress(const control::Counts& counts, std::int32_t milliseconds) {
+    progressCount_.nodes = static_cast<std::int64_t>(counts.nodes);
+    progressCount_.tablebaseHits = static_cast<std::int64_t>(counts.tablebaseHits);
+    progressTime_.milliseconds = milliseconds;
+    out_.beginReports();
+    out_.addReport(progressCount_);
+    out_.addReport(progressTime_);
+    out_.endReports();
+}
+
 void HostReports::statistics(const std::uint16_t* table, std::size_t entries) {
     // Little-endian 16-bit words, as everything on the wire.
     const std::size_t n = std::min(entries, statistics_.bytes.size() / 2);

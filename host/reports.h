@@ -67,6 +67,7 @@ class HostReports : public control::ReportSink {
     void currentLine(const control::RequestMove* moves, int moveCount,
                      const control::Counts& counts) override;
     void statistics(const std::uint16_t* table, std::size_t entries) override;
+    void progress(const control::Counts& counts, std::int32_t milliseconds) override;
 
     const LineListReport& multiLineList() const { return multiLine_; }
 
@@ -84,6 +85,9 @@ class HostReports : public control::ReportSink {
     LineListReport multiLine_{REPORT_MULTI_LINE};
     LineListReport rootMoves_{REPORT_ROOT_MOVES};
     StatisticsReport statistics_;
+    // The reporting thread's own, beside the think driver's count_.
+    CountRecord progressCount_;
+    TimeRecord progressTime_;
 };
 
 // The engine's one outbound channel and its report objects.

@@ -24,7 +24,7 @@ enum MessageTag : std::int32_t {
     MSG_NEW_GAME = 10,
     MSG_OPTIONS = 11,
     MSG_UNUSED_12 = 12,
-    MSG_UNUSED_13 = 13,
+    MSG_PROGRESS = 13,  // zuva's own: a count report now; other hosts never send it
 };
 inline constexpr int MESSAGE_TAG_COUNT = 13;
 

@@ -62,9 +62,9 @@ TEST(HostChannel, DispatchesEachRecordToItsSlot) {
         tagOnly(s, MSG_STOP);
         tagOnly(s, MSG_NEW_GAME);
         tagOnly(s, 14);  // outside 1..13: nothing
-        tagOnly(s, MSG_UNUSED_13);
+        tagOnly(s, MSG_PROGRESS);
     }));
-    EXPECT_EQ(c.invoked, (std::vector<std::int32_t>{MSG_STOP, MSG_NEW_GAME, MSG_UNUSED_13}));
+    EXPECT_EQ(c.invoked, (std::vector<std::int32_t>{MSG_STOP, MSG_NEW_GAME, MSG_PROGRESS}));
     EXPECT_EQ(c.arguments, (std::vector<std::uintptr_t>{0, 0, 0}));
 }
 

@@ -38,9 +38,9 @@ TEST(ModuleEntry, AttachDerivesNameAndKeysFromThePath) {
     EXPECT_EQ(moduleIdentity().descriptorSeed, keys.descriptorSeed);
     EXPECT_EQ(engineChannel().inboundKey, keys.inbound);
     EXPECT_EQ(outboundKey(), keys.outbound);
-    for (int tag : {1, 2, 3, 4, 6, 7, 8, 10, 11})
+    for (int tag : {1, 2, 3, 4, 6, 7, 8, 10, 11, 13})
         EXPECT_NE(engineChannel().slot(tag).handler, nullptr);
-    for (int tag : {5, 9, 12, 13}) EXPECT_EQ(engineChannel().slot(tag).handler, nullptr);
+    for (int tag : {5, 9, 12}) EXPECT_EQ(engineChannel().slot(tag).handler, nullptr);
 }
 
 TEST(ModuleEntry, EngineReturnsTheScrambledDescriptor) {
