@@ -136,6 +136,9 @@ class EngineLink {
     virtual void ponderHit() = 0;                                         // tag 7
     virtual void newGame() = 0;                                           // tag 10
     virtual void setOptions(const std::vector<OptionInfo>& options) = 0;  // tag 11
+    // Tag 13: a count report now, while a search runs (the module's periodic reports come
+    // two seconds apart).
+    virtual void progress() {}
     // Next report batch, waiting at most timeoutMs; false when none arrived in time.
     virtual bool nextBatch(ReportBatch& out, int timeoutMs) = 0;
 };

@@ -164,6 +164,7 @@ class ModuleLink final : public EngineLink {
     void stop() override { connection_.sendEmpty(host::MSG_STOP); }
     void ponderHit() override { connection_.sendEmpty(host::MSG_PONDER_HIT); }
     void newGame() override { connection_.sendEmpty(host::MSG_NEW_GAME); }
+    void progress() override { connection_.sendEmpty(host::MSG_PROGRESS); }
     void setOptions(const std::vector<OptionInfo>& options) override {
         host::OptionSet set(connection_.descriptor().options.title);
         for (const OptionInfo& o : options) {

@@ -16,6 +16,11 @@ namespace {
 
 constexpr std::int64_t kFallbackHashKb = 16 * 1024;
 
+// A GUI's node count and clock should move at least once a second; the module's own periodic
+// report comes every two seconds, so zuva asks for a count when the last one is this old.
+constexpr auto kProgressAfter = std::chrono::milliseconds(750);
+constexpr auto kProgressRetry = std::chrono::milliseconds(100);
+
 }  // namespace
 
 Session::Session(EngineLink& link, std::ostream& out, DeveloperCommands developer,
@@ -286,12 +291,15 @@ void Session::onGo(const std::string& args) {
     searchGame_ = game_;
     lastPv_.clear();
     lastPvInfo_.clear();
+    replies_.clear();
     lineReported_ = false;
     holding_ = plan.holdBestMove;
     pondering_ = params.ponder;
     finishedHeld_ = false;
     stopSent_ = false;
     searchStart_ = Clock::now();
+    lastProgressAt_ = searchStart_;
+    progressAskedAt_ = searchStart_;
     stopDeadline_ = Clock::time_point::max();
     stopAfterNodes_ = plan.stopAfterNodes;
 
@@ -401,6 +409,25 @@ void Session::onDeveloper(const std::string& command, const std::string& args) {
     std::fflush(stdout);
 }
 
+void Session::noteReply(const std::vector<std::string>& line) {
+    if (line.size() < 2) return;
+    for (auto& [first, reply] : replies_)
+        if (first == line[0]) return void(reply = line[1]);
+    replies_.emplace_back(line[0], line[1]);
+}
+
+std::string Session::ponderAfter(const std::string& best) const {
+    for (const auto& [first, reply] : replies_)
+        if (first == best) return reply;
+    // A line cut after its first move (a search stopped while it re-searched a new best move,
+    // a draw or a table hit right after it): any legal reply lets the GUI ponder.
+    Game after = searchGame_;
+    std::string error;
+    if (!after.play(best, error)) return "";
+    std::vector<std::string> replies = after.legalMoves();
+    return replies.empty() ? "" : replies.front();
+}
+
 void Session::emitBestMove() {
     std::vector<std::string> line = searchGame_.uciLine(lastPv_);
     finishedHeld_ = false;
@@ -412,12 +439,18 @@ void Session::emitBestMove() {
         }
         // Stopped before the first line was reported: any legal move beats none.
         sayLocked("info string no line was reported; playing the first legal move");
-        sayLocked("bestmove " + legal.front());
-        return;
+        line = {legal.front()};
     }
-    std::string text = "bestmove " + line[0];
-    if (line.size() > 1) text += " ponder " + line[1];
-    sayLocked(text);
+    std::string ponder = line.size() > 1 ? line[1] : ponderAfter(line[0]);
+    sayLocked("bestmove " + line[0] + (ponder.empty() ? "" : " ponder " + ponder));
+}
+
+void Session::askProgress() {
+    if (!searching_ || stopSent_ || rescued_) return;
+    const Clock::time_point now = Clock::now();
+    if (now - lastProgressAt_ < kProgressAfter || now - progressAskedAt_ < kProgressRetry) return;
+    progressAskedAt_ = now;
+    link_.progress();
 }
 
 void Session::finish() {
@@ -465,6 +498,7 @@ void Session::pumpReports() {
                                 .count();
                 timeoutMs = static_cast<int>(std::clamp<std::int64_t>(left, 1, 20));
             }
+            askProgress();
         }
         batch.clear();
         if (link_.nextBatch(batch, timeoutMs)) processBatch(batch);
@@ -477,6 +511,7 @@ void Session::processBatch(const ReportBatch& batch) {
     std::ostringstream info;
     std::int64_t nodes = -1, tbHits = 0;
     int milliseconds = -1;
+    std::vector<std::string> currentLine;
     for (const Report& r : batch) {
         switch (r.kind) {
             case Report::Kind::Status:
@@ -536,21 +571,24 @@ void Session::processBatch(const ReportBatch& batch) {
             case Report::Kind::Time:
                 milliseconds = r.a;
                 break;
-            case Report::Kind::CurrentLine: {
-                std::vector<std::string> m = searchGame_.uciLine(r.line.moves);
-                if (m.empty()) break;
-                std::string text = "info currline";
-                for (const std::string& s : m) text += ' ' + s;
-                sayLocked(text);
+            case Report::Kind::CurrentLine:
+                // Its counts are the newest there are: said with the line.
+                currentLine = searchGame_.uciLine(r.line.moves);
+                noteReply(currentLine);
+                nodes = r.line.nodes;
+                tbHits = r.line.tablebaseHits;
                 break;
-            }
             case Report::Kind::Pv: {
                 lineReported_ = true;
                 std::vector<std::string> pv = searchGame_.uciLine(r.line.moves);
                 if (pv.empty()) break;
                 lastPv_ = r.line.moves;
+                noteReply(pv);
                 std::string text = pvInfo(r.line, options_.multiPv() > 1 ? 1 : 0, pv);
-                if (text != lastPvInfo_) sayLocked(text);
+                if (text != lastPvInfo_) {
+                    sayLocked(text);
+                    lastProgressAt_ = Clock::now();
+                }
                 lastPvInfo_ = std::move(text);
                 stopAtNodeLimit(r.line.nodes);
                 break;
@@ -565,10 +603,14 @@ void Session::processBatch(const ReportBatch& batch) {
                     if (pv.empty()) continue;
                     if (index == 0) lastPv_ = l.moves;
                     if (index == 0) stopAtNodeLimit(l.nodes);
+                    noteReply(pv);
                     if (!text.empty()) text += '\n';
                     text += pvInfo(l, ++index, pv);
                 }
-                if (!text.empty() && text != lastPvInfo_) sayLocked(text);
+                if (!text.empty() && text != lastPvInfo_) {
+                    sayLocked(text);
+                    lastProgressAt_ = Clock::now();
+                }
                 lastPvInfo_ = std::move(text);
                 break;
             }
@@ -584,9 +626,16 @@ void Session::processBatch(const ReportBatch& batch) {
                     .count());
         info << " nodes " << nodes << " nps " << nodesPerSecond(nodes, milliseconds) << " tbhits "
              << tbHits << " time " << milliseconds;
+        lastProgressAt_ = Clock::now();
+    }
+    if (!currentLine.empty()) {
+        info << " currline";
+        for (const std::string& m : currentLine) info << ' ' << m;
     }
     std::string text = info.str();
-    if (!text.empty()) sayLocked("info" + text);
+    // A count the module took just before the search ended can come after its end: not said
+    // after bestmove.
+    if (!text.empty() && searching_) sayLocked("info" + text);
     changed_.notify_all();
 }
 

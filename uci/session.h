@@ -11,6 +11,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "uci/engine_link.h"
@@ -56,6 +57,11 @@ class Session {
     void pumpReports();
     void processBatch(const ReportBatch& batch);
     void emitBestMove();  // with mutex_ held
+    // With mutex_ held: remembers the reply of a line of two moves or more, and gives the move
+    // to ponder after `best` (the last reply seen to it, else a legal reply, else none).
+    void noteReply(const std::vector<std::string>& line);
+    std::string ponderAfter(const std::string& best) const;
+    void askProgress();   // with mutex_ held: asks for a count when none was said lately
     void sendStopOnce();  // with mutex_ held: one stop per search, timed from here
     void stopAtNodeLimit(std::int64_t nodes);  // with mutex_ held: go nodes reached
     void say(const std::string& line);
@@ -117,6 +123,9 @@ class Session {
     bool rescued_ = false;       // the one-ply search after a search that reported no line
     std::vector<HostMove> lastPv_;
     std::string lastPvInfo_;  // the final reports repeat the last line with its old count
+    std::vector<std::pair<std::string, std::string>> replies_;  // first move, its last reply
+    Clock::time_point lastProgressAt_;   // the last info line with a node count
+    Clock::time_point progressAskedAt_;  // the last progress request
 
     std::thread pump_;
 };

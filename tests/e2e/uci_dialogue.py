@@ -220,18 +220,30 @@ def main():
         check_legal(oracle, ["e2e4"], line)
         print("ok   last good position kept:", line)
 
-        # Developer commands.
+        # A line of one move still gives a ponder move: here every move draws by the
+        # fifty-move rule, so the engine's line ends after its first move.
+        for fen in ["k7/8/8/8/8/8/8/K6q w - - 99 80"]:
+            z.send("position fen " + fen)
+            _, line, _ = search(z, "go depth 6", 30)
+            best, ponder = bestmove_of(line)
+            assert ponder, line
+            check_legal(oracle, [], line, fen)
+            print("ok   a one-move line, bestmove with ponder:", line)
+
+        # Developer commands. A perft runs beside the session: its count comes on its own.
         z.send("position startpos")
         z.send("d")
         z.send("perft 3")
-        z.send("isready")
         got = []
-        z.expect(lambda l: got.append(l) or l == "readyok", 30, "readyok after d/perft")
+        z.expect(lambda l: got.append(l) or l.startswith("nodes ") or "not available" in l, 30,
+                 "the perft count")
         if any("not available" in l for l in got):
             print("skip d and perft: the tools are not built in yet")
         else:
-            assert any("8902" in l for l in got), got  # perft 3 of the initial position
+            assert "nodes 8902" in got, got  # perft 3 of the initial position
+            assert any(l.startswith("Fen: rnbqkbnr/") for l in got), got
             print("ok   d and perft inside the loop")
+        ready(z)
 
         z.send("quit")
         code = z.close(10)

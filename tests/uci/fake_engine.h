@@ -127,6 +127,16 @@ class FakeEngine : public EngineLink {
         pondering_ = false;
         if (running_ && !infinite_) finishSearch();
     }
+    // While a search runs: a count of 1000 more nodes than the last.
+    void progress() override {
+        std::lock_guard lock(mutex_);
+        calls.push_back("progress");
+        if (!running_) return;
+        Report count;
+        count.kind = Report::Kind::Count;
+        count.nodes = progressNodes_ += 1000;
+        push({count});
+    }
     void newGame() override {
         std::lock_guard lock(mutex_);
         calls.push_back("newgame");
@@ -189,6 +199,7 @@ class FakeEngine : public EngineLink {
     bool pondering_ = false;
     bool infinite_ = false;
     int heldMemory_ = 0;
+    std::int64_t progressNodes_ = 0;
 };
 
 // An output stream that several threads may write while a test reads it.
