@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/child_process.h"
 #include "app/command_setup.h"
 #include "app/commands.h"
 #include "board/attacks.h"
@@ -15,13 +16,16 @@
 #include "board/movegen.h"
 #include "board/perft.h"
 #include "board/position.h"
+#include "uci/perft_depth.h"
 
 namespace zuva::app {
 
 using namespace zuva::board;
 
 int runPerft(int argc, char** argv) {
-    constexpr const char* kUsage = "zuva perft N [FEN] [--make-leaves]   (N from 1 to 20)";
+    endWithParentIfAsked();  // a perft a UCI session started
+    const std::string usage = "zuva perft N [FEN] [--make-leaves]   (N from 1 to " +
+                              std::to_string(uci::kPerftMaxDepth) + ")";
     PerftLeaves mode = PerftLeaves::Counted;
     std::vector<std::string> words;
     for (int i = 1; i < argc; ++i) {
@@ -30,15 +34,14 @@ int runPerft(int argc, char** argv) {
         else
             words.push_back(argv[i]);
     }
-    char* end = nullptr;
-    long depth = words.empty() ? 0 : std::strtol(words[0].c_str(), &end, 10);
-    if (words.empty() || *end || depth < 1 || depth > 20) {
-        std::fprintf(stderr, "usage: %s\n", kUsage);
+    int depth = 0;
+    if (words.empty() || !uci::parsePerftDepth(words[0], depth)) {
+        std::fprintf(stderr, "usage: %s\n", usage.c_str());
         return 2;
     }
     std::string fen;
-    if (!FenFromWords("perft", std::vector<std::string>(words.begin() + 1, words.end()), kUsage,
-                      fen))
+    if (!FenFromWords("perft", std::vector<std::string>(words.begin() + 1, words.end()),
+                      usage.c_str(), fen))
         return 2;
     std::unique_ptr<ThreadBoard> thread = BoardFromFen("perft", fen);
     if (!thread) return 2;
@@ -50,7 +53,7 @@ int runPerft(int argc, char** argv) {
     for (Move* m = list.begin; m < list.end; ++m) {
         PlyFrame& child = MakeMove(f, *m);
         if (LeftKingInCheck(child)) continue;
-        std::uint64_t leaves = Perft(child, int(depth) - 1, history, mode);
+        std::uint64_t leaves = Perft(child, depth - 1, history, mode);
         total += leaves;
         std::printf("%s: %llu\n", MoveText(*m).c_str(), (unsigned long long)leaves);
         std::fflush(stdout);

@@ -1,5 +1,6 @@
 #include <cstdio>
 #include <iostream>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -23,6 +24,17 @@ void runTool(int (*tool)(int, char**), std::vector<std::string> args) {
     std::fflush(stdout);
 }
 
+// A perft in a child process, as the session sees it.
+class ChildJob final : public uci::DeveloperJob {
+  public:
+    explicit ChildJob(std::unique_ptr<BackgroundChild> child) : child_(std::move(child)) {}
+    bool ended(std::string& problem) override { return child_->ended(problem); }
+    void end() override { child_->end(); }
+
+  private:
+    std::unique_ptr<BackgroundChild> child_;
+};
+
 }  // namespace
 
 int runUci(int argc, char** argv) {
@@ -36,8 +48,17 @@ int runUci(int argc, char** argv) {
     uci::DeveloperCommands developer;
     developer.display = [](const std::string& fen) { runTool(runDisplay, {"d", fen}); };
     developer.eval = [](const std::string& fen) { runTool(runEval, {"eval", fen}); };
-    developer.perft = [](int depth, const std::string& fen) {
-        runTool(runPerft, {"perft", std::to_string(depth), fen});
+    // Perft runs in a child process: the session answers isready meanwhile and ends it on
+    // stop or quit (a deep one would run for days).
+    developer.perft = [](int depth, const std::string& fen,
+                         std::string& error) -> std::unique_ptr<uci::DeveloperJob> {
+        std::unique_ptr<BackgroundChild> child =
+            BackgroundChild::start({"perft", std::to_string(depth), fen}, error);
+        if (!child) {
+            error = "perft failed: " + error;
+            return nullptr;
+        }
+        return std::make_unique<ChildJob>(std::move(child));
     };
     // Bench drives a module of its own: in this process it would take over the session's engine
     // (one per loaded module) and shut it down, so it runs in a child process.

@@ -1,13 +1,13 @@
 #include "uci/session.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cstdio>
 #include <istream>
 #include <ostream>
 #include <sstream>
 
 #include "uci/info.h"
+#include "uci/perft_depth.h"
 #include "uci/text.h"
 
 namespace zuva::uci {
@@ -350,15 +350,32 @@ void Session::sendStopOnce() {
 
 void Session::onStop() {
     std::lock_guard lock(mutex_);
+    const bool perftEnded = endPerft();
     if (searching_) {
         holding_ = false;
         sendStopOnce();
     } else if (finishedHeld_) {
         holding_ = false;
         emitBestMove();
-    } else {
+    } else if (!perftEnded) {
         sayLocked("info string stop: no search is running");
     }
+}
+
+bool Session::endPerft() {
+    checkPerftEnded();
+    if (!perft_) return false;
+    perft_->end();
+    perft_.reset();
+    sayLocked("info string perft stopped");
+    return true;
+}
+
+void Session::checkPerftEnded() {
+    std::string problem;
+    if (!perft_ || !perft_->ended(problem)) return;
+    if (!problem.empty()) sayLocked("info string perft " + problem);
+    perft_.reset();
 }
 
 void Session::onPonderHit() {
@@ -390,16 +407,21 @@ void Session::onDeveloper(const std::string& command, const std::string& args) {
         developer_.eval(fen);
     } else if (command == "perft") {
         int depth = 0;
-        auto [ptr, ec] = std::from_chars(args.data(), args.data() + args.size(), depth);
-        if (ec != std::errc() || ptr != args.data() + args.size() || depth < 0 || depth > 12) {
-            sayLocked("info string perft needs a depth from 0 to 12");
+        if (!parsePerftDepth(args, depth)) {
+            sayLocked("info string perft needs a depth from 1 to " +
+                      std::to_string(kPerftMaxDepth));
             return;
         }
         if (!developer_.perft) {
             sayLocked("info string perft is not available");
             return;
         }
-        developer_.perft(depth, fen);
+        // It runs in a child process, so stop, isready and quit are answered meanwhile.
+        endPerft();
+        std::string error;
+        perft_ = developer_.perft(depth, fen, error);
+        if (!perft_) sayLocked("info string " + error);
+        return;
     } else if (command == "bench" && developer_.bench) {
         developer_.bench(args);
     } else {
@@ -457,6 +479,8 @@ void Session::finish() {
     std::unique_lock lock(mutex_);
     if (finished_) return;
     finished_ = true;
+    if (perft_) perft_->end();
+    perft_.reset();
     if (searching_) {
         holding_ = false;
         sendStopOnce();
@@ -499,6 +523,7 @@ void Session::pumpReports() {
                 timeoutMs = static_cast<int>(std::clamp<std::int64_t>(left, 1, 20));
             }
             askProgress();
+            checkPerftEnded();
         }
         batch.clear();
         if (link_.nextBatch(batch, timeoutMs)) processBatch(batch);

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <iosfwd>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -21,12 +22,26 @@
 
 namespace zuva::uci {
 
+// A developer command that runs beside the session (in a child process) until it ends or is
+// ended: stop, quit, or the next command of its kind.
+class DeveloperJob {
+  public:
+    virtual ~DeveloperJob() = default;
+    // True once it has ended by itself; problem then names an abnormal end.
+    virtual bool ended(std::string& problem) = 0;
+    // Ends it now and waits until it has gone.
+    virtual void end() = 0;
+};
+
 // Developer commands that work on the position directly (board tools, bench). Each prints to
 // standard output; an unset one is reported as unavailable.
 struct DeveloperCommands {
     std::function<void(const std::string& fen)> display;
     std::function<void(const std::string& fen)> eval;
-    std::function<void(int depth, const std::string& fen)> perft;
+    // Starts a perft; nullptr with error filled when it could not start.
+    std::function<std::unique_ptr<DeveloperJob>(int depth, const std::string& fen,
+                                                std::string& error)>
+        perft;
     std::function<void(const std::string& args)> bench;
 };
 
@@ -87,6 +102,9 @@ class Session {
     void onStop();
     void onPonderHit();
     void onDeveloper(const std::string& command, const std::string& args);
+    // With mutex_ held: ends a running perft and says so; false when none was running.
+    bool endPerft();
+    void checkPerftEnded();  // with mutex_ held
 
     EngineLink& link_;
     std::ostream& out_;
@@ -126,6 +144,8 @@ class Session {
     std::vector<std::pair<std::string, std::string>> replies_;  // first move, its last reply
     Clock::time_point lastProgressAt_;   // the last info line with a node count
     Clock::time_point progressAskedAt_;  // the last progress request
+
+    std::unique_ptr<DeveloperJob> perft_;  // a perft running beside the session
 
     std::thread pump_;
 };
