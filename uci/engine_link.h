@@ -129,6 +129,8 @@ class EngineLink {
     virtual void init(std::int64_t hashKilobytes) = 0;  // tag 1
     // Tablebase folders and cache for the next initialisation.
     virtual void setTablebases(const std::string& /*folders*/, int /*cacheMegabytes*/) {}
+    // Why tablebase settings cannot reach the module; empty when they can.
+    virtual std::string tablebaseProblem() const { return {}; }
     virtual void shutdown() = 0;                                          // tag 2
     virtual void memory(std::int64_t hashKilobytes) = 0;                  // tag 3
     virtual void search(const SearchOrder& order) = 0;                    // tag 4

@@ -136,6 +136,7 @@ class ModuleLink final : public EngineLink {
     void setTablebases(const std::string& folders, int cacheMegabytes) override {
         ModuleSettings::instance().setTablebases(folders, cacheMegabytes);
     }
+    std::string tablebaseProblem() const override { return ModuleSettings::instance().problem(); }
     void shutdown() override { connection_.sendEmpty(host::MSG_EXIT); }
     void memory(std::int64_t hashKilobytes) override {
         connection_.send(hostlink::memoryMessage(hashKilobytes));

@@ -2,8 +2,11 @@
 
 #include <stdlib.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
+
+#include "uci/private_folder.h"
 
 namespace zuva::uci {
 
@@ -11,6 +14,10 @@ namespace {
 
 // The module reads the settings folder from this variable (POSIX builds).
 constexpr const char* kSettingsFolderVariable = "ZUVA_CONFIG_DIR";
+constexpr const char* kSettingsFile = "Halvorix.ini";
+// Without a folder of its own the module is pointed here: no file can exist below it, so it
+// reads no settings file at all rather than the user's.
+constexpr const char* kNoFolder = "/dev/null";
 
 // Folders with line breaks would end the settings line early.
 std::string oneLine(std::string s) {
@@ -29,28 +36,40 @@ ModuleSettings& ModuleSettings::instance() {
 ModuleSettings::ModuleSettings() {
 #ifndef _WIN32
     // The Windows module reads the system's settings file and nothing else: no private folder.
-    std::error_code ignored;
-    std::string pattern = (std::filesystem::temp_directory_path(ignored) / "zuva-XXXXXX").string();
-    if (mkdtemp(pattern.data())) folder_ = pattern;
-    if (!folder_.empty()) setenv(kSettingsFolderVariable, folder_.c_str(), 1);
+    std::error_code error;
+    const std::filesystem::path temp = std::filesystem::temp_directory_path(error);
+    if (error) {
+        problem_ = "no temporary folder (" + error.message() + ")";
+    } else {
+        folder_ =
+            std::make_unique<PrivateFolder>(temp.string(), std::vector<std::string>{kSettingsFile});
+        problem_ = folder_->problem();
+    }
+    if (problem_.empty()) {
+        setenv(kSettingsFolderVariable, folder_->path().c_str(), 1);
+    } else {
+        folder_.reset();
+        setenv(kSettingsFolderVariable, kNoFolder, 1);
+        std::fprintf(stderr, "zuva: %s; tablebases are off, and your own %s is not read either\n",
+                     problem_.c_str(), kSettingsFile);
+    }
 #endif
     setTablebases("", 32);
 }
 
-ModuleSettings::~ModuleSettings() {
-    std::error_code ignored;
-    if (!folder_.empty()) std::filesystem::remove_all(folder_, ignored);
-}
+ModuleSettings::~ModuleSettings() = default;
 
-void ModuleSettings::setTablebases(const std::string& folders, int cacheMegabytes) {
-    if (folder_.empty()) return;
-    std::ofstream out(folder_ + "/Halvorix.ini", std::ios::trunc);
+bool ModuleSettings::setTablebases(const std::string& folders, int cacheMegabytes) {
+    if (!folder_) return false;
+    std::ofstream out(folder_->path() + "/" + kSettingsFile, std::ios::trunc);
     out << "[Tablebase]\nPath=" << oneLine(folders) << "\nCacheSizeKB=" << cacheMegabytes * 1024
         << "\n";
+    return true;
 }
 
 std::string ModuleSettings::dataFolder() const {
-    return folder_.empty() ? std::string() : folder_ + "/";
+    if (folder_) return folder_->path() + "/";
+    return problem_.empty() ? std::string() : std::string(kNoFolder) + "/";
 }
 
 }  // namespace zuva::uci

@@ -4,9 +4,12 @@
 // serves as the host's data folder, so that without a tablebase path no tables are found.
 #pragma once
 
+#include <memory>
 #include <string>
 
 namespace zuva::uci {
+
+class PrivateFolder;
 
 class ModuleSettings {
   public:
@@ -14,16 +17,20 @@ class ModuleSettings {
     static ModuleSettings& instance();
 
     // Takes effect at the module's next initialisation. folders: as the settings file takes
-    // them, separated by commas or semicolons; empty: no tables.
-    void setTablebases(const std::string& folders, int cacheMegabytes);
+    // them, separated by commas or semicolons; empty: no tables. False when there is no
+    // private folder to hold them (problem() says why).
+    bool setTablebases(const std::string& folders, int cacheMegabytes);
     // The data folder to send with the initialisation; ends with a separator.
     std::string dataFolder() const;
+    // Why tablebase settings cannot reach the module; empty when they can.
+    const std::string& problem() const { return problem_; }
 
     ~ModuleSettings();
 
   private:
     ModuleSettings();
-    std::string folder_;
+    std::unique_ptr<PrivateFolder> folder_;
+    std::string problem_;
 };
 
 }  // namespace zuva::uci

@@ -211,6 +211,11 @@ void Session::onSetOption(const std::string& args) {
         case OptionRole::TablebasePath:
         case OptionRole::TablebaseCache:
             tablebasesChanged_ = true;
+            if (std::string problem = link_.tablebaseProblem(); !problem.empty())
+                sayLocked(std::string("info string ") +
+                          (change->role == OptionRole::TablebasePath ? "GaviotaTbPath"
+                                                                     : "GaviotaTbCache") +
+                          " cannot take effect: " + problem);
             break;
         case OptionRole::Ponder:
         case OptionRole::MultiPv:

@@ -17,11 +17,12 @@ POLYGLOT = shutil.which("polyglot") or "/usr/games/polyglot"
 class Child:
     """A child process spoken to line by line; every line read is kept with its arrival time."""
 
-    def __init__(self, argv, name, log=None):
+    def __init__(self, argv, name, log=None, env=None, cwd=None):
         self.name = name
         self.log = log
         self.proc = subprocess.Popen(argv, stdin=subprocess.PIPE, stdout=subprocess.PIPE,
-                                     stderr=subprocess.STDOUT, text=True, bufsize=1)
+                                     stderr=subprocess.STDOUT, text=True, bufsize=1, env=env,
+                                     cwd=cwd)
         self.lines = queue.Queue()
         self.reader = threading.Thread(target=self._read, daemon=True)
         self.reader.start()
