@@ -22,9 +22,13 @@ const char* SCRIPT_HELP = R"(Script lines (one per line; '#' starts a comment):
   memory KB            resize the hash memory (tag 3)
   search [startpos | fen=FEN...] [moves=M1,M2,..] [depth=N] [infinite] [ponder]
          [time=CS] [inc=CS] [movestogo=N] [lines=N] [rootmoves] [stats] [mode=N] [options=N]
+         [nodes=N] [searchmoves=M1,M2,..] [bounds]
                        a search request (tag 4); moves in coordinate form (e2e4, e1g1, e7e8q,
                        0000 = null move); time is centiseconds on the side to move's clock and
-                       selects clock mode; depth selects depth mode; infinite analysis otherwise
+                       selects clock mode; depth selects depth mode; infinite analysis otherwise.
+                       The optional words after the time control: nodes (a node limit),
+                       searchmoves (the root moves to search), bounds (lines mark a score
+                       that is only a bound: lowerbound, upperbound)
   stop | ponderhit | exclude | newgame     tags 6, 7, 8, 10
   parameter [N]        tag 9 (without N: a record with no value)
   options NAME=VALUE[; NAME=VALUE..]   tag 11; the kind comes from the descriptor's option of
@@ -142,7 +146,7 @@ std::string parseExpectation(const std::vector<std::string>& t, Expectation& e, 
 
 std::string parseSearch(const std::vector<std::string>& t, control::SearchRequest& request) {
     control::PositionBlock base;  // bit 0 clear: the starting position
-    std::vector<std::string> moves;
+    std::vector<std::string> moves, searchMoves;
     auto& tc = request.timeControl;
     bool depthMode = false, clockMode = false, infinite = false, modeGiven = false;
     for (std::size_t i = 1; i < t.size(); ++i) {
@@ -159,20 +163,22 @@ std::string parseSearch(const std::vector<std::string>& t, control::SearchReques
             tc.options |= control::OPTION_ROOT_MOVE_REPORTS;
         } else if (tok == "stats") {
             tc.options |= control::OPTION_STATISTICS;
+        } else if (tok == "bounds") {
+            tc.reportFlags |= control::REPORT_SCORE_BOUNDS;
         } else if (!keyValue(tok, key, value)) {
             return "bad search word '" + tok + "'";
         } else if (key == "fen") {
             std::string fen = value;
             while (i + 1 < t.size() && t[i + 1].find('=') == std::string::npos &&
                    t[i + 1] != "infinite" && t[i + 1] != "ponder" && t[i + 1] != "rootmoves" &&
-                   t[i + 1] != "stats" && t[i + 1] != "startpos")
+                   t[i + 1] != "stats" && t[i + 1] != "bounds" && t[i + 1] != "startpos")
                 fen += " " + t[++i];
             std::string error;
             if (!hostlink::positionFromFen(fen, base, &error)) return error;
-        } else if (key == "moves") {
+        } else if (key == "moves" || key == "searchmoves") {
             std::istringstream list(value);
             for (std::string m; std::getline(list, m, ',');)
-                if (!m.empty()) moves.push_back(m);
+                if (!m.empty()) (key == "moves" ? moves : searchMoves).push_back(m);
         } else if (!parseInt(value, n)) {
             return "bad number in '" + tok + "'";
         } else if (key == "depth") {
@@ -192,6 +198,8 @@ std::string parseSearch(const std::vector<std::string>& t, control::SearchReques
             tc.mode = static_cast<std::int32_t>(n);
         } else if (key == "options") {
             tc.options = static_cast<std::int32_t>(n);
+        } else if (key == "nodes") {
+            tc.nodeLimit = n;
         } else {
             return "unknown search key '" + key + "'";
         }
@@ -207,6 +215,12 @@ std::string parseSearch(const std::vector<std::string>& t, control::SearchReques
         auto move = game.play(m);
         if (!move) return "bad move '" + m + "'";
         base.gameMoves.push_back(*move);
+    }
+    for (const std::string& m : searchMoves) {
+        hostlink::HostGame root = game;
+        auto move = root.play(m);
+        if (!move) return "bad search move '" + m + "'";
+        tc.searchMoves.push_back(*move);
     }
     request.position = base;
     return "";
