@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "hostlink/host_position.h"
+#include "hostlink/report_check.h"
 #include "tools/zuva-host/print.h"
 
 namespace zuva::tools {
@@ -48,6 +49,9 @@ Report kinds: status init-done exit-done memory-done started finished depth curr
   and the lists; at least this many lines for multipv and rootmoves; move number for currmove;
   =VALUE for exactly that depth or number of lines (wait depth =1: the start of a new pass).
 Every report is printed as one line: [ms since the last search message] kind values.
+Every report is checked against its record's layout: a wrong length or tag, or a nonzero word
+where the layout has 0 (a score's extra word may mark a bound after a search with bounds), is
+printed as "zuva-host: report layout: ..." and makes the run fail.
 )";
 
 namespace {
@@ -248,6 +252,11 @@ ScriptRunner::ScriptRunner(hostlink::ModuleConnection& connection, std::FILE* ou
 void ScriptRunner::printReport(const Report& report) {
     std::fprintf(out_, "[%lld] %s\n", static_cast<long long>(report.receivedMs - searchSentMs_),
                  hostlink::describeReport(report).c_str());
+    // Every report is checked against its record's layout as it is printed (once).
+    for (const std::string& fault : hostlink::reportLayoutFaults(report.bytes, boundsAsked_)) {
+        std::fprintf(out_, "zuva-host: report layout: %s\n", fault.c_str());
+        ++layoutFaults_;
+    }
     std::fflush(out_);
 }
 
@@ -267,7 +276,10 @@ void ScriptRunner::dispatch(const PayloadRecord& record) {
         collected_.add(record);
         return;
     }
-    if (dynamic_cast<const SearchMessage*>(&record)) searchSentMs_ = nowMs();
+    if (auto* search = dynamic_cast<const SearchMessage*>(&record)) {
+        searchSentMs_ = nowMs();
+        boundsAsked_ = search->request.timeControl.reportFlags & control::REPORT_SCORE_BOUNDS;
+    }
     connection_.send(record);
 }
 
@@ -454,7 +466,7 @@ int ScriptRunner::run(std::istream& in) {
         return 2;
     }
     drain(0);
-    return 0;
+    return layoutFaults_ > 0 ? 1 : 0;
 }
 
 }  // namespace zuva::tools
