@@ -20,13 +20,27 @@ constexpr std::uint32_t REPORT_INTERVAL_MS = 2000;
 
 Controller::Controller() : flags(core::runFlags(), core::limitFlags()), think_(flags, clock) {
     wakeEvent_.set();  // the reporting thread's first wait returns at once
-    // The search core polls the hard limit of the clock.
+    // The search core polls the hard limit of the clock and the node limit.
     core::setClockCheck(
-        [](void* arg) {
-            SearchClock& clock = *static_cast<SearchClock*>(arg);
-            return clock.CheckTime(clock.timeMaximum());
-        },
-        &clock);
+        [](void* arg) { return static_cast<Controller*>(arg)->searchLimitReached(); }, this);
+}
+
+// Thread 0, where the search core polls its clock. Short of the node limit the next poll is
+// brought forward to where the threads together would reach it, so that the search stops a few
+// nodes past the limit rather than up to a whole poll interval on every thread. While pondering
+// the limit, like the clock, only notes that the budget is spent.
+bool Controller::searchLimitReached() {
+    if (clock.CheckTime(clock.timeMaximum())) return true;
+    if (nodeLimit_ == 0) return false;
+    const std::uint64_t nodes = core::nodeCount();
+    if (nodes < nodeLimit_) {
+        core::pollWithin((nodeLimit_ - nodes) / std::uint64_t(core::threadsInUse()));
+        return false;
+    }
+    flags.setLimit(LIMIT_BUDGET_SPENT);
+    if (flags.run(RUN_PONDER)) return false;
+    flags.setLimit(LIMIT_TIME_STOP);
+    return true;
 }
 
 // Never destroyed: the reporting and worker threads may outlive the module's static objects.
@@ -157,7 +171,7 @@ void Controller::runSearchCommand() {
     const std::uint32_t now = platform::tickCount();
     clock.start(now);
     searchStart_.store(now);
-    think_.reset(tc.lines, tc.options & OPTION_ROOT_MOVE_REPORTS, now);
+    think_.reset(tc, now);
     core::setStatistics(false);
     // A ponder hit that came before this point is this search's too (see ponderHit).
     runningSearch_.store(taken.number);
@@ -181,6 +195,7 @@ void Controller::runSearchCommand() {
 void Controller::searchRequest(const SearchRequest& request) {
     const TimeControlBlock& tc = request.timeControl;
     const bool rootMoveReports = tc.options & OPTION_ROOT_MOVE_REPORTS;
+    nodeLimit_ = 0;
     sink_->resetForSearch(rootMoveReports);
     // Before an initialisation, after a shut-down or a failed allocation there are no tables
     // to search with: the search answers with its count alone, as one with no move does.
@@ -200,6 +215,11 @@ void Controller::searchRequest(const SearchRequest& request) {
     const TimeAllocation budget = allocateTime(tc, settings.contempt);
     clock.apply(budget);
     flags.setLimit(budget.limitFlags);
+    if (tc.nodeLimit > 0) {
+        nodeLimit_ = static_cast<std::uint64_t>(tc.nodeLimit);
+        // The countdown runs on from the last search: the first poll must come in time too.
+        core::pollWithin(nodeLimit_ / std::uint64_t(core::threadsInUse()));
+    }
 
     const SetupResult setup = setupPosition(request.position, lastBasePosition_, tablesClean.load(),
                                             core::mainThread(), core::rootState());

@@ -75,6 +75,9 @@ class Controller {
     void stopReporter();
 
     ThinkDriver& thinkDriver() { return think_; }
+    // The search core's poll: true when the clock's hard limit or the node limit stops the
+    // search.
+    bool searchLimitReached();
     std::uint32_t searchStartMs() const { return searchStart_.load(std::memory_order_relaxed); }
 
   private:
@@ -90,7 +93,8 @@ class Controller {
     HashMemory hash_;
     BasePosition lastBasePosition_;
     ThinkDriver think_;
-    SearchRequest request_;  // the running search's copy of its ring slot
+    SearchRequest request_;        // the running search's copy of its ring slot
+    std::uint64_t nodeLimit_ = 0;  // of the running search; 0 none (thread 0 reads it)
     std::atomic<std::uint32_t> searchStart_{0};
     // Numbers of requests (RequestRing order): the one whose search runs (0: none), and the
     // last one a ponder hit was sent for.

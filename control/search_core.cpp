@@ -63,6 +63,11 @@ void setClockCheck(bool (*check)(void*), void* arg) {
     C().context.control.checkTimeArg = arg;
 }
 
+void pollWithin(std::uint64_t nodes) {
+    std::int32_t& countdown = C().context.control.pollCountdown;
+    if (nodes < std::uint64_t(countdown)) countdown = static_cast<std::int32_t>(nodes);
+}
+
 void buildStaticTables() {
     BuildStaticTables();
 }
@@ -188,10 +193,16 @@ void stopSplitPoints() {
     search::StopSplitPoints(C().context.split);
 }
 
+std::uint64_t nodeCount() {
+    std::uint64_t n = 0;
+    for (const search::ThreadSlot& slot : C().context.slots)
+        n += slot.nodeCount.load(std::memory_order_relaxed);
+    return n;
+}
+
 Counts counts() {
     Counts n;
-    for (const search::ThreadSlot& slot : C().context.slots)
-        n.nodes += slot.nodeCount.load(std::memory_order_relaxed);
+    n.nodes = nodeCount();
     n.tablebaseHits = std::uint64_t(tablebases::tablebaseHits());
     return n;
 }

@@ -21,6 +21,9 @@ std::atomic<std::uint8_t>& runFlags();
 std::atomic<std::uint8_t>& limitFlags();
 // Installs the clock check the search calls every few thousand nodes.
 void setClockCheck(bool (*check)(void*), void* arg);
+// Brings thread 0's next poll forward to at most `nodes` nodes from now (thread 0 only: the
+// clock check and the search command thread before it searches).
+void pollWithin(std::uint64_t nodes);
 
 void buildStaticTables();
 // Thread 0's frames and the root bookkeeping beside them.
@@ -44,6 +47,7 @@ std::int32_t searchMove(board::PlyFrame& root, board::Move move);
 void stopSplitPoints();
 
 Counts counts();
+std::uint64_t nodeCount();  // of all threads
 void resetCounts();
 
 // The stored best move of a frame's position when the entry raised alpha, with its

@@ -91,6 +91,8 @@ inline constexpr std::int32_t MODE_DEPTH_ALT = 1 << 4;
 inline constexpr std::int32_t OPTION_THINK_LONGER = 1 << 0;
 inline constexpr std::int32_t OPTION_ROOT_MOVE_REPORTS = 1 << 4;
 inline constexpr std::int32_t OPTION_STATISTICS = 1 << 10;
+// reportFlags bits
+inline constexpr std::int32_t REPORT_SCORE_BOUNDS = 1 << 0;
 
 struct TimeControlBlock {
     ClockBlock primaryClock;      // the engine budgets its thinking time from this one
@@ -100,6 +102,13 @@ struct TimeControlBlock {
     std::int32_t ponder = 0;      // exactly 1: start as a ponder search
     std::int32_t mode = 0;        // MODE_* bits
     std::int32_t options = 0;     // OPTION_* bits
+    // Optional words after `options`, read up to the block's end: a host that ends the block
+    // with `options` leaves them out and searches without any of them.
+    std::int64_t nodeLimit = 0;  // the search stops once it has counted this many nodes; 0 none
+    // REPORT_SCORE_BOUNDS: a line's score record marks, in its otherwise zero extra word, a
+    // score that a search outside its window found to be only a bound.
+    std::int32_t reportFlags = 0;
+    std::vector<RequestMove> searchMoves;  // the root moves to search; empty: all of them
     bool operator==(const TimeControlBlock&) const = default;
 };
 

@@ -56,9 +56,13 @@ RequestMove moveToHost(Move m) {
             kPromotion[KindOf(m)]};
 }
 
-void ThinkDriver::reset(int lines, bool rootMoveReports, std::uint32_t reportStartMs) {
-    lines_ = std::max(lines, 1);
-    rootMoveReports_ = rootMoveReports;
+void ThinkDriver::reset(const TimeControlBlock& request, std::uint32_t reportStartMs) {
+    lines_ = std::max(request.lines, 1);
+    rootMoveReports_ = request.options & OPTION_ROOT_MOVE_REPORTS;
+    reportBounds_ = request.reportFlags & REPORT_SCORE_BOUNDS;
+    searchMoveCount_ =
+        static_cast<int>(std::min(request.searchMoves.size(), std::size(searchMoves_)));
+    std::copy_n(request.searchMoves.begin(), searchMoveCount_, searchMoves_);
     reportStart_ = reportStartMs;
     rootMoveCount_.store(0, std::memory_order_relaxed);
     passCount_.store(0, std::memory_order_relaxed);
@@ -90,7 +94,8 @@ void ThinkDriver::think(ReportSink& sink) {
     sink_ = &sink;
     clock_.start(platform::tickCount());
     principalVariation_[0] = 0;
-    rootMoveCount_.store(core::beginSearch(rootMoves_, rootScores_), std::memory_order_relaxed);
+    rootMoveCount_.store(keepSearchMoves(core::beginSearch(rootMoves_, rootScores_)),
+                         std::memory_order_relaxed);
     if (rootMoveCount_.load(std::memory_order_relaxed) == 0 || flags_.run(RUN_STOP)) return;
     passCount_.store(0, std::memory_order_relaxed);
     do {
@@ -125,7 +130,7 @@ void ThinkDriver::applyExclusions() {
     core::sortRootMoves(rootMoves_, rootScores_, count);
     if (pass < 256) excludedMoves_[pass] = rootMoves_[0];
     principalVariation_[0] = 0;
-    count = core::beginSearch(rootMoves_, rootScores_);
+    count = keepSearchMoves(core::beginSearch(rootMoves_, rootScores_));
     rootMoveCount_.store(count, std::memory_order_relaxed);
     if (pass >= count || pass >= 256) {
         passCount_.store(0, std::memory_order_relaxed);
@@ -201,6 +206,30 @@ bool ThinkDriver::iterate(int d) {
     }
     if (clock_.CheckTime(target / 2)) return false;
     return !flags_.run(RUN_STOP);
+}
+
+int ThinkDriver::keepSearchMoves(int count) {
+    if (searchMoveCount_ == 0) return count;
+    auto requested = [&](Move m) {
+        const RequestMove h = moveToHost(m);
+        for (int j = 0; j < searchMoveCount_; ++j) {
+            const RequestMove& r = searchMoves_[j];
+            if (r.from == h.from && r.to == h.to &&
+                (!h.promotionPiece || (r.promotionPiece & 7) == h.promotionPiece))
+                return true;
+        }
+        return false;
+    };
+    int kept = 0;
+    for (int i = 0; i < count; ++i) {
+        if (!requested(rootMoves_[i])) continue;
+        rootMoves_[kept] = rootMoves_[i];
+        rootScores_[kept] = rootScores_[i];
+        ++kept;
+    }
+    // None of them legal here: the restriction cannot be met, and every move is searched.
+    if (kept == 0) return count;
+    return kept;
 }
 
 Move ThinkDriver::fetchRootMove(int i) {
@@ -398,7 +427,8 @@ void ThinkDriver::buildLine(LineData& line) {
         line.moves[line.moveCount] = moveToHost(principalVariation_[line.moveCount]),
         ++line.moveCount;
     line.score = convertScore(bestScore_, clock_.contemptInEffect());
-    line.score.bound = scoreBound_;
+    // The bound travels only to a host that asked for it: for all others the word stays 0.
+    line.score.bound = reportBounds_ ? scoreBound_ : BOUND_EXACT;
     line.timeMs = sinceStart();
     rescanMaxDepth();
     line.depth = iterationDepth();

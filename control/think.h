@@ -23,8 +23,9 @@ class ThinkDriver {
 
     // Where the final reports go also when a search ends before thinking.
     void setSink(ReportSink* sink) { sink_ = sink; }
-    // Per-search reset; reportStart is the search start of the reports.
-    void reset(int lines, bool rootMoveReports, std::uint32_t reportStartMs);
+    // Per-search reset from the request's time control (lines, root-move reports, score
+    // bounds, the root moves to search); reportStart is the search start of the reports.
+    void reset(const TimeControlBlock& request, std::uint32_t reportStartMs);
     void think(ReportSink& sink);
     void sendFinalReports();
 
@@ -45,6 +46,9 @@ class ThinkDriver {
     bool iterate(int d);  // one iteration and the rules after it; false: stop iterating
     std::int32_t singleLineLoop(int d);
     std::int32_t multiLineLoop(int d);
+    // Keeps only the requested root moves, when any of them is among the count prepared ones;
+    // returns the count left.
+    int keepSearchMoves(int count);
     board::Move fetchRootMove(int i);
     void recordBest(std::int32_t score, ScoreBound bound);
     void recordLine(std::int32_t score, ScoreBound bound);
@@ -67,6 +71,9 @@ class ThinkDriver {
 
     int lines_ = 1;
     bool rootMoveReports_ = false;
+    bool reportBounds_ = false;
+    RequestMove searchMoves_[256] = {};
+    int searchMoveCount_ = 0;
     std::uint32_t reportStart_ = 0;
 
     board::Move* rootMoves_ = nullptr;

@@ -1,5 +1,6 @@
 #include "hostlink/reports.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -25,6 +26,9 @@ std::vector<Report> decodeBatch(const std::uint8_t* bytes, std::size_t length) {
         s.setPosition(start);
         Report report;
         report.tag = tag;
+        const std::size_t from = std::size_t(start - 4),
+                          to = std::min(std::size_t(end - 4), length);
+        if (from < to) report.bytes.assign(bytes + from, bytes + to);
         if (auto record = makeReport(tag)) {
             record->read(s);
             report.record = std::move(record);

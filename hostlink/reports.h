@@ -16,6 +16,7 @@ struct Report {
     std::shared_ptr<const host::ReportRecord> record;  // none for an unknown tag
     std::uint32_t batch = 0;                           // number of the batch it came in, from 1
     std::int64_t receivedMs = 0;                       // steady clock, when the batch arrived
+    std::vector<std::uint8_t> bytes;                   // the record as it came, length word first
 
     template <typename R>
     const R* as() const {

@@ -76,6 +76,8 @@ struct SearchOrder {
     int fixedDepth = 0;
     int ponder = 0;
     int mode = 0;
+    std::int64_t nodeLimit = 0;         // 0 none
+    std::vector<HostMove> searchMoves;  // the root moves to search; empty: all
 };
 
 // One line of analysis as reported (principal variation, list entry or current line).

@@ -248,6 +248,14 @@ bool Game::play(const std::string& move, std::string& error) {
     return true;
 }
 
+bool Game::wireMove(const std::string& move, HostMove& out, std::string& error) const {
+    auto p = state_->at();
+    Move m = 0;
+    if (!matchText(*p, move, m, error)) return false;
+    out = toHost(m);
+    return true;
+}
+
 bool Game::whiteToMove() const {
     return state_->current.side == board::kWhite;
 }

@@ -25,6 +25,8 @@ class Game {
     bool setFen(const std::string& fen, std::string& error);
     // Plays one move in long algebraic notation (e2e4, e7e8q, e1g1 for castling).
     bool play(const std::string& move, std::string& error);
+    // The wire form of a legal move of the current position, without playing it.
+    bool wireMove(const std::string& move, HostMove& out, std::string& error) const;
 
     bool whiteToMove() const;
     std::string fen() const;

@@ -63,7 +63,10 @@ GoParams parseGo(const std::string& args) {
         for (const Field& f : fields)
             if (w == f.name) field = &f;
         if (!field) {
-            go.problems.push_back("unknown go parameter '" + w + "'");
+            // The words up to the next known one are taken for the unknown word's values.
+            std::string text = w;
+            while (i + 1 < words.size() && !isKeyword(words[i + 1])) text += ' ' + words[++i];
+            go.unknown.push_back("unknown go parameter '" + text + "'");
             continue;
         }
         std::int64_t v = 0;
@@ -77,9 +80,29 @@ GoParams parseGo(const std::string& args) {
             go.problems.push_back(std::string("go ") + field->name + " must not be negative");
             continue;
         }
+        if (v == 0 && field->member == &GoParams::mate) {
+            go.problems.push_back("go mate needs a number of moves above 0");
+            continue;
+        }
         go.*(field->member) = v;
     }
     return go;
+}
+
+std::vector<HostMove> rootMoves(const GoParams& go, const Game& game,
+                                std::vector<std::string>& notes) {
+    std::vector<HostMove> moves;
+    for (const std::string& text : go.searchMoves) {
+        HostMove m;
+        std::string error;
+        if (game.wireMove(text, m, error))
+            moves.push_back(m);
+        else
+            notes.push_back("searchmoves: '" + text + "' " + error + "; left out");
+    }
+    if (moves.empty() && !go.searchMoves.empty())
+        notes.push_back("searchmoves: no legal move given; searching every move");
+    return moves;
 }
 
 int toCentiseconds(std::int64_t ms) {
@@ -90,9 +113,7 @@ int toCentiseconds(std::int64_t ms) {
 GoPlan planGo(const GoParams& go, bool whiteToMove, int overheadMs) {
     GoPlan plan;
     if (go.nodes) plan.stopAfterNodes = *go.nodes;
-    if (go.mate) plan.notes.push_back("go mate is not supported and is ignored");
-    if (!go.searchMoves.empty())
-        plan.notes.push_back("go searchmoves is not supported and is ignored");
+    if (go.mate) plan.mateIn = static_cast<int>(std::min<std::int64_t>(*go.mate, 1000));
 
     const auto& clock = whiteToMove ? go.wtime : go.btime;
     const auto& inc = whiteToMove ? go.winc : go.binc;
@@ -114,10 +135,10 @@ GoPlan planGo(const GoParams& go, bool whiteToMove, int overheadMs) {
         if (go.movestogo && *go.movestogo > 0)
             plan.movesToGo = static_cast<int>(std::min<std::int64_t>(*go.movestogo, 32767));
     } else {
-        // A bare `go` (or one with only unsupported limits) analyses until told to stop; a node
-        // limit alone analyses until the count is reached.
+        // A bare `go` analyses until told to stop; a node limit or a mate search alone analyses
+        // until the count is reached or the mate is found.
         plan.mode = kModeInfinite;
-        plan.holdBestMove = !go.nodes;
+        plan.holdBestMove = !go.nodes && !go.mate;
     }
     if (go.infinite || go.ponder) plan.holdBestMove = true;
     return plan;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "uci/engine_link.h"
+#include "uci/game.h"
 
 namespace zuva::uci {
 
@@ -15,7 +16,8 @@ struct GoParams {
     bool infinite = false;
     bool ponder = false;
     std::vector<std::string> searchMoves;
-    std::vector<std::string> problems;  // malformed or unknown parts, reported, then ignored
+    std::vector<std::string> problems;  // malformed values: the go is reported and not run
+    std::vector<std::string> unknown;   // unknown words (with the values after them): ignored
 };
 
 GoParams parseGo(const std::string& args);
@@ -30,14 +32,21 @@ struct GoPlan {
     int ponder = 0;
     bool holdBestMove = false;      // infinite and ponder: bestmove waits for stop or ponderhit
     std::int64_t stopAfterMs = -1;  // movetime: zuva stops the search itself
-    // nodes: zuva stops the search at the first report that counts this many; the engine
-    // reports at each new depth and line and every two seconds, so the count is overshot.
+    // nodes: the engine stops its search a few nodes past the limit; zuva also stops it at the
+    // first report that counts this many, should the engine not know the limit.
     std::int64_t stopAfterNodes = -1;
-    std::vector<std::string> notes;  // unsupported parameters, for info string lines
+    // mate: zuva stops the search once a line proves a mate in this many moves or fewer (the
+    // engine also ends a search of its own accord once a mate is its best line).
+    int mateIn = 0;
 };
 
 // overheadMs is taken off the side to move's clock: the time the GUI and the pipe lose per move.
 GoPlan planGo(const GoParams& go, bool whiteToMove, int overheadMs = 0);
+
+// The wire form of the searchmoves that are legal in game; each one that is not is named in
+// notes. Empty when none is given or none is legal (then every move is searched).
+std::vector<HostMove> rootMoves(const GoParams& go, const Game& game,
+                                std::vector<std::string>& notes);
 
 // Centiseconds from milliseconds, clamped to the wire's 32-bit range and never negative.
 int toCentiseconds(std::int64_t ms);

@@ -160,6 +160,10 @@ class ModuleLink final : public EngineLink {
         r.timeControl.fixedDepth = order.fixedDepth;
         r.timeControl.ponder = order.ponder;
         r.timeControl.mode = order.mode;
+        r.timeControl.nodeLimit = order.nodeLimit;
+        for (const HostMove& m : order.searchMoves) r.timeControl.searchMoves.push_back(toWire(m));
+        // zuva shows the bound of a line searched outside its window (lowerbound, upperbound).
+        r.timeControl.reportFlags = control::REPORT_SCORE_BOUNDS;
         connection_.send(message);
     }
     void stop() override { connection_.sendEmpty(host::MSG_STOP); }

@@ -290,8 +290,11 @@ void Session::onGo(const std::string& args) {
         for (const std::string& p : params.problems) sayLocked("info string " + p + "; go ignored");
         return;
     }
+    for (const std::string& u : params.unknown) sayLocked("info string " + u + " ignored");
     GoPlan plan = planGo(params, game_.whiteToMove(), options_.moveOverheadMs());
-    for (const std::string& n : plan.notes) sayLocked("info string " + n);
+    std::vector<std::string> notes;
+    std::vector<HostMove> searchMoves = rootMoves(params, game_, notes);
+    for (const std::string& n : notes) sayLocked("info string " + n);
 
     searchGame_ = game_;
     lastPv_.clear();
@@ -307,6 +310,7 @@ void Session::onGo(const std::string& args) {
     progressAskedAt_ = searchStart_;
     stopDeadline_ = Clock::time_point::max();
     stopAfterNodes_ = plan.stopAfterNodes;
+    mateIn_ = plan.mateIn;
 
     if (searchGame_.legalMoves().empty()) {
         // Mate or stalemate: nothing to search.
@@ -331,6 +335,8 @@ void Session::onGo(const std::string& args) {
     order.fixedDepth = plan.fixedDepth;
     order.ponder = plan.ponder;
     order.lines = options_.multiPv();
+    if (plan.stopAfterNodes >= 0) order.nodeLimit = std::max<std::int64_t>(plan.stopAfterNodes, 1);
+    order.searchMoves = std::move(searchMoves);
     if (plan.stopAfterMs >= 0)
         stopDeadline_ = searchStart_ + std::chrono::milliseconds(plan.stopAfterMs);
     searching_ = true;
@@ -343,6 +349,13 @@ void Session::onGo(const std::string& args) {
 // A ponder search runs on the opponent's time: its nodes count only after the ponder hit.
 void Session::stopAtNodeLimit(std::int64_t nodes) {
     if (searching_ && !pondering_ && stopAfterNodes_ >= 0 && nodes >= stopAfterNodes_)
+        sendStopOnce();
+}
+
+// A mate in mateIn_ moves or fewer is proven by an exact score or by a lower bound.
+void Session::stopAtMate(const ReportLine& line) {
+    if (searching_ && !pondering_ && mateIn_ > 0 && (line.scoreKind & 0xFFFF) == 2 &&
+        line.scoreValue > 0 && line.scoreValue <= mateIn_ && line.scoreBound != 2)
         sendStopOnce();
 }
 
@@ -573,6 +586,7 @@ void Session::processBatch(const ReportBatch& batch) {
                     order.mode = kModeDepth;
                     order.fixedDepth = 1;
                     order.ponder = 0;
+                    order.nodeLimit = 0;
                     stopSentAt_ = Clock::now();  // bounded like a stopped search
                     link_.search(order);
                     break;
@@ -621,6 +635,7 @@ void Session::processBatch(const ReportBatch& batch) {
                 }
                 lastPvInfo_ = std::move(text);
                 stopAtNodeLimit(r.line.nodes);
+                stopAtMate(r.line);
                 break;
             }
             case Report::Kind::MultiPv: {
@@ -632,7 +647,10 @@ void Session::processBatch(const ReportBatch& batch) {
                     std::vector<std::string> pv = searchGame_.uciLine(l.moves);
                     if (pv.empty()) continue;
                     if (index == 0) lastPv_ = l.moves;
-                    if (index == 0) stopAtNodeLimit(l.nodes);
+                    if (index == 0) {
+                        stopAtNodeLimit(l.nodes);
+                        stopAtMate(l);
+                    }
                     noteReply(pv);
                     if (!text.empty()) text += '\n';
                     text += pvInfo(l, ++index, pv);

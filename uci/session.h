@@ -79,6 +79,7 @@ class Session {
     void askProgress();   // with mutex_ held: asks for a count when none was said lately
     void sendStopOnce();  // with mutex_ held: one stop per search, timed from here
     void stopAtNodeLimit(std::int64_t nodes);  // with mutex_ held: go nodes reached
+    void stopAtMate(const ReportLine& line);   // with mutex_ held: go mate proven
     void say(const std::string& line);
     void sayLocked(const std::string& line);  // with mutex_ held
     void infoString(const std::string& text);
@@ -135,6 +136,7 @@ class Session {
     Clock::time_point searchStart_;
     Clock::time_point stopDeadline_ = Clock::time_point::max();
     std::int64_t stopAfterNodes_ = -1;  // go nodes
+    int mateIn_ = 0;                    // go mate
     Game searchGame_;
     SearchOrder searchOrder_;
     bool lineReported_ = false;  // a line arrived, legal or not

@@ -70,9 +70,11 @@ void readClockBlock(MessageStream& stream, control::ClockBlock& c) {
     readListed(stream, CLOCK_BLOCK_TYPE, c, kClockFields);
 }
 
-// The words after the two clock records.
+// The words after the two clock records; a block that ends after `options` reads the optional
+// fields as 0 and an empty move list.
 constexpr auto kTimeControlWords = [](auto& t, auto&& field) {
     field(t.lines), field(t.fixedDepth), field(t.ponder), field(t.mode), field(t.options);
+    field(t.nodeLimit), field(t.reportFlags), field(t.searchMoves);
 };
 
 void writeTimeControlBlock(MessageStream& stream, const control::TimeControlBlock& t) {

@@ -42,7 +42,8 @@ inline constexpr std::int32_t ORIGIN_COMMAND = 2;
 // ScoreRecord kinds.
 inline constexpr std::int32_t SCORE_CENTIPAWNS = 1;
 inline constexpr std::int32_t SCORE_MATE = 2;
-// The score record's extra word: an exact score, or the bound a failed aspiration search gave.
+// The score record's extra word: 0, unless the search request asked for the bounds
+// (REPORT_SCORE_BOUNDS); then an exact score, or the bound a failed aspiration search gave.
 inline constexpr std::int32_t SCORE_EXACT = 0;
 inline constexpr std::int32_t SCORE_LOWER_BOUND = 1;
 inline constexpr std::int32_t SCORE_UPPER_BOUND = 2;

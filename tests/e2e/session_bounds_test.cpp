@@ -1,4 +1,5 @@
-// Lines from searches outside their aspiration window carry the bound they found.
+// Lines from searches outside their aspiration window carry the bound they found, for a host
+// that asks for it.
 #include <gtest/gtest.h>
 
 #include "tests/e2e/session_runner.h"
@@ -14,10 +15,11 @@ bool hasBound(const ReportLine& r) {
 // The pawn breakthrough b6: at depth 10 the search first sees a pawn queen, and the score
 // leaps past window after window. A small tree (some 90 000 nodes), so sanitizer builds end
 // in time too.
+const std::string BREAKTHROUGH = "search depth=10 fen=6k1/ppp5/8/PPP5/8/8/8/6K1 w - - 0 1";
+
+// A host that asks for them (zuva does) sees the bounds.
 TEST(Bounds, FailedWindowsAreMarkedAndTheLastLineIsExact) {
-    const Session s =
-        run("search depth=10 fen=6k1/ppp5/8/PPP5/8/8/8/6K1 w - - 0 1\n"
-            "wait finished timeout=100000\n");
+    const Session s = run(BREAKTHROUGH + " bounds\nwait finished timeout=100000\n");
     int bounded = 0;
     const ReportLine* last = nullptr;
     for (const ReportLine& r : s.reports)
@@ -25,6 +27,23 @@ TEST(Bounds, FailedWindowsAreMarkedAndTheLastLineIsExact) {
     ASSERT_NE(last, nullptr) << s.output;
     EXPECT_GT(bounded, 0) << s.output;
     EXPECT_FALSE(hasBound(*last)) << s.output;
+    EXPECT_EQ(last->firstMove(), "b5b6") << s.output;
+}
+
+// Any other host sees the score record as it always was: its extra word 0 in every line (the
+// zuva-host run fails on any other value) and the same lines otherwise.
+TEST(Bounds, OnlyAHostThatAsksSeesThem) {
+    const Session s = run(BREAKTHROUGH + "\nwait finished timeout=100000\n");
+    int lines = 0;
+    const ReportLine* last = nullptr;
+    for (const ReportLine& r : s.reports) {
+        if (r.kind != "pv") continue;
+        ++lines;
+        last = &r;
+        EXPECT_FALSE(hasBound(r)) << r.text;
+    }
+    ASSERT_NE(last, nullptr) << s.output;
+    EXPECT_GT(lines, 1) << s.output;
     EXPECT_EQ(last->firstMove(), "b5b6") << s.output;
 }
 

@@ -175,6 +175,9 @@ control::SearchRequest sampleRequest() {
     t.ponder = 1;
     t.mode = 1;
     t.options = 0x410;
+    t.nodeLimit = 0x123456789LL;
+    t.reportFlags = control::REPORT_SCORE_BOUNDS;
+    t.searchMoves = {{12, 28, 0x20, 0}, {6, 23, 0, 0}};
     r.extraMoves.carriedWord0 = 11;
     r.extraMoves.carriedWord1 = 12;
     r.extraMoves.moves = {{1, 2, 3, 4}};
@@ -231,6 +234,35 @@ TEST(HostChannel, BoardRecordRules) {
     EXPECT_EQ(p.halfmoveClock, 0);
     // The missing blocks read as defaults.
     EXPECT_EQ(c.channel.search.request.timeControl.lines, 0);
+}
+
+// A time-control block that ends with `options`, as a host writes it that knows nothing of the
+// optional fields after it: no node limit, no bound marks, every root move, also when the last
+// search message set them all.
+TEST(HostChannel, TimeControlBlockEndingWithItsOptionsHasNoLimits) {
+    TagChannel c;
+    SearchMessage m;
+    m.request = sampleRequest();
+    c.send(message(1, [&](MessageStream& s) { m.write(s); }));
+    c.send(message(1, [&](MessageStream& s) {
+        s.beginWriteRecord();
+        s.writeInt32(MSG_SEARCH);
+        writePositionBlock(s, m.request.position);
+        s.beginWriteRecord();
+        s.writeInt32(TIME_CONTROL_BLOCK_TYPE);
+        writeClockBlock(s, m.request.timeControl.primaryClock);
+        writeClockBlock(s, m.request.timeControl.secondaryClock);
+        for (std::int32_t w : {3, 12, 1, 1, 0x410}) s.writeInt32(w);
+        s.endWriteRecord();
+        writeExtraMoveBlock(s, m.request.extraMoves);
+        s.endWriteRecord();
+    }));
+    const control::TimeControlBlock& t = c.channel.search.request.timeControl;
+    EXPECT_EQ(t.options, 0x410);
+    EXPECT_EQ(t.nodeLimit, 0);
+    EXPECT_EQ(t.reportFlags, 0);
+    EXPECT_TRUE(t.searchMoves.empty());
+    EXPECT_EQ(c.channel.search.request.extraMoves.moves, m.request.extraMoves.moves);
 }
 
 TEST(HostChannel, WrongPayloadTagResetsButTheCommandStillRuns) {

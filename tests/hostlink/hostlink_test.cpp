@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "hostlink/host_position.h"
 #include "hostlink/messages.h"
 #include "hostlink/module_connection.h"
+#include "hostlink/report_check.h"
 #include "hostlink/reports.h"
 #include "platform/platform.h"
 
@@ -155,6 +157,84 @@ TEST(Reports, BatchOfEveryKindDecodes) {
     EXPECT_EQ(reports[3].as<LineListReport>()->entryCount, 1);
     EXPECT_EQ(reports[4].record, nullptr);
     EXPECT_EQ(describeReport(reports[4]), "unknown tag=30");
+}
+
+std::vector<std::uint8_t> recordBytes(const ReportRecord& r) {
+    MessageStream s;
+    r.write(s);
+    return {s.payload(), s.payload() + s.dataLength()};
+}
+
+// The host's own check of report bytes: each zero word of each record, also inside the lines
+// and lists, and the lengths.
+TEST(Reports, LayoutCheckFindsEveryNonzeroZeroWord) {
+    auto line = [](auto spoil) {
+        auto l = std::make_unique<PvLineReport>();
+        l->moves = {{12, 28, 0, 0}, {51, 35, 0, 0}};
+        l->scoreRecord.kind = SCORE_CENTIPAWNS;
+        spoil(*l);
+        return l;
+    };
+    auto list = [&](auto spoil) {
+        auto l = std::make_unique<LineListReport>(REPORT_MULTI_LINE);
+        l->addLine(*line([](PvLineReport&) {}));
+        auto second = line(spoil);
+        second->moves[0].to = 20;
+        l->addLine(*second);
+        return l;
+    };
+    auto one = [](auto record, auto spoil) {
+        spoil(*record);
+        return std::unique_ptr<ReportRecord>(std::move(record));
+    };
+    const auto sound = [](auto&) {};
+    struct Case {
+        std::unique_ptr<ReportRecord> record;
+        const char* fault;  // "" none
+        bool boundsAsked = false;
+    };
+    Case cases[] = {
+        {line(sound), ""},
+        {list(sound), ""},
+        {one(std::make_unique<DepthRecord>(), [](DepthRecord& r) { r.zeroWord = 3; }),
+         "depth: depth record's second word is 3, not 0"},
+        {one(std::make_unique<CountRecord>(), [](CountRecord& r) { r.zeroWord = 1; }),
+         "count: count record's second value is 1"},
+        {one(std::make_unique<CountRecord>(), [](CountRecord& r) { r.fourthValue = 9; }),
+         "count: count record's fourth value is 9"},
+        {one(std::make_unique<TimeRecord>(), [](TimeRecord& r) { r.zeroWord = 5; }),
+         "time: time record's second word is 5"},
+        {one(std::make_unique<CurrentMoveRecord>(),
+             [](CurrentMoveRecord& r) { r.move.moveFlags = 0x20; }),
+         "currmove: move 0-0 has flag byte 32"},
+        {line([](PvLineReport& l) { l.scoreRecord.extra = SCORE_LOWER_BOUND; }),
+         "pv: score record: score record's extra word is 1, not 0"},
+        {line([](PvLineReport& l) { l.scoreRecord.extra = SCORE_UPPER_BOUND; }), "", true},
+        {line([](PvLineReport& l) { l.scoreRecord.extra = 3; }), "extra word is 3", true},
+        {line([](PvLineReport& l) { l.moves[1].moveFlags = 0x40; }),
+         "pv: move 51-35 has flag byte 64"},
+        {line([](PvLineReport& l) { l.depthRecord.zeroWord = 1; }),
+         "pv: depth record: depth record's second word is 1"},
+        {list([](PvLineReport& l) { l.countRecord.fourthValue = 2; }),
+         "multipv entry 2: count record: count record's fourth value is 2"},
+    };
+    for (const Case& c : cases) {
+        const std::vector<std::string> faults =
+            reportLayoutFaults(recordBytes(*c.record), c.boundsAsked);
+        if (!*c.fault) {
+            EXPECT_TRUE(faults.empty()) << faults.front();
+            continue;
+        }
+        // (A list's summary takes the count of its deepest line: the fault shows there too.)
+        ASSERT_FALSE(faults.empty()) << c.fault;
+        EXPECT_NE(faults[0].find(c.fault), std::string::npos) << faults[0];
+    }
+    // A record of the wrong length for its tag.
+    std::vector<std::uint8_t> shortTime = recordBytes(TimeRecord());
+    shortTime[0] = 8;
+    shortTime.resize(12);
+    EXPECT_EQ(reportLayoutFaults(shortTime, false),
+              std::vector<std::string>{"time: length 8, not 12"});
 }
 
 // Report moves carry the promotion piece with a flag byte of 0; the letter follows the piece.

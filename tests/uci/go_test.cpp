@@ -48,14 +48,42 @@ TEST(Go, PlansEachKindOfSearch) {
     }
 }
 
-TEST(Go, UnsupportedLimitsAreNamedNotHonoured) {
-    GoPlan p = planGo(parseGo("nodes 10000 mate 3 searchmoves e2e4 d2d4 depth 4"), true);
-    ASSERT_EQ(p.notes.size(), 2u);
-    EXPECT_NE(p.notes[0].find("mate"), std::string::npos);
-    EXPECT_NE(p.notes[1].find("searchmoves"), std::string::npos);
+TEST(Go, NodeMateAndSearchmovesLimitsAreCarried) {
+    GoParams g = parseGo("nodes 10000 mate 3 searchmoves e2e4 d2d4 depth 4");
+    EXPECT_TRUE(g.problems.empty());
+    EXPECT_TRUE(g.unknown.empty());
+    GoPlan p = planGo(g, true);
     EXPECT_EQ(p.mode, kModeDepth);
     EXPECT_EQ(p.stopAfterNodes, 10000);
-    EXPECT_EQ(parseGo("searchmoves e2e4 d2d4 depth 4").searchMoves.size(), 2u);
+    EXPECT_EQ(p.mateIn, 3);
+    EXPECT_EQ(g.searchMoves, (std::vector<std::string>{"e2e4", "d2d4"}));
+    // A mate search alone ends by itself: its best move is not held.
+    EXPECT_FALSE(planGo(parseGo("mate 2"), true).holdBestMove);
+    EXPECT_TRUE(planGo(parseGo("mate 2 infinite"), true).holdBestMove);
+
+    // Only the legal moves go to the engine, in their wire form; none legal: every move.
+    Game game;
+    std::vector<std::string> notes;
+    std::vector<HostMove> moves = rootMoves(parseGo("searchmoves e2e4 e2e5 g1f3"), game, notes);
+    ASSERT_EQ(moves.size(), 2u);
+    EXPECT_EQ(moveText(moves[0]), "e2e4");
+    EXPECT_EQ(moves[0].flags, kDoublePushFlag);
+    EXPECT_EQ(moveText(moves[1]), "g1f3");
+    ASSERT_EQ(notes.size(), 1u);
+    EXPECT_NE(notes[0].find("'e2e5'"), std::string::npos);
+    notes.clear();
+    EXPECT_TRUE(rootMoves(parseGo("searchmoves e7e5"), game, notes).empty());
+    ASSERT_EQ(notes.size(), 2u);
+    EXPECT_NE(notes[1].find("searching every move"), std::string::npos);
+}
+
+TEST(Go, UnknownWordsAreIgnoredWithTheirValues) {
+    GoParams g = parseGo("wtime 1000 btime 1000 fast 3 x movestogo 5 turbo");
+    EXPECT_TRUE(g.problems.empty());
+    EXPECT_EQ(g.unknown, (std::vector<std::string>{"unknown go parameter 'fast 3 x'",
+                                                   "unknown go parameter 'turbo'"}));
+    EXPECT_EQ(g.wtime, 1000);
+    EXPECT_EQ(g.movestogo, 5);
 }
 
 TEST(Go, MalformedParametersAreReportedAndSkipped) {
@@ -67,7 +95,7 @@ TEST(Go, MalformedParametersAreReportedAndSkipped) {
         {"depth x", "depth needs a number"},
         {"depth -3", "must not be negative"},
         {"wtime 1e5", "wtime needs a number"},
-        {"fast", "unknown go parameter 'fast'"},
+        {"mate 0", "mate needs a number of moves above 0"},
         {"movetime 99999999999999999999", "movetime needs a number"},
     };
     for (const Case& c : cases) {
@@ -76,7 +104,7 @@ TEST(Go, MalformedParametersAreReportedAndSkipped) {
         EXPECT_NE(g.problems[0].find(c.problem), std::string::npos) << g.problems[0];
     }
     // The good parts of a partly bad command still count.
-    GoParams g = parseGo("depth 6 bogus");
+    GoParams g = parseGo("depth 6 movetime x");
     EXPECT_EQ(g.depth, 6);
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "hostlink/host_position.h"
+#include "hostlink/report_check.h"
 #include "tools/zuva-host/print.h"
 
 namespace zuva::tools {
@@ -22,9 +23,13 @@ const char* SCRIPT_HELP = R"(Script lines (one per line; '#' starts a comment):
   memory KB            resize the hash memory (tag 3)
   search [startpos | fen=FEN...] [moves=M1,M2,..] [depth=N] [infinite] [ponder]
          [time=CS] [inc=CS] [movestogo=N] [lines=N] [rootmoves] [stats] [mode=N] [options=N]
+         [nodes=N] [searchmoves=M1,M2,..] [bounds]
                        a search request (tag 4); moves in coordinate form (e2e4, e1g1, e7e8q,
                        0000 = null move); time is centiseconds on the side to move's clock and
-                       selects clock mode; depth selects depth mode; infinite analysis otherwise
+                       selects clock mode; depth selects depth mode; infinite analysis otherwise.
+                       The optional words after the time control: nodes (a node limit),
+                       searchmoves (the root moves to search), bounds (lines mark a score
+                       that is only a bound: lowerbound, upperbound)
   stop | ponderhit | exclude | newgame     tags 6, 7, 8, 10
   parameter [N]        tag 9 (without N: a record with no value)
   options NAME=VALUE[; NAME=VALUE..]   tag 11; the kind comes from the descriptor's option of
@@ -44,6 +49,9 @@ Report kinds: status init-done exit-done memory-done started finished depth curr
   and the lists; at least this many lines for multipv and rootmoves; move number for currmove;
   =VALUE for exactly that depth or number of lines (wait depth =1: the start of a new pass).
 Every report is printed as one line: [ms since the last search message] kind values.
+Every report is checked against its record's layout: a wrong length or tag, or a nonzero word
+where the layout has 0 (a score's extra word may mark a bound after a search with bounds), is
+printed as "zuva-host: report layout: ..." and makes the run fail.
 )";
 
 namespace {
@@ -142,7 +150,7 @@ std::string parseExpectation(const std::vector<std::string>& t, Expectation& e, 
 
 std::string parseSearch(const std::vector<std::string>& t, control::SearchRequest& request) {
     control::PositionBlock base;  // bit 0 clear: the starting position
-    std::vector<std::string> moves;
+    std::vector<std::string> moves, searchMoves;
     auto& tc = request.timeControl;
     bool depthMode = false, clockMode = false, infinite = false, modeGiven = false;
     for (std::size_t i = 1; i < t.size(); ++i) {
@@ -159,20 +167,22 @@ std::string parseSearch(const std::vector<std::string>& t, control::SearchReques
             tc.options |= control::OPTION_ROOT_MOVE_REPORTS;
         } else if (tok == "stats") {
             tc.options |= control::OPTION_STATISTICS;
+        } else if (tok == "bounds") {
+            tc.reportFlags |= control::REPORT_SCORE_BOUNDS;
         } else if (!keyValue(tok, key, value)) {
             return "bad search word '" + tok + "'";
         } else if (key == "fen") {
             std::string fen = value;
             while (i + 1 < t.size() && t[i + 1].find('=') == std::string::npos &&
                    t[i + 1] != "infinite" && t[i + 1] != "ponder" && t[i + 1] != "rootmoves" &&
-                   t[i + 1] != "stats" && t[i + 1] != "startpos")
+                   t[i + 1] != "stats" && t[i + 1] != "bounds" && t[i + 1] != "startpos")
                 fen += " " + t[++i];
             std::string error;
             if (!hostlink::positionFromFen(fen, base, &error)) return error;
-        } else if (key == "moves") {
+        } else if (key == "moves" || key == "searchmoves") {
             std::istringstream list(value);
             for (std::string m; std::getline(list, m, ',');)
-                if (!m.empty()) moves.push_back(m);
+                if (!m.empty()) (key == "moves" ? moves : searchMoves).push_back(m);
         } else if (!parseInt(value, n)) {
             return "bad number in '" + tok + "'";
         } else if (key == "depth") {
@@ -192,6 +202,8 @@ std::string parseSearch(const std::vector<std::string>& t, control::SearchReques
             tc.mode = static_cast<std::int32_t>(n);
         } else if (key == "options") {
             tc.options = static_cast<std::int32_t>(n);
+        } else if (key == "nodes") {
+            tc.nodeLimit = n;
         } else {
             return "unknown search key '" + key + "'";
         }
@@ -207,6 +219,12 @@ std::string parseSearch(const std::vector<std::string>& t, control::SearchReques
         auto move = game.play(m);
         if (!move) return "bad move '" + m + "'";
         base.gameMoves.push_back(*move);
+    }
+    for (const std::string& m : searchMoves) {
+        hostlink::HostGame root = game;
+        auto move = root.play(m);
+        if (!move) return "bad search move '" + m + "'";
+        tc.searchMoves.push_back(*move);
     }
     request.position = base;
     return "";
@@ -234,6 +252,11 @@ ScriptRunner::ScriptRunner(hostlink::ModuleConnection& connection, std::FILE* ou
 void ScriptRunner::printReport(const Report& report) {
     std::fprintf(out_, "[%lld] %s\n", static_cast<long long>(report.receivedMs - searchSentMs_),
                  hostlink::describeReport(report).c_str());
+    // Every report is checked against its record's layout as it is printed (once).
+    for (const std::string& fault : hostlink::reportLayoutFaults(report.bytes, boundsAsked_)) {
+        std::fprintf(out_, "zuva-host: report layout: %s\n", fault.c_str());
+        ++layoutFaults_;
+    }
     std::fflush(out_);
 }
 
@@ -253,7 +276,10 @@ void ScriptRunner::dispatch(const PayloadRecord& record) {
         collected_.add(record);
         return;
     }
-    if (dynamic_cast<const SearchMessage*>(&record)) searchSentMs_ = nowMs();
+    if (auto* search = dynamic_cast<const SearchMessage*>(&record)) {
+        searchSentMs_ = nowMs();
+        boundsAsked_ = search->request.timeControl.reportFlags & control::REPORT_SCORE_BOUNDS;
+    }
     connection_.send(record);
 }
 
@@ -440,7 +466,7 @@ int ScriptRunner::run(std::istream& in) {
         return 2;
     }
     drain(0);
-    return 0;
+    return layoutFaults_ > 0 ? 1 : 0;
 }
 
 }  // namespace zuva::tools

@@ -34,6 +34,8 @@ class ScriptRunner {
     bool collecting_ = false;  // between "message" and "end"
     hostlink::MessageBuilder collected_;
     std::deque<hostlink::Report> unclaimed_;  // printed since the last wait or expect
+    bool boundsAsked_ = false;                // the last search asked for the score bounds
+    int layoutFaults_ = 0;                    // reports whose bytes break their record's layout
 };
 
 }  // namespace zuva::tools

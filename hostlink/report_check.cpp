@@ -1,0 +1,190 @@
+#include "hostlink/report_check.h"
+
+#include <cstdio>
+
+#include "hostlink/reports.h"
+
+namespace zuva::hostlink {
+
+namespace {
+
+std::string format(const char* fmt, auto... args) {
+    char buffer[256];
+    std::snprintf(buffer, sizeof buffer, fmt, args...);
+    return buffer;
+}
+
+// One record inside the bytes: [begin, end) covers the length word and what it counts.
+struct Span {
+    const std::uint8_t* begin = nullptr;
+    const std::uint8_t* end = nullptr;
+    std::size_t size() const { return std::size_t(end - begin); }
+};
+
+std::uint32_t word(const std::uint8_t* p) {
+    return std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8 | std::uint32_t(p[2]) << 16 |
+           std::uint32_t(p[3]) << 24;
+}
+
+std::uint64_t wide(const std::uint8_t* p) {
+    return std::uint64_t(word(p)) | std::uint64_t(word(p + 4)) << 32;
+}
+
+class Checker {
+  public:
+    Checker(bool boundsAsked, std::vector<std::string>& faults)
+        : boundsAsked_(boundsAsked), faults_(faults) {}
+
+    // The record at `at` inside `outer`, or an empty span (and a fault) when it does not fit.
+    Span next(const Span& outer, const std::uint8_t*& at, const std::string& where) {
+        if (outer.end - at < 8) {
+            fault(where, "missing");
+            return {};
+        }
+        const std::uint32_t length = word(at);
+        if (length < 4 || length > std::size_t(outer.end - at) - 4) {
+            fault(where, format("length %u does not fit", length));
+            return {};
+        }
+        Span s{at, at + 4 + length};
+        at = s.end;
+        return s;
+    }
+
+    void record(const Span& r, const std::string& where, std::int32_t wantTag = 0) {
+        if (r.size() < 8) return;
+        const std::int32_t tag = std::int32_t(word(r.begin + 4));
+        if (wantTag && tag != wantTag) return fault(where, format("tag %d, not %d", tag, wantTag));
+        const std::uint8_t* body = r.begin + 8;
+        const std::size_t length = r.size() - 4;
+        auto sized = [&](std::size_t want) {
+            if (length == want) return true;
+            fault(where, format("length %zu, not %zu", length, want));
+            return false;
+        };
+        switch (tag) {
+            case 1:
+                sized(12);
+                break;
+            case 2:
+            case 3:
+            case 4:
+            case 5:
+            case 6:
+                sized(4);
+                break;
+            case 7:  // depth, 0, selective depth
+                if (sized(16)) zero32(body + 4, where, "depth record's second word");
+                break;
+            case 8:  // move number, move count, move
+                if (sized(16)) move(body + 8, where);
+                break;
+            case 9:  // nodes, 0, tablebase hits, 0 (64-bit each)
+                if (sized(36)) {
+                    zero64(body + 8, where, "count record's second value");
+                    zero64(body + 24, where, "count record's fourth value");
+                }
+                break;
+            case 10:  // value, kind, extra
+                if (sized(16)) score(word(body + 8), where);
+                break;
+            case 11:  // milliseconds, 0
+                if (sized(12)) zero32(body + 4, where, "time record's second word");
+                break;
+            case 12:
+            case 13:
+                line(r, where);
+                break;
+            case 14:
+            case 15:
+                list(r, where);
+                break;
+            case 22:
+                sized(4 + 0x18000);
+                break;
+            default:
+                fault(where, format("unknown tag %d", tag));
+        }
+    }
+
+  private:
+    void fault(const std::string& where, const std::string& what) {
+        faults_.push_back(where + ": " + what);
+    }
+    void zero32(const std::uint8_t* p, const std::string& where, const char* name) {
+        if (word(p)) fault(where, format("%s is %u, not 0", name, word(p)));
+    }
+    void zero64(const std::uint8_t* p, const std::string& where, const char* name) {
+        if (wide(p))
+            fault(where,
+                  format("%s is %llu, not 0", name, static_cast<unsigned long long>(wide(p))));
+    }
+    // A reported move: from, to, a zero flag byte, the promotion piece.
+    void move(const std::uint8_t* p, const std::string& where) {
+        if (p[2]) fault(where, format("move %u-%u has flag byte %u, not 0", p[0], p[1], p[2]));
+    }
+    void score(std::uint32_t extra, const std::string& where) {
+        if (extra == 0 || (boundsAsked_ && (extra == 1 || extra == 2))) return;
+        fault(where, format("score record's extra word is %u, not 0", extra));
+    }
+
+    // Moves as a word list, then the time, score, depth and count records.
+    void line(const Span& r, const std::string& where) {
+        const std::uint8_t* at = r.begin + 8;
+        const Span moves = next(r, at, where + ": moves");
+        if (moves.size() >= 8) {
+            const std::uint32_t count = word(moves.begin + 4);
+            if (count > (moves.size() - 8) / 4)
+                fault(where, format("%u moves in a list of %zu bytes", count, moves.size()));
+            else
+                for (std::uint32_t i = 0; i < count; ++i) move(moves.begin + 8 + 4 * i, where);
+        }
+        static const std::pair<std::int32_t, const char*> parts[] = {
+            {11, "time record"}, {10, "score record"}, {7, "depth record"}, {9, "count record"}};
+        bool whole = moves.begin != nullptr;
+        for (const auto& [tag, name] : parts) {
+            const Span part = next(r, at, where + ": " + name);
+            if (part.begin) record(part, where + ": " + name, tag);
+            whole = whole && part.begin;
+        }
+        if (whole && at < r.end) fault(where, "bytes after the count record");
+    }
+
+    // The entry count, the entries (each a line with tag 13), the depth and count records.
+    void list(const Span& r, const std::string& where) {
+        if (r.size() < 12) return fault(where, "no entry count");
+        const std::uint32_t entries = word(r.begin + 8);
+        const std::uint8_t* at = r.begin + 12;
+        for (std::uint32_t i = 0; i < entries && at < r.end; ++i) {
+            const std::string name = where + format(" entry %u", i + 1);
+            const Span entry = next(r, at, name);
+            if (!entry.begin) return;
+            record(entry, name, 13);
+        }
+        const Span depth = next(r, at, where + ": depth record");
+        if (depth.begin) record(depth, where + ": depth record", 7);
+        const Span count = next(r, at, where + ": count record");
+        if (count.begin) record(count, where + ": count record", 9);
+        if (count.begin && at < r.end) fault(where, "bytes after the count record");
+    }
+
+    bool boundsAsked_;
+    std::vector<std::string>& faults_;
+};
+
+}  // namespace
+
+std::vector<std::string> reportLayoutFaults(const std::vector<std::uint8_t>& record,
+                                            bool boundsAsked) {
+    std::vector<std::string> faults;
+    Checker check(boundsAsked, faults);
+    const Span all{record.data(), record.data() + record.size()};
+    const std::uint8_t* at = all.begin;
+    const Span r = check.next(all, at, "record");
+    if (!r.begin) return faults;
+    if (r.end != all.end) faults.push_back("record: bytes after its end");
+    check.record(r, reportKindName(std::int32_t(word(r.begin + 4))));
+    return faults;
+}
+
+}  // namespace zuva::hostlink
