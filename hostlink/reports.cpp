@@ -106,8 +106,8 @@ std::string scoreText(const ScoreRecord& s) {
     const char* bound = s.extra == SCORE_LOWER_BOUND   ? " lowerbound"
                         : s.extra == SCORE_UPPER_BOUND ? " upperbound"
                                                        : "";
-    if ((s.kind & 0xFFFF) == SCORE_MATE) return format("mate %d%s", s.value, bound);
-    if ((s.kind & 0xFFFF) == SCORE_CENTIPAWNS) return format("cp %d%s", s.value, bound);
+    if (scoreKindOf(s.kind) == SCORE_MATE) return format("mate %d%s", s.value, bound);
+    if (scoreKindOf(s.kind) == SCORE_CENTIPAWNS) return format("cp %d%s", s.value, bound);
     return format("kind%d %d%s", s.kind, s.value, bound);
 }
 

@@ -8,25 +8,9 @@
 #include "control/search_request.h"
 #include "host/wire/options.h"
 #include "host/wire/record.h"
+#include "host/wire/vocabulary.h"
 
 namespace zuva::host {
-
-enum MessageTag : std::int32_t {
-    MSG_INIT = 1,
-    MSG_EXIT = 2,
-    MSG_MEMORY = 3,
-    MSG_SEARCH = 4,
-    MSG_UNUSED_5 = 5,
-    MSG_STOP = 6,
-    MSG_PONDER_HIT = 7,
-    MSG_EXCLUDE_BEST = 8,
-    MSG_PARAMETER = 9,
-    MSG_NEW_GAME = 10,
-    MSG_OPTIONS = 11,
-    MSG_UNUSED_12 = 12,
-    MSG_PROGRESS = 13,  // zuva's own: a count report now; other hosts never send it
-};
-inline constexpr int MESSAGE_TAG_COUNT = 13;
 
 // Type 1: how the engine reaches the host.
 class HostLinkRecord : public FieldSubRecord<HostLinkRecord, 1> {

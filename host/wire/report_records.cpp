@@ -27,12 +27,12 @@ bool CountRecord::operator<(const CountRecord& o) const {
 }
 
 std::int32_t ScoreRecord::sortValue() const {
-    switch (kind & 0xFFFF) {
-        case 1:
+    switch (scoreKindOf(kind)) {
+        case SCORE_CENTIPAWNS:
             return value;
-        case 2:
+        case SCORE_MATE:
             return value > 0 ? 30000 - value : -30000 - value;
-        case 3:
+        case 3:  // a kind this engine never sends, ordered below the mates
             return value > 0 ? 28000 - value : -28000 - value;
         default:
             return 0;

@@ -9,44 +9,9 @@
 #include "control/search_request.h"
 #include "host/wire/message_stream.h"
 #include "host/wire/record.h"
+#include "host/wire/vocabulary.h"
 
 namespace zuva::host {
-
-enum ReportTag : std::int32_t {
-    REPORT_STATUS = 1,
-    SIGNAL_INIT_DONE = 2,
-    SIGNAL_EXIT_DONE = 3,
-    SIGNAL_MEMORY_DONE = 4,
-    SIGNAL_SEARCH_STARTED = 5,
-    SIGNAL_SEARCH_FINISHED = 6,
-    REPORT_DEPTH = 7,
-    REPORT_CURRENT_MOVE = 8,
-    REPORT_COUNT = 9,
-    REPORT_SCORE = 10,
-    REPORT_TIME = 11,
-    REPORT_CURRENT_LINE = 12,
-    REPORT_LINE = 13,
-    REPORT_MULTI_LINE = 14,
-    REPORT_ROOT_MOVES = 15,
-    REPORT_STATISTICS = 22,
-};
-
-// StatusReport codes and origins.
-inline constexpr std::int32_t STATUS_EXCEPTION = 0;
-inline constexpr std::int32_t STATUS_NO_HASH_MEMORY = 7;
-inline constexpr std::int32_t STATUS_ALREADY_INITIALISED = 8;
-inline constexpr std::int32_t ORIGIN_NONE = 0;
-inline constexpr std::int32_t ORIGIN_SEARCH = 1;
-inline constexpr std::int32_t ORIGIN_COMMAND = 2;
-
-// ScoreRecord kinds.
-inline constexpr std::int32_t SCORE_CENTIPAWNS = 1;
-inline constexpr std::int32_t SCORE_MATE = 2;
-// The score record's extra word: 0, unless the search request asked for the bounds
-// (REPORT_SCORE_BOUNDS); then an exact score, or the bound a failed aspiration search gave.
-inline constexpr std::int32_t SCORE_EXACT = 0;
-inline constexpr std::int32_t SCORE_LOWER_BOUND = 1;
-inline constexpr std::int32_t SCORE_UPPER_BOUND = 2;
 
 class ReportRecord {
   public:
