@@ -130,7 +130,7 @@ int runBench(int argc, char** argv) {
             std::fprintf(stderr, "zuva bench: bad position %d: %s\n", index + 1, error.c_str());
             return 1;
         }
-        search.request.timeControl.mode = control::MODE_DEPTH;
+        search.request.timeControl.mode = host::MODE_DEPTH;
         search.request.timeControl.fixedDepth = depth;
         search.request.timeControl.lines = 1;
         engine.send(search);

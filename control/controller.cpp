@@ -162,11 +162,11 @@ void Controller::runSearchCommand() {
     const TakenRequest taken = ring.take(request_);
     if (taken.newGameFirst) startNewGame();
     const SearchRequest& request = request_;
-    const TimeControlBlock& tc = request.timeControl;
+    const TimeControl& tc = request.timeControl;
 
     flags.runFlags.store(0);
     flags.limitFlags.store(0);
-    if (tc.ponder == 1) flags.setRun(RUN_PONDER);
+    if (tc.ponder) flags.setRun(RUN_PONDER);
     if (ring.cancelled(taken.slot)) flags.setRun(RUN_STOP);
     const std::uint32_t now = platform::tickCount();
     clock.start(now);
@@ -193,10 +193,9 @@ void Controller::runSearchCommand() {
 }
 
 void Controller::searchRequest(const SearchRequest& request) {
-    const TimeControlBlock& tc = request.timeControl;
-    const bool rootMoveReports = tc.options & OPTION_ROOT_MOVE_REPORTS;
+    const TimeControl& tc = request.timeControl;
     nodeLimit_ = 0;
-    sink_->resetForSearch(rootMoveReports);
+    sink_->resetForSearch(tc.rootMoveReports);
     // Before an initialisation, after a shut-down or a failed allocation there are no tables
     // to search with: the search answers with its count alone, as one with no move does.
     if (!engineInitialised.load() || !core::table().Attached()) {
@@ -204,7 +203,7 @@ void Controller::searchRequest(const SearchRequest& request) {
         think_.sendFinalReports();
         return;
     }
-    if (tc.options & OPTION_STATISTICS) {
+    if (tc.statistics) {
         core::clearStatistics();
         core::setStatistics(true);
     }
@@ -277,7 +276,7 @@ void Controller::reporterLoop() {
     int cycles = 0;
     while (!stopRequested_.load()) {
         if (searchReportable()) {
-            RequestMove moves[MAX_LINE_MOVES];
+            board::Move moves[MAX_LINE_MOVES];
             const int n = takeCurrentLine(core::mainThread().current_line, MAX_LINE_MOVES, moves);
             if (n > 0) sink_->currentLine(moves, n, core::counts());
             const std::uint32_t start = clock.thinkStart();

@@ -1,7 +1,5 @@
 #include "control/current_line.h"
 
-#include "control/think.h"
-
 namespace zuva::control {
 
 namespace {
@@ -12,12 +10,12 @@ bool emptyEntry(std::uint32_t entry) {
 
 }  // namespace
 
-int takeCurrentLine(const std::atomic<std::uint32_t>* line, int capacity, RequestMove* out) {
+int takeCurrentLine(const std::atomic<std::uint32_t>* line, int capacity, board::Move* out) {
     int n = 0;
     while (n < capacity) {
         const std::uint32_t entry = line[n].load(std::memory_order_relaxed);
         if (emptyEntry(entry)) break;
-        out[n++] = moveToHost(entry);
+        out[n++] = entry;
     }
     return n;
 }

@@ -11,40 +11,31 @@ using namespace board;
 
 namespace {
 
-constexpr PieceCode kFromHost[16] = {0, 12, 10, 4, 6, 8, 2, 0, 0, 13, 11, 5, 7, 9, 3, 0};
-
 constexpr Square E1 = 32, A1 = 0, H1 = 56, E8 = 39, A8 = 7, H8 = 63;
 
-bool sameBase(const BasePosition& last, const PositionBlock& b) {
-    return last.valid && last.positionFlags == b.positionFlags && last.sideToMove == b.sideToMove &&
-           last.castling == b.castling && last.epSquare == b.epSquare && last.board == b.board;
+bool sameBase(const BasePosition& last, const RequestPosition& p) {
+    return last.valid && last.side == p.side && last.castling == p.castling &&
+           last.epSquare == p.epSquare && last.board == p.board;
 }
 
 }  // namespace
 
-PieceCode pieceFromHost(std::uint8_t hostCode) {
-    return kFromHost[hostCode & 15];
-}
-
-PositionRecord recordFromBlock(const PositionBlock& block) {
+PositionRecord recordFromPosition(const RequestPosition& position) {
     PositionRecord r{};
-    for (int sq = 0; sq < 64; ++sq) r.board[sq] = pieceFromHost(block.board[sq]);
-    r.side = block.sideToMove == 0 ? kWhite : kBlack;
+    for (int sq = 0; sq < 64; ++sq) r.board[sq] = position.board[sq];
+    r.side = static_cast<std::uint8_t>(position.side);
 
-    const std::uint8_t* raw = block.board.data();
-    const auto at = [raw](Square sq, std::uint8_t hostCode) { return (raw[sq] & 15) == hostCode; };
-    const std::int32_t c = block.castling;
-    const bool whiteKingHome = at(E1, HOST_KING), blackKingHome = at(E8, HOST_KING | HOST_BLACK);
-    if ((c & CASTLE_WHITE_SHORT) && whiteKingHome && at(H1, HOST_ROOK)) r.castling |= kWhiteShort;
-    if ((c & CASTLE_BLACK_SHORT) && blackKingHome && at(H8, HOST_ROOK | HOST_BLACK))
-        r.castling |= kBlackShort;
-    if ((c & CASTLE_WHITE_LONG) && whiteKingHome && at(A1, HOST_ROOK)) r.castling |= kWhiteLong;
-    if ((c & CASTLE_BLACK_LONG) && blackKingHome && at(A8, HOST_ROOK | HOST_BLACK))
-        r.castling |= kBlackLong;
+    const auto at = [&r](Square sq, PieceCode piece) { return r.board[sq] == piece; };
+    const std::uint8_t c = position.castling;
+    const bool whiteKingHome = at(E1, kWhiteKing), blackKingHome = at(E8, kBlackKing);
+    if ((c & kWhiteShort) && whiteKingHome && at(H1, kWhiteRook)) r.castling |= kWhiteShort;
+    if ((c & kBlackShort) && blackKingHome && at(H8, kBlackRook)) r.castling |= kBlackShort;
+    if ((c & kWhiteLong) && whiteKingHome && at(A1, kWhiteRook)) r.castling |= kWhiteLong;
+    if ((c & kBlackLong) && blackKingHome && at(A8, kBlackRook)) r.castling |= kBlackLong;
 
     // Only a square a pawn of the side to move can capture onto; squares off the board are
     // dropped before they can index it.
-    const std::int32_t e = block.epSquare;
+    const std::int32_t e = position.epSquare;
     if (e > 0 && e < 64) {
         const bool white = r.side == kWhite;
         const PieceCode pawn = white ? kWhitePawn : kBlackPawn;
@@ -53,35 +44,6 @@ PositionRecord recordFromBlock(const PositionBlock& block) {
             r.en_passant = std::uint8_t(e);
     }
     return r;
-}
-
-Move moveFromHost(const RequestMove& m) {
-    std::uint32_t kind = kNormal;
-    if (m.moveFlags & MOVE_FLAG_CASTLING) {
-        kind = kCastling;
-    } else if (m.moveFlags & MOVE_FLAG_DOUBLE_PUSH) {
-        kind = kDoublePush;
-    } else if (m.moveFlags & MOVE_FLAG_PROMOTION) {
-        switch (m.promotionPiece & 15) {
-            case HOST_QUEEN:
-                kind = kPromoteQueen;
-                break;
-            case HOST_ROOK:
-                kind = kPromoteRook;
-                break;
-            case HOST_BISHOP:
-                kind = kPromoteBishop;
-                break;
-            case HOST_KNIGHT:
-                kind = kPromoteKnight;
-                break;
-            default:
-                kind = kNormal;
-        }
-    } else if (m.moveFlags & MOVE_FLAG_EN_PASSANT) {
-        kind = kEnPassant;
-    }
-    return EncodeMove(m.from, m.to, kind);
 }
 
 void replayNullMove(ThreadBoard& thread0, RootState& root) {
@@ -100,15 +62,15 @@ void replayNullMove(ThreadBoard& thread0, RootState& root) {
     ExportRoot(thread0, root);
 }
 
-SetupResult setupPosition(const PositionBlock& block, BasePosition& last, bool tablesClean,
+SetupResult setupPosition(const RequestPosition& position, BasePosition& last, bool tablesClean,
                           ThreadBoard& thread0, RootState& root) {
     SetupResult result;
-    if (!(block.positionFlags & POSITION_GIVEN)) {
+    if (!position.given) {
         SetupRoot(thread0, root, StartPositionRecord());
         result.tablesNeedClearing = last.valid && !tablesClean;
         last.valid = false;
     } else {
-        const PositionRecord record = recordFromBlock(block);
+        const PositionRecord record = recordFromPosition(position);
         // A board the engine cannot work with (no king, the side not to move in check, ...)
         // is not set up: the search then has no root move.
         if (CheckRecord(record) != nullptr) {
@@ -117,22 +79,21 @@ SetupResult setupPosition(const PositionBlock& block, BasePosition& last, bool t
         }
         SetupRoot(thread0, root, record);
         // Beyond 100 the fifty-move rule has nothing more to count.
-        thread0.Root().halfmove_clock = std::uint8_t(std::clamp(block.halfmoveClock, 0, 100));
-        if (!sameBase(last, block)) {
+        thread0.Root().halfmove_clock = std::uint8_t(std::clamp(position.halfmoveClock, 0, 100));
+        if (!sameBase(last, position)) {
             last.valid = true;
-            last.positionFlags = block.positionFlags;
-            last.sideToMove = block.sideToMove;
-            last.castling = block.castling;
-            last.epSquare = block.epSquare;
-            last.board = block.board;
+            last.side = position.side;
+            last.castling = position.castling;
+            last.epSquare = position.epSquare;
+            last.board = position.board;
             result.tablesNeedClearing = !tablesClean;
         }
     }
-    for (const RequestMove& m : block.gameMoves) {
-        if (m.isNull()) {
+    for (const Move m : position.gameMoves) {
+        if (FromOf(m) == ToOf(m)) {
             replayNullMove(thread0, root);
             ++result.replayed;
-        } else if (ApplyGameMove(thread0, root, moveFromHost(m))) {
+        } else if (ApplyGameMove(thread0, root, m)) {
             ++result.replayed;
         }
     }

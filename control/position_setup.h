@@ -1,5 +1,5 @@
-// Turns the position block of a request into the root position: the base position with its
-// castling and en passant checks, then the game moves replayed on it.
+// Turns the position of a request into the root position: the base position with its castling
+// and en passant checks, then the game moves replayed on it.
 #pragma once
 
 #include <array>
@@ -14,19 +14,15 @@ namespace zuva::control {
 // The last base position given explicitly, as received.
 struct BasePosition {
     bool valid = false;
-    std::int32_t positionFlags = 0, sideToMove = 0, castling = 0, epSquare = 0;
-    std::array<std::uint8_t, 64> board{};
+    int side = board::kWhite;
+    std::uint8_t castling = 0;
+    std::int32_t epSquare = 0;
+    std::array<board::PieceCode, 64> board{};
 };
-
-// Host piece code (low four bits) to the engine's piece code.
-board::PieceCode pieceFromHost(std::uint8_t hostCode);
 
 // The root record of a given base position, with unusable castling rights and en passant
 // squares dropped.
-board::PositionRecord recordFromBlock(const PositionBlock& block);
-
-// The engine move word of a host move (not a null move).
-board::Move moveFromHost(const RequestMove& m);
+board::PositionRecord recordFromPosition(const RequestPosition& position);
 
 struct SetupResult {
     bool tablesNeedClearing = false;  // the base position changed and the tables are not clean
@@ -36,7 +32,7 @@ struct SetupResult {
 
 // Sets up the root of thread 0 and replays the game moves. tablesClean tells whether the
 // tables are already in their cleared state.
-SetupResult setupPosition(const PositionBlock& block, BasePosition& last, bool tablesClean,
+SetupResult setupPosition(const RequestPosition& position, BasePosition& last, bool tablesClean,
                           board::ThreadBoard& thread0, board::RootState& root);
 
 // The side to move passes: same board, other side, en passant lapses.

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "control/search_request.h"
+#include "board/types.h"
 
 namespace zuva::control {
 
@@ -42,7 +42,7 @@ struct Counts {
 
 // One line as search control builds it.
 struct LineData {
-    RequestMove moves[MAX_LINE_MOVES];
+    board::Move moves[MAX_LINE_MOVES];
     int moveCount = 0;
     ScoreValue score;
     std::int32_t timeMs = 0;
@@ -79,7 +79,7 @@ class ReportSink {
 
     virtual void depth(std::int32_t depth, std::int32_t selectiveDepth) = 0;
     virtual void count(const Counts& counts) = 0;
-    virtual void currentMove(std::int32_t number, std::int32_t moveCount, RequestMove move) = 0;
+    virtual void currentMove(std::int32_t number, std::int32_t moveCount, board::Move move) = 0;
 
     // The principal-variation report object: fill, send, test.
     virtual void setPrincipalVariation(const LineData& line) = 0;
@@ -99,7 +99,7 @@ class ReportSink {
     virtual bool rootMoveListHasEntries() const = 0;
 
     // The periodic reports (the reporting thread's own objects).
-    virtual void currentLine(const RequestMove* moves, int moveCount, const Counts& counts) = 0;
+    virtual void currentLine(const board::Move* moves, int moveCount, const Counts& counts) = 0;
     virtual void statistics(const std::uint16_t* table, std::size_t entries) = 0;
     // The node count a host asked for between the periodic reports, and the time since the
     // search began.

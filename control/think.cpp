@@ -49,17 +49,10 @@ ScoreValue convertScore(std::int32_t s, std::int32_t c) {
     return v;
 }
 
-RequestMove moveToHost(Move m) {
-    static constexpr std::uint8_t kPromotion[8] = {0,          0,         0,           0,
-                                                   HOST_QUEEN, HOST_ROOK, HOST_BISHOP, HOST_KNIGHT};
-    return {static_cast<std::uint8_t>(FromOf(m)), static_cast<std::uint8_t>(ToOf(m)), 0,
-            kPromotion[KindOf(m)]};
-}
-
-void ThinkDriver::reset(const TimeControlBlock& request, std::uint32_t reportStartMs) {
+void ThinkDriver::reset(const TimeControl& request, std::uint32_t reportStartMs) {
     lines_ = std::max(request.lines, 1);
-    rootMoveReports_ = request.options & OPTION_ROOT_MOVE_REPORTS;
-    reportBounds_ = request.reportFlags & REPORT_SCORE_BOUNDS;
+    rootMoveReports_ = request.rootMoveReports;
+    reportBounds_ = request.scoreBounds;
     searchMoveCount_ =
         static_cast<int>(std::min(request.searchMoves.size(), std::size(searchMoves_)));
     std::copy_n(request.searchMoves.begin(), searchMoveCount_, searchMoves_);
@@ -211,11 +204,11 @@ bool ThinkDriver::iterate(int d) {
 int ThinkDriver::keepSearchMoves(int count) {
     if (searchMoveCount_ == 0) return count;
     auto requested = [&](Move m) {
-        const RequestMove h = moveToHost(m);
+        const bool promotion = KindOf(m) >= kPromoteQueen;
         for (int j = 0; j < searchMoveCount_; ++j) {
-            const RequestMove& r = searchMoves_[j];
-            if (r.from == h.from && r.to == h.to &&
-                (!h.promotionPiece || (r.promotionPiece & 7) == h.promotionPiece))
+            const Move r = searchMoves_[j];
+            if (FromOf(r) == FromOf(m) && ToOf(r) == ToOf(m) &&
+                (!promotion || KindOf(r) == KindOf(m)))
                 return true;
         }
         return false;
@@ -424,8 +417,7 @@ bool ThinkDriver::rescanMaxDepth() {
 void ThinkDriver::buildLine(LineData& line) {
     line = LineData{};
     while (line.moveCount < MAX_LINE_MOVES && principalVariation_[line.moveCount])
-        line.moves[line.moveCount] = moveToHost(principalVariation_[line.moveCount]),
-        ++line.moveCount;
+        line.moves[line.moveCount] = principalVariation_[line.moveCount], ++line.moveCount;
     line.score = convertScore(bestScore_, clock_.contemptInEffect());
     // The bound travels only to a host that asked for it: for all others the word stays 0.
     line.score.bound = reportBounds_ ? scoreBound_ : BOUND_EXACT;
@@ -460,16 +452,16 @@ void ThinkDriver::currentMoveReport() {
     if (rescanMaxDepth()) sink_->depth(iterationDepth(), maxDepthReached_);
     sink_->count(core::counts());
     sink_->currentMove(rootMoveIndex_ + 1, rootMoveCount_.load(std::memory_order_relaxed),
-                       moveToHost(rootMoves_[rootMoveIndex_]));
+                       rootMoves_[rootMoveIndex_]);
 }
 
 void ThinkDriver::rootMoveReport(Move move, std::int32_t score) {
     if (!rootMoveReports_ || iterationDepth() < FULL_REPORT_DEPTH) return;
     LineData line;
-    line.moves[line.moveCount++] = moveToHost(move);
+    line.moves[line.moveCount++] = move;
     const Move reply = core::mainThread().frames[1].best_move;
     if (reply && FromOf(reply) < 64 && ToOf(reply) < 64 && FromOf(reply) != ToOf(reply))
-        line.moves[line.moveCount++] = moveToHost(reply);
+        line.moves[line.moveCount++] = reply;
     line.score = convertScore(score, clock_.contemptInEffect());
     line.timeMs = sinceStart();
     line.depth = iterationDepth();

@@ -14,9 +14,6 @@ namespace zuva::control {
 // The host's score of an internal score, with the contempt in effect taken out again.
 ScoreValue convertScore(std::int32_t score, std::int32_t contempt);
 
-// Host form of an engine move: from, to, 0, promotion piece as host code.
-RequestMove moveToHost(board::Move m);
-
 class ThinkDriver {
   public:
     ThinkDriver(ControlFlags& flags, SearchClock& clock) : flags_(flags), clock_(clock) {}
@@ -25,7 +22,7 @@ class ThinkDriver {
     void setSink(ReportSink* sink) { sink_ = sink; }
     // Per-search reset from the request's time control (lines, root-move reports, score
     // bounds, the root moves to search); reportStart is the search start of the reports.
-    void reset(const TimeControlBlock& request, std::uint32_t reportStartMs);
+    void reset(const TimeControl& request, std::uint32_t reportStartMs);
     void think(ReportSink& sink);
     void sendFinalReports();
 
@@ -72,7 +69,7 @@ class ThinkDriver {
     int lines_ = 1;
     bool rootMoveReports_ = false;
     bool reportBounds_ = false;
-    RequestMove searchMoves_[256] = {};
+    board::Move searchMoves_[256] = {};
     int searchMoveCount_ = 0;
     std::uint32_t reportStart_ = 0;
 

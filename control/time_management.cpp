@@ -76,7 +76,7 @@ struct ClockMs {
     bool suddenDeath() const { return movesToGo >= NO_MOVES_TO_GO; }
 };
 
-ClockMs inMilliseconds(const ClockBlock& c) {
+ClockMs inMilliseconds(const GameClock& c) {
     // A count of zero or less cannot mean "this move is the last one", so it is read as
     // sudden death rather than dividing by it.
     return {c.remaining * MS_PER_CENTISECOND, c.increment * MS_PER_CENTISECOND,
@@ -169,9 +169,9 @@ Budget withMovesToGo(const ClockMs& c, std::int64_t moves, bool thinkLonger, std
 
 // Clock mode. Arithmetic is done in 64 bits so that absurd clock values cannot overflow;
 // for every real clock the results are those of 32-bit arithmetic.
-void allocateClock(const TimeControlBlock& control, TimeAllocation& a) {
-    const ClockMs c = inMilliseconds(control.primaryClock);
-    const bool thinkLonger = control.options & OPTION_THINK_LONGER;
+void allocateClock(const TimeControl& control, TimeAllocation& a) {
+    const ClockMs c = inMilliseconds(control.clock);
+    const bool thinkLonger = control.thinkLonger;
     // 250 ms where the clock can pay for it, less where it cannot.
     const std::int64_t floor = clockFloor(c.remaining, c.increment, c.movesToGo);
     const std::int64_t horizon = c.increment > 0 ? incrementHorizon(c) : 0;
@@ -213,17 +213,17 @@ std::int32_t clockCeiling(std::int64_t remainingMs) {
                                  MIN_CLOCK_BUDGET_MS, std::numeric_limits<std::int32_t>::max()));
 }
 
-TimeAllocation allocateTime(const TimeControlBlock& control, std::int32_t contempt) {
+TimeAllocation allocateTime(const TimeControl& control, std::int32_t contempt) {
     TimeAllocation a;
     a.contemptInEffect = contempt;
-    if (control.mode & MODE_CLOCK) {
+    if (control.clockMode) {
         allocateClock(control, a);
-    } else if (control.mode & DEPTH_MODES) {
+    } else if (control.depthMode) {
         a.maxIterations = std::min(control.fixedDepth, MAX_ITERATIONS);
     } else {
         a.contemptInEffect = 0;
     }
-    if (control.mode & UNTIMED_MODES) a.limitFlags = LIMIT_NO_TIME;
+    if (control.depthMode || control.infiniteMode) a.limitFlags = LIMIT_NO_TIME;
     return a;
 }
 

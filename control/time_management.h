@@ -17,10 +17,6 @@ inline constexpr std::uint8_t LIMIT_NO_TIME = 0x08;
 inline constexpr std::uint8_t LIMIT_BUDGET_SPENT = 0x40;
 inline constexpr std::uint8_t LIMIT_TIME_STOP = 0x80;
 
-// Modes that give an iteration limit, and modes that switch the clock off.
-inline constexpr std::int32_t DEPTH_MODES = MODE_DEPTH | MODE_DEPTH_ALT;
-inline constexpr std::int32_t UNTIMED_MODES = MODE_DEPTH | MODE_INFINITE | MODE_DEPTH_ALT;
-
 inline constexpr std::int32_t MAX_ITERATIONS = 67;
 // A ponder hit stops a search at once only from this iteration on.
 inline constexpr std::int32_t PONDER_HIT_MIN_DEPTH = 12;
@@ -42,7 +38,7 @@ struct TimeAllocation {
 };
 
 // The budget for one move. A movesToGo of 0 or below counts as "no moves to go" (sudden death).
-TimeAllocation allocateTime(const TimeControlBlock& control, std::int32_t contempt);
+TimeAllocation allocateTime(const TimeControl& control, std::int32_t contempt);
 
 // The clock-mode floor (1 .. 250 ms) and ceiling for a clock of remainingMs with incrementMs
 // a move and movesToGo moves to the next control (32767 or more, or 0 and below: none).

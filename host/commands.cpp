@@ -9,6 +9,7 @@
 #include "host/module_entry.h"
 #include "host/option_registry.h"
 #include "host/reports.h"
+#include "host/request_translation.h"
 #include "platform/platform.h"
 #include "tablebases/tablebase_access.h"
 
@@ -176,7 +177,7 @@ std::int32_t onMemory(const MemoryMessage& message) {
 }
 
 std::int32_t onSearch(const SearchMessage& message) {
-    engine().queueSearch(message.request);
+    engine().queueSearch(controlRequest(message.request));
     platform::startThread(searchThread, nullptr, SEARCH_STACK);
     return 0;
 }

@@ -5,6 +5,7 @@
 #include <mutex>
 
 #include "host/option_registry.h"
+#include "host/terms/board_terms.h"
 
 namespace zuva::host {
 
@@ -89,17 +90,16 @@ void HostReports::count(const control::Counts& counts) {
     out_.sendReport(count_);
 }
 
-void HostReports::currentMove(std::int32_t number, std::int32_t moveCount,
-                              control::RequestMove move) {
+void HostReports::currentMove(std::int32_t number, std::int32_t moveCount, board::Move move) {
     currentMove_.moveNumber = number;
     currentMove_.moveCount = moveCount;
-    currentMove_.move = move;
+    currentMove_.move = reportMove(move);
     out_.sendReport(currentMove_);
 }
 
 void HostReports::fill(LineReport& report, const control::LineData& line) {
     report.reset();
-    report.moves.assign(line.moves, line.moves + line.moveCount);
+    for (int i = 0; i < line.moveCount; ++i) report.moves.push_back(reportMove(line.moves[i]));
     report.scoreRecord.value = line.score.value;
     report.scoreRecord.kind = line.score.kind;
     report.scoreRecord.extra = line.score.bound;
@@ -134,10 +134,10 @@ void HostReports::addRootMoveLine(const control::LineData& line) {
     rootMoves_.addLine(rootScratch_);
 }
 
-void HostReports::currentLine(const control::RequestMove* moves, int moveCount,
+void HostReports::currentLine(const board::Move* moves, int moveCount,
                               const control::Counts& counts) {
     currentLine_.reset();
-    currentLine_.moves.assign(moves, moves + moveCount);
+    for (int i = 0; i < moveCount; ++i) currentLine_.moves.push_back(reportMove(moves[i]));
     currentLine_.countRecord.nodes = static_cast<std::int64_t>(counts.nodes);
     currentLine_.countRecord.tablebaseHits = static_cast<std::int64_t>(counts.tablebaseHits);
     out_.sendReport(currentLine_);

@@ -52,8 +52,7 @@ class HostReports : public control::ReportSink {
     void resetForSearch(bool rootMoveList) override;
     void depth(std::int32_t depth, std::int32_t selectiveDepth) override;
     void count(const control::Counts& counts) override;
-    void currentMove(std::int32_t number, std::int32_t moveCount,
-                     control::RequestMove move) override;
+    void currentMove(std::int32_t number, std::int32_t moveCount, board::Move move) override;
     void setPrincipalVariation(const control::LineData& line) override;
     void sendPrincipalVariation() override { out_.sendReport(pv_); }
     bool principalVariationHasMoves() const override { return !pv_.moves.empty(); }
@@ -64,7 +63,7 @@ class HostReports : public control::ReportSink {
     void addRootMoveLine(const control::LineData& line) override;
     void sendRootMoveList() override { out_.sendReport(rootMoves_); }
     bool rootMoveListHasEntries() const override { return rootMoves_.entryCount > 0; }
-    void currentLine(const control::RequestMove* moves, int moveCount,
+    void currentLine(const board::Move* moves, int moveCount,
                      const control::Counts& counts) override;
     void statistics(const std::uint16_t* table, std::size_t entries) override;
     void progress(const control::Counts& counts, std::int32_t milliseconds) override;

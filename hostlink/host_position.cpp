@@ -5,7 +5,7 @@
 
 namespace zuva::hostlink {
 
-using namespace zuva::control;
+using namespace zuva::host;
 
 namespace {
 
@@ -127,17 +127,17 @@ HostGame::HostGame(const PositionBlock& base) : now_(base) {
     }
 }
 
-std::optional<RequestMove> HostGame::play(std::string_view text) {
+std::optional<WireMove> HostGame::play(std::string_view text) {
     auto& board = now_.board;
     if (text == "0000") {
         now_.sideToMove = !now_.sideToMove;
         now_.epSquare = 0;
-        return RequestMove{0, 0, 0, 0};
+        return WireMove{0, 0, 0, 0};
     }
     auto from = parseSquare(text);
     auto to = text.size() >= 4 ? parseSquare(text.substr(2)) : std::nullopt;
     if (!from || !to || text.size() > 5) return std::nullopt;
-    RequestMove m{static_cast<std::uint8_t>(*from), static_cast<std::uint8_t>(*to), 0, 0};
+    WireMove m{static_cast<std::uint8_t>(*from), static_cast<std::uint8_t>(*to), 0, 0};
     std::uint8_t piece = board[*from];
     std::uint8_t colour = piece & HOST_BLACK;
     int kind = piece & 7;
@@ -145,28 +145,28 @@ std::optional<RequestMove> HostGame::play(std::string_view text) {
     if (text.size() == 5) {
         std::uint8_t promoted = pieceOf(text[4]);
         if ((promoted & 7) < HOST_QUEEN || (promoted & 7) > HOST_ROOK) return std::nullopt;
-        m.moveFlags |= MOVE_FLAG_PROMOTION;
+        m.flags |= MOVE_FLAG_PROMOTION;
         m.promotionPiece = promoted & 7;
     }
     if (kind == HOST_KING && (fromFile - toFile == 2 || toFile - fromFile == 2)) {
         bool shortSide = toFile > fromFile;
-        m.moveFlags |= colour ? (shortSide ? CASTLE_BLACK_SHORT : CASTLE_BLACK_LONG)
-                              : (shortSide ? CASTLE_WHITE_SHORT : CASTLE_WHITE_LONG);
+        m.flags |= colour ? (shortSide ? CASTLE_BLACK_SHORT : CASTLE_BLACK_LONG)
+                          : (shortSide ? CASTLE_WHITE_SHORT : CASTLE_WHITE_LONG);
         int rookFrom = squareIndex(shortSide ? 7 : 0, fromRank);
         int rookTo = squareIndex(shortSide ? 5 : 3, fromRank);
         board[rookTo] = board[rookFrom];
         board[rookFrom] = 0;
     }
     if (kind == HOST_PAWN && fromFile != toFile && board[*to] == 0) {
-        m.moveFlags |= MOVE_FLAG_EN_PASSANT;
+        m.flags |= MOVE_FLAG_EN_PASSANT;
         board[squareIndex(toFile, fromRank)] = 0;
     }
     now_.epSquare = 0;
     if (kind == HOST_PAWN && (toRank - fromRank == 2 || fromRank - toRank == 2)) {
-        m.moveFlags |= MOVE_FLAG_DOUBLE_PUSH;
+        m.flags |= MOVE_FLAG_DOUBLE_PUSH;
         now_.epSquare = squareIndex(fromFile, (fromRank + toRank) / 2);
     }
-    board[*to] = (m.moveFlags & MOVE_FLAG_PROMOTION) ? (m.promotionPiece | colour) : piece;
+    board[*to] = (m.flags & MOVE_FLAG_PROMOTION) ? (m.promotionPiece | colour) : piece;
     board[*from] = 0;
     now_.sideToMove = !now_.sideToMove;
     return m;

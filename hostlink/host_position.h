@@ -6,25 +6,25 @@
 #include <string>
 #include <string_view>
 
-#include "control/search_request.h"
+#include "host/wire/search_request.h"
 
 namespace zuva::hostlink {
 
 // The base position members of a PositionBlock (positionFlags bit 0 set). False on a bad FEN.
-bool positionFromFen(std::string_view fen, control::PositionBlock& block, std::string* error);
+bool positionFromFen(std::string_view fen, host::PositionBlock& block, std::string* error);
 // The standard starting position, written out (bit 0 set).
-control::PositionBlock startPosition();
+host::PositionBlock startPosition();
 
 // Follows the game so that each move gets its flags. Does not check legality.
 class HostGame {
   public:
-    explicit HostGame(const control::PositionBlock& base);
+    explicit HostGame(const host::PositionBlock& base);
     // "e2e4", "e1g1", "e7e8q"; "0000" for a null move. Plays it; none on a malformed text.
-    std::optional<control::RequestMove> play(std::string_view text);
-    const control::PositionBlock& position() const { return now_; }
+    std::optional<host::WireMove> play(std::string_view text);
+    const host::PositionBlock& position() const { return now_; }
 
   private:
-    control::PositionBlock now_;
+    host::PositionBlock now_;
 };
 
 }  // namespace zuva::hostlink

@@ -41,20 +41,20 @@ std::vector<Report> decodeBatch(const std::uint8_t* bytes, std::size_t length) {
 
 char promotionLetter(std::uint8_t hostPiece) {
     switch (hostPiece & 7) {
-        case control::HOST_QUEEN:
+        case HOST_QUEEN:
             return 'q';
-        case control::HOST_ROOK:
+        case HOST_ROOK:
             return 'r';
-        case control::HOST_BISHOP:
+        case HOST_BISHOP:
             return 'b';
-        case control::HOST_KNIGHT:
+        case HOST_KNIGHT:
             return 'n';
         default:
             return 0;
     }
 }
 
-std::string moveText(const control::RequestMove& m) {
+std::string moveText(const WireMove& m) {
     if (m.from == m.to) return "0000";
     char text[6] = {static_cast<char>('a' + (m.from / 8) % 8),
                     static_cast<char>('1' + m.from % 8),
@@ -66,7 +66,7 @@ std::string moveText(const control::RequestMove& m) {
     // moves set the flag as well.
     if (const char letter = promotionLetter(m.promotionPiece))
         text[4] = letter;
-    else if (m.moveFlags & control::MOVE_FLAG_PROMOTION)
+    else if (m.flags & MOVE_FLAG_PROMOTION)
         text[4] = '?';
     return text;
 }

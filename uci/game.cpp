@@ -19,8 +19,8 @@ using board::Move;
 using board::PositionRecord;
 
 // The wire piece codes are the host's own, so hostlink's promotion letters serve here too.
-static_assert(int(kHostQueen) == control::HOST_QUEEN && int(kHostRook) == control::HOST_ROOK &&
-              int(kHostBishop) == control::HOST_BISHOP && int(kHostKnight) == control::HOST_KNIGHT);
+static_assert(int(kHostQueen) == host::HOST_QUEEN && int(kHostRook) == host::HOST_ROOK &&
+              int(kHostBishop) == host::HOST_BISHOP && int(kHostKnight) == host::HOST_KNIGHT);
 
 // Engine piece code (2 * type + colour) to host code.
 constexpr std::uint8_t kHostFromPiece[14] = {0, 0, 6, 14, 3, 11, 4, 12, 5, 13, 2, 10, 1, 9};

@@ -11,17 +11,17 @@ namespace {
 
 using hostlink::ModuleConnection;
 
-HostMove fromWire(const control::RequestMove& m) {
-    return {m.from, m.to, m.moveFlags, m.promotionPiece};
+HostMove fromWire(const host::WireMove& m) {
+    return {m.from, m.to, m.flags, m.promotionPiece};
 }
 
-control::RequestMove toWire(const HostMove& m) {
+host::WireMove toWire(const HostMove& m) {
     return {m.from, m.to, m.flags, m.promotion};
 }
 
 ReportLine lineOf(const host::LineReport& l) {
     ReportLine out;
-    for (const control::RequestMove& m : l.moves) out.moves.push_back(fromWire(m));
+    for (const host::WireMove& m : l.moves) out.moves.push_back(fromWire(m));
     out.scoreValue = l.scoreRecord.value;
     out.scoreKind = l.scoreRecord.kind;
     out.scoreBound = l.scoreRecord.extra;
@@ -143,15 +143,15 @@ class ModuleLink final : public EngineLink {
     }
     void search(const SearchOrder& order) override {
         host::SearchMessage message;
-        control::SearchRequest& r = message.request;
-        r.position.positionFlags = order.setUp ? control::POSITION_GIVEN : 0;
+        host::SearchRequest& r = message.request;
+        r.position.positionFlags = order.setUp ? host::POSITION_GIVEN : 0;
         r.position.sideToMove = order.sideToMove;
         r.position.castling = order.castling;
         r.position.epSquare = order.epSquare;
         r.position.halfmoveClock = order.halfmoveClock;
         r.position.board = order.board;
         for (const HostMove& m : order.gameMoves) r.position.gameMoves.push_back(toWire(m));
-        control::ClockBlock& clock = r.timeControl.primaryClock;
+        host::ClockBlock& clock = r.timeControl.primaryClock;
         clock.remaining = order.remaining;
         clock.increment = order.increment;
         clock.movesToGo = order.movesToGo;
@@ -163,7 +163,7 @@ class ModuleLink final : public EngineLink {
         r.timeControl.nodeLimit = order.nodeLimit;
         for (const HostMove& m : order.searchMoves) r.timeControl.searchMoves.push_back(toWire(m));
         // zuva shows the bound of a line searched outside its window (lowerbound, upperbound).
-        r.timeControl.reportFlags = control::REPORT_SCORE_BOUNDS;
+        r.timeControl.reportFlags = host::REPORT_SCORE_BOUNDS;
         connection_.send(message);
     }
     void stop() override { connection_.sendEmpty(host::MSG_STOP); }

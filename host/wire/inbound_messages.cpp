@@ -2,10 +2,10 @@
 
 namespace zuva::host {
 
-void writeBoardRecord(MessageStream& stream, const control::PositionBlock& block) {
+void writeBoardRecord(MessageStream& stream, const PositionBlock& block) {
     stream.beginWriteRecord();
     stream.writeInt32(block.positionFlags);
-    if (block.positionFlags & control::POSITION_GIVEN) {
+    if (block.positionFlags & POSITION_GIVEN) {
         stream.writeInt32(block.sideToMove);
         stream.writeInt32(block.castling);
         stream.writeInt32(block.epSquare);
@@ -15,10 +15,10 @@ void writeBoardRecord(MessageStream& stream, const control::PositionBlock& block
     stream.endWriteRecord();
 }
 
-void readBoardRecord(MessageStream& stream, control::PositionBlock& block) {
+void readBoardRecord(MessageStream& stream, PositionBlock& block) {
     stream.beginReadRecord();
     block.positionFlags = stream.readInt32();
-    if (block.positionFlags & control::POSITION_GIVEN) {
+    if (block.positionFlags & POSITION_GIVEN) {
         block.sideToMove = stream.readInt32();
         block.castling = stream.readInt32();
         block.epSquare = stream.readInt32();
@@ -33,7 +33,7 @@ void readBoardRecord(MessageStream& stream, control::PositionBlock& block) {
     stream.endReadRecord();
 }
 
-void writePositionBlock(MessageStream& stream, const control::PositionBlock& block) {
+void writePositionBlock(MessageStream& stream, const PositionBlock& block) {
     writeTagged(stream, POSITION_BLOCK_TYPE, [&](MessageStream& s) {
         s.writeInt32(block.carriedWord0);
         s.writeInt32(block.carriedWord1);
@@ -43,7 +43,7 @@ void writePositionBlock(MessageStream& stream, const control::PositionBlock& blo
     });
 }
 
-void readPositionBlock(MessageStream& stream, control::PositionBlock& block) {
+void readPositionBlock(MessageStream& stream, PositionBlock& block) {
     readTagged(
         stream, POSITION_BLOCK_TYPE,
         [&](MessageStream& s) {
@@ -53,7 +53,7 @@ void readPositionBlock(MessageStream& stream, control::PositionBlock& block) {
             FieldReader{s}(block.gameMoves);
             block.halfmoveClock = s.readInt32();  // 0 when the record ends with the moves
         },
-        [&] { block = control::PositionBlock(); });
+        [&] { block = PositionBlock(); });
 }
 
 constexpr auto kClockFields = [](auto& c, auto&& field) {
@@ -62,11 +62,11 @@ constexpr auto kClockFields = [](auto& c, auto&& field) {
     field(c.nextPeriodMoves), field(c.carriedWord8);
 };
 
-void writeClockBlock(MessageStream& stream, const control::ClockBlock& c) {
+void writeClockBlock(MessageStream& stream, const ClockBlock& c) {
     writeListed(stream, CLOCK_BLOCK_TYPE, c, kClockFields);
 }
 
-void readClockBlock(MessageStream& stream, control::ClockBlock& c) {
+void readClockBlock(MessageStream& stream, ClockBlock& c) {
     readListed(stream, CLOCK_BLOCK_TYPE, c, kClockFields);
 }
 
@@ -77,7 +77,7 @@ constexpr auto kTimeControlWords = [](auto& t, auto&& field) {
     field(t.nodeLimit), field(t.reportFlags), field(t.searchMoves);
 };
 
-void writeTimeControlBlock(MessageStream& stream, const control::TimeControlBlock& t) {
+void writeTimeControlBlock(MessageStream& stream, const TimeControlBlock& t) {
     writeTagged(stream, TIME_CONTROL_BLOCK_TYPE, [&](MessageStream& s) {
         writeClockBlock(s, t.primaryClock);
         writeClockBlock(s, t.secondaryClock);
@@ -85,7 +85,7 @@ void writeTimeControlBlock(MessageStream& stream, const control::TimeControlBloc
     });
 }
 
-void readTimeControlBlock(MessageStream& stream, control::TimeControlBlock& t) {
+void readTimeControlBlock(MessageStream& stream, TimeControlBlock& t) {
     readTagged(
         stream, TIME_CONTROL_BLOCK_TYPE,
         [&](MessageStream& s) {
@@ -93,18 +93,18 @@ void readTimeControlBlock(MessageStream& stream, control::TimeControlBlock& t) {
             readClockBlock(s, t.secondaryClock);
             kTimeControlWords(t, FieldReader(s));
         },
-        [&] { t = control::TimeControlBlock(); });
+        [&] { t = TimeControlBlock(); });
 }
 
 constexpr auto kExtraMoveFields = [](auto& e, auto&& field) {
     field(e.carriedWord0), field(e.carriedWord1), field(e.moves);
 };
 
-void writeExtraMoveBlock(MessageStream& stream, const control::ExtraMoveBlock& e) {
+void writeExtraMoveBlock(MessageStream& stream, const ExtraMoveBlock& e) {
     writeListed(stream, EXTRA_MOVE_BLOCK_TYPE, e, kExtraMoveFields);
 }
 
-void readExtraMoveBlock(MessageStream& stream, control::ExtraMoveBlock& e) {
+void readExtraMoveBlock(MessageStream& stream, ExtraMoveBlock& e) {
     readListed(stream, EXTRA_MOVE_BLOCK_TYPE, e, kExtraMoveFields);
 }
 
@@ -124,7 +124,7 @@ void SearchMessage::read(MessageStream& stream) {
             readTimeControlBlock(s, request.timeControl);
             readExtraMoveBlock(s, request.extraMoves);
         },
-        [&] { request = control::SearchRequest(); });
+        [&] { request = SearchRequest(); });
 }
 
 void ParameterMessage::write(MessageStream& stream) const {

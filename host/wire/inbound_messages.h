@@ -5,9 +5,9 @@
 #include <array>
 #include <cstdint>
 
-#include "control/search_request.h"
 #include "host/wire/options.h"
 #include "host/wire/record.h"
+#include "host/wire/search_request.h"
 #include "host/wire/vocabulary.h"
 
 namespace zuva::host {
@@ -79,14 +79,14 @@ class MemoryMessage : public FieldPayload<MemoryMessage, MSG_MEMORY> {
     MemoryRecord memory;
 };
 
-// Laid out as a SearchRequest, so the command copies `request` whole into its ring.
+// The request block by block; the search command turns it into search control's request.
 class SearchMessage : public PayloadRecord {
   public:
     static constexpr std::int32_t TAG = MSG_SEARCH;
     void write(MessageStream& stream) const override;
     void read(MessageStream& stream) override;
 
-    control::SearchRequest request;
+    SearchRequest request;
 };
 
 class ParameterMessage : public PayloadRecord {
@@ -119,19 +119,15 @@ class EmptyMessage : public PayloadRecord {
 };
 
 // The blocks of a search request; each is a record with its own type word.
-inline constexpr std::int32_t POSITION_BLOCK_TYPE = 1;
-inline constexpr std::int32_t TIME_CONTROL_BLOCK_TYPE = 2;
-inline constexpr std::int32_t CLOCK_BLOCK_TYPE = 3;
-inline constexpr std::int32_t EXTRA_MOVE_BLOCK_TYPE = 4;
-void writePositionBlock(MessageStream& stream, const control::PositionBlock& block);
-void readPositionBlock(MessageStream& stream, control::PositionBlock& block);
-void writeBoardRecord(MessageStream& stream, const control::PositionBlock& block);
-void readBoardRecord(MessageStream& stream, control::PositionBlock& block);
-void writeTimeControlBlock(MessageStream& stream, const control::TimeControlBlock& block);
-void readTimeControlBlock(MessageStream& stream, control::TimeControlBlock& block);
-void writeClockBlock(MessageStream& stream, const control::ClockBlock& block);
-void readClockBlock(MessageStream& stream, control::ClockBlock& block);
-void writeExtraMoveBlock(MessageStream& stream, const control::ExtraMoveBlock& block);
-void readExtraMoveBlock(MessageStream& stream, control::ExtraMoveBlock& block);
+void writePositionBlock(MessageStream& stream, const PositionBlock& block);
+void readPositionBlock(MessageStream& stream, PositionBlock& block);
+void writeBoardRecord(MessageStream& stream, const PositionBlock& block);
+void readBoardRecord(MessageStream& stream, PositionBlock& block);
+void writeTimeControlBlock(MessageStream& stream, const TimeControlBlock& block);
+void readTimeControlBlock(MessageStream& stream, TimeControlBlock& block);
+void writeClockBlock(MessageStream& stream, const ClockBlock& block);
+void readClockBlock(MessageStream& stream, ClockBlock& block);
+void writeExtraMoveBlock(MessageStream& stream, const ExtraMoveBlock& block);
+void readExtraMoveBlock(MessageStream& stream, ExtraMoveBlock& block);
 
 }  // namespace zuva::host

@@ -6,7 +6,6 @@
 #include <memory>
 #include <vector>
 
-#include "control/search_request.h"
 #include "host/wire/message_stream.h"
 #include "host/wire/record.h"
 #include "host/wire/vocabulary.h"
@@ -85,7 +84,7 @@ class CurrentMoveRecord : public FieldReport<CurrentMoveRecord, REPORT_CURRENT_M
 
     std::int32_t moveNumber = 0;  // 1-based
     std::int32_t moveCount = 0;
-    control::RequestMove move;
+    WireMove move;
 };
 
 class CountRecord : public FieldReport<CountRecord, REPORT_COUNT> {
@@ -140,7 +139,7 @@ class LineReport : public ReportRecord {
     // Depth smaller, or equal and sortValue smaller.
     virtual bool precedes(const LineReport& other) const;
 
-    std::vector<control::RequestMove> moves;
+    std::vector<WireMove> moves;
     ScoreRecord scoreRecord;
     TimeRecord timeRecord;
     DepthRecord depthRecord;

@@ -1,5 +1,6 @@
-// The wire's numbers: the tags of the host's messages and of the engine's reports, and the codes
-// those reports carry. The module and every host spell them from here alone.
+// The wire's numbers: the tags of the host's messages and of the engine's reports, the codes those
+// reports carry, the piece codes, castling bits and move flags, the four-byte move and the bits of
+// a search request. The module and every host spell them from here alone.
 #pragma once
 
 #include <cstdint>
@@ -65,5 +66,75 @@ constexpr std::int32_t scoreKindOf(std::int32_t kindWord) {
 inline constexpr std::int32_t SCORE_EXACT = 0;
 inline constexpr std::int32_t SCORE_LOWER_BOUND = 1;
 inline constexpr std::int32_t SCORE_UPPER_BOUND = 2;
+
+// Piece codes: White 1 king, 2 queen, 3 knight, 4 bishop, 5 rook, 6 pawn; Black adds 8. A board
+// byte is read by its low four bits, a promotion piece by its kind alone.
+enum HostPiece : std::uint8_t {
+    HOST_EMPTY = 0,
+    HOST_KING = 1,
+    HOST_QUEEN = 2,
+    HOST_KNIGHT = 3,
+    HOST_BISHOP = 4,
+    HOST_ROOK = 5,
+    HOST_PAWN = 6,
+};
+inline constexpr std::uint8_t HOST_BLACK = 8;
+inline constexpr std::uint8_t HOST_PIECE_BITS = 15;  // of a board byte
+inline constexpr std::uint8_t HOST_KIND_BITS = 7;    // the piece without its colour
+
+// Castling rights of a position, and the castling side in a move's flags.
+inline constexpr std::int32_t CASTLE_WHITE_LONG = 1;
+inline constexpr std::int32_t CASTLE_WHITE_SHORT = 2;
+inline constexpr std::int32_t CASTLE_BLACK_LONG = 4;
+inline constexpr std::int32_t CASTLE_BLACK_SHORT = 8;
+
+// Move flags. Castling is any of bits 0-3: a host may set the CASTLE_* bit of the side or bit 0
+// for every castling move. The engine's own moves in its reports carry no flags.
+inline constexpr std::uint8_t MOVE_FLAG_CASTLING = 0x0F;
+inline constexpr std::uint8_t MOVE_FLAG_EN_PASSANT = 0x10;
+inline constexpr std::uint8_t MOVE_FLAG_DOUBLE_PUSH = 0x20;
+inline constexpr std::uint8_t MOVE_FLAG_PROMOTION = 0x40;
+
+// The four-byte move; squares are file * 8 + rank (a1 = 0, a2 = 1, ..., h8 = 63). From == to
+// is a null move: the side to move passes.
+struct WireMove {
+    std::uint8_t from = 0;
+    std::uint8_t to = 0;
+    std::uint8_t flags = 0;           // MOVE_FLAG_*
+    std::uint8_t promotionPiece = 0;  // a piece code, read only for promotions
+
+    // The word form: from in the low byte, then to, flags, promotion piece.
+    constexpr std::uint32_t toWord() const {
+        return std::uint32_t(from) | std::uint32_t(to) << 8 | std::uint32_t(flags) << 16 |
+               std::uint32_t(promotionPiece) << 24;
+    }
+    static constexpr WireMove fromWord(std::uint32_t w) {
+        return {static_cast<std::uint8_t>(w), static_cast<std::uint8_t>(w >> 8),
+                static_cast<std::uint8_t>(w >> 16), static_cast<std::uint8_t>(w >> 24)};
+    }
+    constexpr bool isNull() const { return from == to; }
+    bool operator==(const WireMove&) const = default;
+};
+
+// The search request. The record types of its blocks:
+inline constexpr std::int32_t POSITION_BLOCK_TYPE = 1;
+inline constexpr std::int32_t TIME_CONTROL_BLOCK_TYPE = 2;
+inline constexpr std::int32_t CLOCK_BLOCK_TYPE = 3;
+inline constexpr std::int32_t EXTRA_MOVE_BLOCK_TYPE = 4;
+// positionFlags: the block gives the base position (else it is the starting position).
+inline constexpr std::int32_t POSITION_GIVEN = 1;
+// A clock's moves to go from this count on: no control ahead.
+inline constexpr std::int32_t MOVES_TO_GO_NONE = 32767;
+// mode bits
+inline constexpr std::int32_t MODE_CLOCK = 1 << 0;
+inline constexpr std::int32_t MODE_DEPTH = 1 << 1;
+inline constexpr std::int32_t MODE_INFINITE = 1 << 2;
+inline constexpr std::int32_t MODE_DEPTH_ALT = 1 << 4;
+// options bits
+inline constexpr std::int32_t OPTION_THINK_LONGER = 1 << 0;
+inline constexpr std::int32_t OPTION_ROOT_MOVE_REPORTS = 1 << 4;
+inline constexpr std::int32_t OPTION_STATISTICS = 1 << 10;
+// reportFlags bits
+inline constexpr std::int32_t REPORT_SCORE_BOUNDS = 1 << 0;
 
 }  // namespace zuva::host

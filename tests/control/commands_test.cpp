@@ -74,7 +74,7 @@ InitMessage initMessage() {
 
 SearchMessage depthSearch(int depth) {
     SearchMessage m;
-    m.request.timeControl.mode = control::MODE_DEPTH;
+    m.request.timeControl.mode = MODE_DEPTH;
     m.request.timeControl.fixedDepth = depth;
     return m;
 }

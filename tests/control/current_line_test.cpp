@@ -16,10 +16,11 @@ std::vector<int> Taken(const std::vector<std::uint32_t>& entries) {
     std::atomic<std::uint32_t> line[board::kFrameCount + 1];
     for (auto& e : line) e.store(0xFFFFFFFFu);
     for (std::size_t i = 0; i < entries.size(); ++i) line[i].store(entries[i]);
-    RequestMove moves[MAX_LINE_MOVES];
+    board::Move moves[MAX_LINE_MOVES];
     const int n = takeCurrentLine(line, MAX_LINE_MOVES, moves);
     std::vector<int> squares;
-    for (int i = 0; i < n; ++i) squares.push_back(moves[i].from * 100 + moves[i].to);
+    for (int i = 0; i < n; ++i)
+        squares.push_back(board::FromOf(moves[i]) * 100 + board::ToOf(moves[i]));
     return squares;
 }
 

@@ -17,13 +17,14 @@ constexpr int sq(char file, int rank) {
     return (file - 'a') * 8 + (rank - 1);
 }
 
-// Host board from a FEN's piece placement (host codes: K1 Q2 N3 B4 R5 P6, black + 8).
-PositionBlock blockFromFen(const std::string& placement, int side, int castling, int ep) {
-    PositionBlock b;
-    b.positionFlags = POSITION_GIVEN;
-    b.sideToMove = side;
-    b.castling = castling;
-    b.epSquare = ep;
+// A given position from a FEN's piece placement.
+RequestPosition givenPosition(const std::string& placement, int side, std::uint8_t castling,
+                              int ep) {
+    RequestPosition p;
+    p.given = true;
+    p.side = side;
+    p.castling = castling;
+    p.epSquare = ep;
     int file = 0, rank = 7;
     for (char ch : placement) {
         if (ch == '/') {
@@ -32,19 +33,18 @@ PositionBlock blockFromFen(const std::string& placement, int side, int castling,
         } else if (ch >= '1' && ch <= '8') {
             file += ch - '0';
         } else {
-            const std::string codes = "kqnbrp";
+            const std::string types = "pnbrqk";
             const char lower = static_cast<char>(std::tolower(ch));
-            std::uint8_t code = static_cast<std::uint8_t>(codes.find(lower) + 1);
-            if (ch == lower) code |= HOST_BLACK;
-            b.board[file * 8 + rank] = code;
+            const int type = static_cast<int>(types.find(lower));
+            p.board[file * 8 + rank] = static_cast<PieceCode>(kPawn + 2 * type + (ch == lower));
             ++file;
         }
     }
-    return b;
+    return p;
 }
 
-RequestMove hostMove(int from, int to, std::uint8_t flags = 0, std::uint8_t promo = 0) {
-    return {static_cast<std::uint8_t>(from), static_cast<std::uint8_t>(to), flags, promo};
+Move move(int from, int to, std::uint32_t kind = kNormal) {
+    return EncodeMove(from, to, kind);
 }
 
 struct Root {
@@ -55,34 +55,35 @@ struct Root {
         BuildStaticTables();
         thread0->Init(0, nullptr);
     }
-    SetupResult setup(const PositionBlock& b, bool tablesClean = false) {
+    SetupResult setup(const RequestPosition& b, bool tablesClean = false) {
         return setupPosition(b, last, tablesClean, *thread0, root);
     }
     std::string fen() const { return ToFen(thread0->Root()); }
 };
 
-TEST(RecordFromBlock, CastlingNeedsKingAndRookAtHome) {
+TEST(RecordFromPosition, CastlingNeedsKingAndRookAtHome) {
     struct Case {
         const char* placement;
-        int castling;
+        std::uint8_t castling;
         int expected;
     };
     const Case cases[] = {
-        {"r3k2r/8/8/8/8/8/8/R3K2R", 15, kWhiteShort | kWhiteLong | kBlackShort | kBlackLong},
+        {"r3k2r/8/8/8/8/8/8/R3K2R", kCastlingRights,
+         kWhiteShort | kWhiteLong | kBlackShort | kBlackLong},
         // White king on f1: no white rights; black's still depend on black's pieces.
-        {"r3k2r/8/8/8/8/8/8/R4K1R", 15, kBlackShort | kBlackLong},
-        {"4k2r/8/8/8/8/8/8/R3K3", 15, kWhiteLong | kBlackShort},
-        {"r3k2r/8/8/8/8/8/8/R3K2R", 2 | 4, kWhiteShort | kBlackLong},
+        {"r3k2r/8/8/8/8/8/8/R4K1R", kCastlingRights, kBlackShort | kBlackLong},
+        {"4k2r/8/8/8/8/8/8/R3K3", kCastlingRights, kWhiteLong | kBlackShort},
+        {"r3k2r/8/8/8/8/8/8/R3K2R", kWhiteShort | kBlackLong, kWhiteShort | kBlackLong},
         // A black rook on h1 is no white rook.
-        {"4k3/8/8/8/8/8/8/4K2r", 15, 0},
+        {"4k3/8/8/8/8/8/8/4K2r", kCastlingRights, 0},
     };
     for (const Case& c : cases) {
-        const PositionRecord r = recordFromBlock(blockFromFen(c.placement, 0, c.castling, 0));
+        const PositionRecord r = recordFromPosition(givenPosition(c.placement, 0, c.castling, 0));
         EXPECT_EQ(r.castling, c.expected) << c.placement;
     }
 }
 
-TEST(RecordFromBlock, EnPassantOnlyWhereAPawnCanTake) {
+TEST(RecordFromPosition, EnPassantOnlyWhereAPawnCanTake) {
     struct Case {
         const char* placement;
         int side;
@@ -100,46 +101,30 @@ TEST(RecordFromBlock, EnPassantOnlyWhereAPawnCanTake) {
         {"4k3/8/8/8/8/8/8/4K3", 0, -9, 0},
     };
     for (const Case& c : cases) {
-        const PositionRecord r = recordFromBlock(blockFromFen(c.placement, c.side, 0, c.ep));
+        const PositionRecord r = recordFromPosition(givenPosition(c.placement, c.side, 0, c.ep));
         EXPECT_EQ(r.en_passant, c.expected) << c.placement << " ep " << c.ep;
     }
 }
 
-TEST(MoveFromHost, KindsFromFlags) {
-    EXPECT_EQ(KindOf(moveFromHost(hostMove(32, 48, 0x02))), kCastling);
-    EXPECT_EQ(KindOf(moveFromHost(hostMove(33, 35, MOVE_FLAG_DOUBLE_PUSH))), kDoublePush);
-    EXPECT_EQ(KindOf(moveFromHost(hostMove(38, 45, MOVE_FLAG_EN_PASSANT))), kEnPassant);
-    const std::pair<std::uint8_t, std::uint32_t> promotions[] = {{HOST_QUEEN, kPromoteQueen},
-                                                                 {HOST_ROOK, kPromoteRook},
-                                                                 {HOST_BISHOP, kPromoteBishop},
-                                                                 {HOST_KNIGHT, kPromoteKnight},
-                                                                 {HOST_PAWN, kNormal}};
-    for (auto [piece, kind] : promotions)
-        EXPECT_EQ(KindOf(moveFromHost(hostMove(6, 7, MOVE_FLAG_PROMOTION, piece))), kind);
-    const Move m = moveFromHost(hostMove(12, 13));
-    EXPECT_EQ(FromOf(m), 12);
-    EXPECT_EQ(ToOf(m), 13);
-}
-
 TEST(SetupPosition, StartPositionAndReplay) {
     Root r;
-    PositionBlock b;
+    RequestPosition b;
     EXPECT_EQ(r.setup(b).replayed, 0);
     EXPECT_EQ(r.fen(), "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1");
 
     // 1. e4 e5 2. Nf3, with an illegal move in between that is skipped.
-    b.gameMoves = {hostMove(sq('e', 2), sq('e', 4), MOVE_FLAG_DOUBLE_PUSH),
-                   hostMove(sq('e', 7), sq('e', 5), MOVE_FLAG_DOUBLE_PUSH),
-                   hostMove(sq('e', 1), sq('e', 3)), hostMove(sq('g', 1), sq('f', 3))};
+    b.gameMoves = {move(sq('e', 2), sq('e', 4), kDoublePush),
+                   move(sq('e', 7), sq('e', 5), kDoublePush), move(sq('e', 1), sq('e', 3)),
+                   move(sq('g', 1), sq('f', 3))};
     EXPECT_EQ(r.setup(b).replayed, 3);
     EXPECT_EQ(r.fen(), "rnbqkbnr/pppp1ppp/8/4p3/4P3/5N2/PPPP1PPP/RNBQKB1R b KQkq - 1 1");
 }
 
 TEST(SetupPosition, NullMovePassesWithoutChangingTheBoard) {
     Root r;
-    PositionBlock b;
-    b.gameMoves = {hostMove(sq('e', 2), sq('e', 4), MOVE_FLAG_DOUBLE_PUSH), hostMove(5, 5),
-                   hostMove(sq('d', 2), sq('d', 4), MOVE_FLAG_DOUBLE_PUSH)};
+    RequestPosition b;
+    b.gameMoves = {move(sq('e', 2), sq('e', 4), kDoublePush), move(5, 5),
+                   move(sq('d', 2), sq('d', 4), kDoublePush)};
     EXPECT_EQ(r.setup(b).replayed, 3);
     EXPECT_EQ(r.fen(), "rnbqkbnr/pppppppp/8/8/3PP3/8/PPP2PPP/RNBQKBNR b KQkq - 0 1");
     EXPECT_EQ(r.root.game_move_count, 3u);
@@ -147,13 +132,13 @@ TEST(SetupPosition, NullMovePassesWithoutChangingTheBoard) {
 
 TEST(SetupPosition, TablesClearedWhenTheBasePositionChanges) {
     Root r;
-    const PositionBlock start;
-    PositionBlock given = blockFromFen("4k3/8/8/8/8/8/4P3/4K3", 0, 0, 0);
-    PositionBlock other = blockFromFen("4k3/8/8/8/8/8/3P4/4K3", 0, 0, 0);
+    const RequestPosition start;
+    RequestPosition given = givenPosition("4k3/8/8/8/8/8/4P3/4K3", 0, 0, 0);
+    RequestPosition other = givenPosition("4k3/8/8/8/8/8/3P4/4K3", 0, 0, 0);
 
     EXPECT_FALSE(r.setup(start).tablesNeedClearing) << "start after start keeps the tables";
     EXPECT_TRUE(r.setup(given).tablesNeedClearing) << "a new set-up position";
-    given.gameMoves = {hostMove(sq('e', 2), sq('e', 3))};
+    given.gameMoves = {move(sq('e', 2), sq('e', 3))};
     EXPECT_FALSE(r.setup(given).tablesNeedClearing) << "the same one with a longer game";
     EXPECT_FALSE(r.setup(other, true).tablesNeedClearing) << "tables already clean";
     EXPECT_FALSE(r.setup(other).tablesNeedClearing) << "remembered though the tables were clean";
@@ -169,15 +154,15 @@ TEST(SetupPosition, HalfmoveClockOfTheGivenPosition) {
     } cases[] = {{0, 2}, {45, 47}, {99, 101}, {250, 102}, {-3, 2}};
     for (const Case& c : cases) {
         Root r;
-        PositionBlock b = blockFromFen("4k3/8/8/8/8/8/4P3/4K3", 0, 0, 0);
+        RequestPosition b = givenPosition("4k3/8/8/8/8/8/4P3/4K3", 0, 0, 0);
         b.halfmoveClock = c.clock;
-        b.gameMoves = {hostMove(sq('e', 1), sq('f', 2)), hostMove(sq('e', 8), sq('d', 7))};
+        b.gameMoves = {move(sq('e', 1), sq('f', 2)), move(sq('e', 8), sq('d', 7))};
         ASSERT_EQ(r.setup(b).replayed, 2);
         EXPECT_EQ(r.thread0->Root().halfmove_clock, c.after_moves) << c.clock;
     }
     // The starting position starts at 0 whatever the word says.
     Root r;
-    PositionBlock start;
+    RequestPosition start;
     start.halfmoveClock = 30;
     r.setup(start);
     EXPECT_EQ(r.thread0->Root().halfmove_clock, 0);
@@ -185,8 +170,8 @@ TEST(SetupPosition, HalfmoveClockOfTheGivenPosition) {
 
 TEST(SetupPosition, UnusableBoardIsNotSetUp) {
     Root r;
-    EXPECT_FALSE(r.setup(blockFromFen("8/8/8/8/8/8/8/4K3", 0, 0, 0)).usable);
-    EXPECT_TRUE(r.setup(blockFromFen("4k3/8/8/8/8/8/8/4K3", 0, 0, 0)).usable);
+    EXPECT_FALSE(r.setup(givenPosition("8/8/8/8/8/8/8/4K3", 0, 0, 0)).usable);
+    EXPECT_TRUE(r.setup(givenPosition("4k3/8/8/8/8/8/8/4K3", 0, 0, 0)).usable);
 }
 
 }  // namespace

@@ -47,7 +47,7 @@ TEST(ReportBatch, DroppedUntilConnectedThenFramed) {
 
 control::LineData line(std::uint8_t from, std::int32_t raw, std::int32_t depth) {
     control::LineData l;
-    l.moves[0] = {from, static_cast<std::uint8_t>(from + 1), 0, 0};
+    l.moves[0] = board::EncodeMove(from, from + 1);
     l.moveCount = 1;
     l.rawScore = raw;
     l.lineDepth = depth;

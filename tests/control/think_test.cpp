@@ -22,20 +22,5 @@ TEST(ConvertScore, MatesAndCentipawns) {
     }
 }
 
-TEST(MoveToHost, PromotionPieces) {
-    using namespace board;
-    const std::pair<std::uint32_t, std::uint8_t> cases[] = {
-        {kNormal, 0},      {kDoublePush, 0},    {kCastling, 0},      {kPromoteQueen, 2},
-        {kPromoteRook, 5}, {kPromoteBishop, 4}, {kPromoteKnight, 3},
-    };
-    for (auto [kind, piece] : cases) {
-        const RequestMove m = moveToHost(EncodeMove(6, 7, kind, 200));
-        EXPECT_EQ(m.from, 6);
-        EXPECT_EQ(m.to, 7);
-        EXPECT_EQ(m.moveFlags, 0);
-        EXPECT_EQ(m.promotionPiece, piece) << kind;
-    }
-}
-
 }  // namespace
 }  // namespace zuva::control

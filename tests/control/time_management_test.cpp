@@ -10,20 +10,16 @@
 namespace zuva::control {
 namespace {
 
-TimeControlBlock clock(std::int32_t remaining, std::int32_t increment, std::int32_t movesToGo,
-                       std::int32_t nextTime = 0, std::int32_t nextMoves = 0) {
-    TimeControlBlock tc;
-    tc.mode = MODE_CLOCK;
-    tc.primaryClock.remaining = remaining;
-    tc.primaryClock.increment = increment;
-    tc.primaryClock.movesToGo = movesToGo;
-    tc.primaryClock.nextPeriodTime = nextTime;
-    tc.primaryClock.nextPeriodMoves = nextMoves;
+TimeControl clock(std::int32_t remaining, std::int32_t increment, std::int32_t movesToGo,
+                  std::int32_t nextTime = 0, std::int32_t nextMoves = 0) {
+    TimeControl tc;
+    tc.clockMode = true;
+    tc.clock = {remaining, increment, movesToGo, nextTime, nextMoves};
     return tc;
 }
 
-TimeControlBlock thinkingLonger(TimeControlBlock tc) {
-    tc.options |= OPTION_THINK_LONGER;
+TimeControl thinkingLonger(TimeControl tc) {
+    tc.thinkLonger = true;
     return tc;
 }
 
@@ -31,7 +27,7 @@ TimeControlBlock thinkingLonger(TimeControlBlock tc) {
 TEST(AllocateTime, ClockExamples) {
     struct Case {
         const char* name;
-        TimeControlBlock tc;
+        TimeControl tc;
         std::int32_t target, maximum;
     };
     const Case cases[] = {
@@ -63,31 +59,29 @@ TEST(AllocateTime, ClockExamples) {
 }
 
 TEST(AllocateTime, ModesWithoutClock) {
-    TimeControlBlock none;
+    TimeControl none;
     TimeAllocation a = allocateTime(none, 26);
     EXPECT_EQ(a.timeTarget, 250);
     EXPECT_EQ(a.timeMaximum, 250);
     EXPECT_EQ(a.contemptInEffect, 0);
     EXPECT_EQ(a.limitFlags, 0);
 
-    TimeControlBlock infinite;
-    infinite.mode = MODE_INFINITE;
+    TimeControl infinite;
+    infinite.infiniteMode = true;
     a = allocateTime(infinite, 26);
     EXPECT_EQ(a.contemptInEffect, 0);
     EXPECT_EQ(a.maxIterations, 67);
     EXPECT_EQ(a.limitFlags, LIMIT_NO_TIME);
 
-    for (std::int32_t bit : {0x02, 0x10}) {
-        TimeControlBlock depth;
-        depth.mode = bit;
-        depth.fixedDepth = 9;
-        a = allocateTime(depth, 26);
-        EXPECT_EQ(a.maxIterations, 9);
-        EXPECT_EQ(a.contemptInEffect, 26);
-        EXPECT_EQ(a.limitFlags, LIMIT_NO_TIME);
-        depth.fixedDepth = 500;
-        EXPECT_EQ(allocateTime(depth, 0).maxIterations, 67);
-    }
+    TimeControl depth;
+    depth.depthMode = true;
+    depth.fixedDepth = 9;
+    a = allocateTime(depth, 26);
+    EXPECT_EQ(a.maxIterations, 9);
+    EXPECT_EQ(a.contemptInEffect, 26);
+    EXPECT_EQ(a.limitFlags, LIMIT_NO_TIME);
+    depth.fixedDepth = 500;
+    EXPECT_EQ(allocateTime(depth, 0).maxIterations, 67);
 }
 
 // A count of zero or fewer moves to go is read as sudden death.
@@ -114,9 +108,9 @@ TEST(AllocateTime, HostileClocksKeepFloorsAndCeiling) {
             for (std::int32_t g : movesToGo)
                 for (std::int32_t p : periods)
                     for (std::int32_t q : periods)
-                        for (std::int32_t options : {0, OPTION_THINK_LONGER}) {
-                            TimeControlBlock tc = clock(r, i, g, p * 100, q);
-                            tc.options = options;
+                        for (const bool longer : {false, true}) {
+                            TimeControl tc = clock(r, i, g, p * 100, q);
+                            tc.thinkLonger = longer;
                             const TimeAllocation a = allocateTime(tc, 0);
                             const std::int64_t ms = std::int64_t(r) * 10;
                             const std::int32_t floor = clockFloor(ms, std::int64_t(i) * 10, g);
@@ -136,7 +130,7 @@ TEST(AllocateTime, HostileClocksKeepFloorsAndCeiling) {
 TEST(AllocateTime, LowClocksArePaidByTheClock) {
     struct Case {
         const char* name;
-        TimeControlBlock tc;
+        TimeControl tc;
         std::int32_t target, maximum;
     };
     const Case cases[] = {
@@ -195,7 +189,7 @@ TEST(AllocateTime, GamesAtFastClocksNeverRunOut) {
             for (int move = 0; move < g.moves; ++move) {
                 const std::int32_t toGo =
                     g.movesPerPeriod ? g.movesPerPeriod - move % g.movesPerPeriod : 0;
-                TimeControlBlock tc =
+                TimeControl tc =
                     clock(static_cast<std::int32_t>(left / 10),
                           static_cast<std::int32_t>(g.incrementMs / 10), toGo ? toGo : 32767);
                 const TimeAllocation a = allocateTime(tc, 0);

@@ -9,8 +9,6 @@
 namespace zuva::host {
 namespace {
 
-using control::RequestMove;
-
 // Builds the plain bytes of a message: outer record, count, records.
 std::vector<std::uint8_t> message(std::uint32_t count,
                                   const std::function<void(MessageStream&)>& records) {
@@ -155,8 +153,8 @@ TEST(HostChannel, InitMessageRoundTripsAndAWrongSubRecordTypeLeavesTheLinkZero) 
     EXPECT_EQ(c.channel.init.folder.dataFolder, "/data");
 }
 
-control::SearchRequest sampleRequest() {
-    control::SearchRequest r;
+SearchRequest sampleRequest() {
+    SearchRequest r;
     auto& p = r.position;
     p.positionFlags = 1;
     p.sideToMove = 1;
@@ -176,7 +174,7 @@ control::SearchRequest sampleRequest() {
     t.mode = 1;
     t.options = 0x410;
     t.nodeLimit = 0x123456789LL;
-    t.reportFlags = control::REPORT_SCORE_BOUNDS;
+    t.reportFlags = REPORT_SCORE_BOUNDS;
     t.searchMoves = {{12, 28, 0x20, 0}, {6, 23, 0, 0}};
     r.extraMoves.carriedWord0 = 11;
     r.extraMoves.carriedWord1 = 12;
@@ -191,7 +189,7 @@ TEST(HostChannel, SearchMessageRoundTrips) {
     c.send(message(1, [&](MessageStream& s) { m.write(s); }));
     ASSERT_EQ(c.invoked, (std::vector<std::int32_t>{MSG_SEARCH}));
     // Block by block, so that a failure names the block; each compares every field it has.
-    const control::SearchRequest& got = c.channel.search.request;
+    const SearchRequest& got = c.channel.search.request;
     EXPECT_EQ(got.position, m.request.position);
     EXPECT_EQ(got.timeControl, m.request.timeControl);
     EXPECT_EQ(got.extraMoves, m.request.extraMoves);
@@ -257,7 +255,7 @@ TEST(HostChannel, TimeControlBlockEndingWithItsOptionsHasNoLimits) {
         writeExtraMoveBlock(s, m.request.extraMoves);
         s.endWriteRecord();
     }));
-    const control::TimeControlBlock& t = c.channel.search.request.timeControl;
+    const TimeControlBlock& t = c.channel.search.request.timeControl;
     EXPECT_EQ(t.options, 0x410);
     EXPECT_EQ(t.nodeLimit, 0);
     EXPECT_EQ(t.reportFlags, 0);

@@ -5,8 +5,6 @@
 namespace zuva::host {
 namespace {
 
-using control::RequestMove;
-
 template <typename R>
 R roundTrip(const R& record, R fresh) {
     MessageStream s;

@@ -20,7 +20,6 @@ namespace zuva::hostlink {
 namespace {
 
 using namespace zuva::host;
-using control::RequestMove;
 
 TEST(ModuleConnection, DescriptorOfTheBuiltModule) {
     ModuleConnection c;
@@ -205,14 +204,13 @@ TEST(Reports, LayoutCheckFindsEveryNonzeroZeroWord) {
         {one(std::make_unique<TimeRecord>(), [](TimeRecord& r) { r.zeroWord = 5; }),
          "time: time record's second word is 5"},
         {one(std::make_unique<CurrentMoveRecord>(),
-             [](CurrentMoveRecord& r) { r.move.moveFlags = 0x20; }),
+             [](CurrentMoveRecord& r) { r.move.flags = 0x20; }),
          "currmove: move 0-0 has flag byte 32"},
         {line([](PvLineReport& l) { l.scoreRecord.extra = SCORE_LOWER_BOUND; }),
          "pv: score record: score record's extra word is 1, not 0"},
         {line([](PvLineReport& l) { l.scoreRecord.extra = SCORE_UPPER_BOUND; }), "", true},
         {line([](PvLineReport& l) { l.scoreRecord.extra = 3; }), "extra word is 3", true},
-        {line([](PvLineReport& l) { l.moves[1].moveFlags = 0x40; }),
-         "pv: move 51-35 has flag byte 64"},
+        {line([](PvLineReport& l) { l.moves[1].flags = 0x40; }), "pv: move 51-35 has flag byte 64"},
         {line([](PvLineReport& l) { l.depthRecord.zeroWord = 1; }),
          "pv: depth record: depth record's second word is 1"},
         {list([](PvLineReport& l) { l.countRecord.fourthValue = 2; }),
@@ -239,19 +237,18 @@ TEST(Reports, LayoutCheckFindsEveryNonzeroZeroWord) {
 
 // Report moves carry the promotion piece with a flag byte of 0; the letter follows the piece.
 TEST(Reports, PromotionLetterComesFromThePiece) {
-    using control::RequestMove;
-    const std::pair<RequestMove, const char*> cases[] = {
-        {{54, 55, 0, control::HOST_QUEEN}, "g7g8q"},
-        {{9, 8, 0, control::HOST_KNIGHT | control::HOST_BLACK}, "b2b1n"},
-        {{54, 55, control::MOVE_FLAG_PROMOTION, control::HOST_ROOK}, "g7g8r"},
-        {{54, 55, control::MOVE_FLAG_PROMOTION, 0}, "g7g8?"},
+    const std::pair<WireMove, const char*> cases[] = {
+        {{54, 55, 0, HOST_QUEEN}, "g7g8q"},
+        {{9, 8, 0, HOST_KNIGHT | HOST_BLACK}, "b2b1n"},
+        {{54, 55, MOVE_FLAG_PROMOTION, HOST_ROOK}, "g7g8r"},
+        {{54, 55, MOVE_FLAG_PROMOTION, 0}, "g7g8?"},
         {{12, 28, 0, 0}, "b5d5"},
     };
     for (const auto& [move, text] : cases) EXPECT_EQ(moveText(move), text);
 }
 
 TEST(HostPosition, MovesGetTheFlagsAHostSets) {
-    control::PositionBlock base;
+    PositionBlock base;
     ASSERT_TRUE(
         positionFromFen("r3k2r/pPpp1ppp/8/3Pp3/8/8/PPPP1PPP/R3K2R w KQkq e6 0 1", base, nullptr));
     struct Case {
@@ -260,11 +257,11 @@ TEST(HostPosition, MovesGetTheFlagsAHostSets) {
         std::uint8_t promotion;
     };
     const Case cases[] = {
-        {"d5e6", control::MOVE_FLAG_EN_PASSANT, 0},
-        {"e8c8", control::CASTLE_BLACK_LONG, 0},
-        {"e1g1", control::CASTLE_WHITE_SHORT, 0},
-        {"c7c5", control::MOVE_FLAG_DOUBLE_PUSH, 0},
-        {"b7b8n", control::MOVE_FLAG_PROMOTION, control::HOST_KNIGHT},
+        {"d5e6", MOVE_FLAG_EN_PASSANT, 0},
+        {"e8c8", CASTLE_BLACK_LONG, 0},
+        {"e1g1", CASTLE_WHITE_SHORT, 0},
+        {"c7c5", MOVE_FLAG_DOUBLE_PUSH, 0},
+        {"b7b8n", MOVE_FLAG_PROMOTION, HOST_KNIGHT},
         {"0000", 0, 0},
         {"a7a6", 0, 0},
     };
@@ -272,34 +269,34 @@ TEST(HostPosition, MovesGetTheFlagsAHostSets) {
     for (const Case& c : cases) {
         auto m = game.play(c.text);
         ASSERT_TRUE(m) << c.text;
-        EXPECT_EQ(m->moveFlags, c.flags) << c.text;
+        EXPECT_EQ(m->flags, c.flags) << c.text;
         EXPECT_EQ(m->promotionPiece, c.promotion) << c.text;
         EXPECT_EQ(moveText(*m), c.text);
     }
     const auto& board = game.position().board;
-    EXPECT_EQ(board[5 * 8 + 0], control::HOST_ROOK);                        // f1 after O-O
-    EXPECT_EQ(board[3 * 8 + 7], control::HOST_ROOK | control::HOST_BLACK);  // d8 after O-O-O
-    EXPECT_EQ(board[4 * 8 + 4], 0);                                         // e5 taken en passant
-    EXPECT_EQ(board[1 * 8 + 7], control::HOST_KNIGHT);                      // b8
+    EXPECT_EQ(board[5 * 8 + 0], HOST_ROOK);               // f1 after O-O
+    EXPECT_EQ(board[3 * 8 + 7], HOST_ROOK | HOST_BLACK);  // d8 after O-O-O
+    EXPECT_EQ(board[4 * 8 + 4], 0);                       // e5 taken en passant
+    EXPECT_EQ(board[1 * 8 + 7], HOST_KNIGHT);             // b8
     for (const char* bad : {"e2", "e2e9", "i2i4", "e7e8k", "e2e4qq"})
         EXPECT_FALSE(game.play(bad)) << bad;
 }
 
 TEST(HostPosition, FenFields) {
-    control::PositionBlock p;
+    PositionBlock p;
     ASSERT_TRUE(positionFromFen("4k3/8/8/8/8/8/8/4K2R b K - 3 40", p, nullptr));
     EXPECT_EQ(p.positionFlags, 1);
     EXPECT_EQ(p.sideToMove, 1);
-    EXPECT_EQ(p.castling, control::CASTLE_WHITE_SHORT);
+    EXPECT_EQ(p.castling, CASTLE_WHITE_SHORT);
     EXPECT_EQ(p.halfmoveClock, 3);
-    EXPECT_EQ(p.board[4 * 8 + 0], control::HOST_KING);
-    EXPECT_EQ(p.board[4 * 8 + 7], control::HOST_KING | control::HOST_BLACK);
-    EXPECT_EQ(p.board[7 * 8 + 0], control::HOST_ROOK);
-    control::PositionBlock start = startPosition();
+    EXPECT_EQ(p.board[4 * 8 + 0], HOST_KING);
+    EXPECT_EQ(p.board[4 * 8 + 7], HOST_KING | HOST_BLACK);
+    EXPECT_EQ(p.board[7 * 8 + 0], HOST_ROOK);
+    PositionBlock start = startPosition();
     EXPECT_EQ(start.castling, 15);
-    EXPECT_EQ(start.board[0], control::HOST_ROOK);
-    EXPECT_EQ(start.board[1], control::HOST_PAWN);
-    EXPECT_EQ(start.board[3 * 8 + 7], control::HOST_QUEEN | control::HOST_BLACK);
+    EXPECT_EQ(start.board[0], HOST_ROOK);
+    EXPECT_EQ(start.board[1], HOST_PAWN);
+    EXPECT_EQ(start.board[3 * 8 + 7], HOST_QUEEN | HOST_BLACK);
     for (const char* bad :
          {"", "8/8/8/8/8/8/8/8", "9/8/8/8/8/8/8/8 w - -", "8/8/8/8/8/8/8 w - -",
           "8/8/8/8/8/8/8/7X w - -", "8/8/8/8/8/8/8/8 x - -", "8/8/8/8/8/8/8/8 w KX -",

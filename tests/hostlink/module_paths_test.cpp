@@ -78,7 +78,7 @@ TEST(ModulePaths, ReportsAfterTheConnectionIsGoneGoNowhere) {
         ASSERT_TRUE(
             first.waitFor([](const Report& r) { return isSignal(r, SIGNAL_INIT_DONE); }, 30000));
         SearchMessage search;
-        search.request.timeControl.mode = control::MODE_INFINITE;
+        search.request.timeControl.mode = MODE_INFINITE;
         first.send(search);
         ASSERT_TRUE(first.waitFor(isStarted, 30000));
     }

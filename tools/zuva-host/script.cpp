@@ -148,8 +148,8 @@ std::string parseExpectation(const std::vector<std::string>& t, Expectation& e, 
     return "";
 }
 
-std::string parseSearch(const std::vector<std::string>& t, control::SearchRequest& request) {
-    control::PositionBlock base;  // bit 0 clear: the starting position
+std::string parseSearch(const std::vector<std::string>& t, host::SearchRequest& request) {
+    host::PositionBlock base;  // bit 0 clear: the starting position
     std::vector<std::string> moves, searchMoves;
     auto& tc = request.timeControl;
     bool depthMode = false, clockMode = false, infinite = false, modeGiven = false;
@@ -158,17 +158,17 @@ std::string parseSearch(const std::vector<std::string>& t, control::SearchReques
         std::int64_t n = 0;
         const std::string& tok = t[i];
         if (tok == "startpos") {
-            base = control::PositionBlock();
+            base = host::PositionBlock();
         } else if (tok == "infinite") {
             infinite = true;
         } else if (tok == "ponder") {
             tc.ponder = 1;
         } else if (tok == "rootmoves") {
-            tc.options |= control::OPTION_ROOT_MOVE_REPORTS;
+            tc.options |= host::OPTION_ROOT_MOVE_REPORTS;
         } else if (tok == "stats") {
-            tc.options |= control::OPTION_STATISTICS;
+            tc.options |= host::OPTION_STATISTICS;
         } else if (tok == "bounds") {
-            tc.reportFlags |= control::REPORT_SCORE_BOUNDS;
+            tc.reportFlags |= host::REPORT_SCORE_BOUNDS;
         } else if (!keyValue(tok, key, value)) {
             return "bad search word '" + tok + "'";
         } else if (key == "fen") {
@@ -209,9 +209,9 @@ std::string parseSearch(const std::vector<std::string>& t, control::SearchReques
         }
     }
     if (!modeGiven) {
-        tc.mode = clockMode                ? control::MODE_CLOCK
-                  : depthMode && !infinite ? control::MODE_DEPTH
-                                           : control::MODE_INFINITE;
+        tc.mode = clockMode                ? host::MODE_CLOCK
+                  : depthMode && !infinite ? host::MODE_DEPTH
+                                           : host::MODE_INFINITE;
     }
     if (clockMode && tc.primaryClock.movesToGo == 0) tc.primaryClock.movesToGo = 32767;
     hostlink::HostGame game(base);
@@ -278,7 +278,7 @@ void ScriptRunner::dispatch(const PayloadRecord& record) {
     }
     if (auto* search = dynamic_cast<const SearchMessage*>(&record)) {
         searchSentMs_ = nowMs();
-        boundsAsked_ = search->request.timeControl.reportFlags & control::REPORT_SCORE_BOUNDS;
+        boundsAsked_ = search->request.timeControl.reportFlags & host::REPORT_SCORE_BOUNDS;
     }
     connection_.send(record);
 }

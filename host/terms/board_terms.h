@@ -1,0 +1,29 @@
+// The wire's piece codes, castling bits and moves in the board's terms, and back: the one mapping
+// between the two, for the module (reading requests, writing reports) and for zuva (writing
+// requests).
+#pragma once
+
+#include <cstdint>
+
+#include "board/types.h"
+#include "host/wire/vocabulary.h"
+
+namespace zuva::host {
+
+// A board byte's piece (its low four bits); a code that names no piece is an empty square.
+board::PieceCode boardPiece(std::uint8_t hostCode);
+// CASTLE_* bits as the board's castling rights.
+std::uint8_t boardCastling(std::int32_t hostBits);
+
+// The promotion kind of a piece code (queen, rook, bishop, knight), else board::kNormal.
+std::uint32_t promotionKind(std::uint8_t hostPiece);
+// The piece code of a promotion kind, else 0.
+std::uint8_t promotionPiece(std::uint32_t kind);
+
+// A move of a request: the flags give its kind (castling before a double push before a
+// promotion before en passant); a promotion to a code that names no white piece is a plain move.
+board::Move boardMove(const WireMove& m);
+// A move of a report: its squares and, for a promotion, the piece; no flags.
+WireMove reportMove(board::Move m);
+
+}  // namespace zuva::host
