@@ -184,7 +184,7 @@ void Controller::runSearchCommand() {
         } catch (...) {
             thinking_.store(false);
             searchInactive.store(true);
-            sink_->status(STATUS_EXCEPTION, ORIGIN_SEARCH);
+            sink_->status(StatusCode::Exception, StatusOrigin::Search);
         }
     }
     runningSearch_.store(0);

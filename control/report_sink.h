@@ -10,29 +10,29 @@ namespace zuva::control {
 
 inline constexpr int MAX_LINE_MOVES = 25;
 
-// Signals (the tags of their reports).
-enum class Signal : std::int32_t {
-    InitialisationFinished = 2,
-    ShutdownFinished = 3,
-    MemoryFinished = 4,
-    SearchStarted = 5,
-    SearchFinished = 6,
+// The end of a command, and a search's start and end.
+enum class Signal {
+    InitialisationFinished,
+    ShutdownFinished,
+    MemoryFinished,
+    SearchStarted,
+    SearchFinished,
 };
 
-enum StatusCode : std::int32_t {
-    STATUS_EXCEPTION = 0,
-    STATUS_NO_MEMORY = 7,
-    STATUS_INITIALISED = 8
-};
-enum StatusOrigin : std::int32_t { ORIGIN_NONE = 0, ORIGIN_SEARCH = 1, ORIGIN_COMMAND = 2 };
+// What went wrong, or that an initialisation found the engine initialised already.
+enum class StatusCode { Exception, NoHashMemory, AlreadyInitialised };
+// Where an exception came from: no command, a search or another command.
+enum class StatusOrigin { None, Search, Command };
 
 // An exact score, or the bound that a search outside its window gave.
-enum ScoreBound : std::int32_t { BOUND_EXACT = 0, BOUND_LOWER = 1, BOUND_UPPER = 2 };
+enum class ScoreBound { Exact, Lower, Upper };
+
+enum class ScoreKind { None, Centipawns, Mate };
 
 struct ScoreValue {
-    std::int32_t value = 0;
-    std::int32_t kind = 0;  // 1 centipawns, 2 mate distance in moves; 0 none
-    std::int32_t bound = BOUND_EXACT;
+    std::int32_t value = 0;  // centipawns, or the moves to the mate (negative: mated)
+    ScoreKind kind = ScoreKind::None;
+    ScoreBound bound = ScoreBound::Exact;
 };
 
 struct Counts {

@@ -41,9 +41,9 @@ bool lineEntryEmpty(std::uint32_t entry) {
 }  // namespace
 
 ScoreValue convertScore(std::int32_t s, std::int32_t c) {
-    if (s > MATE_REPORT_LIMIT) return {(MATE_VALUE - s) / MATE_STEP, 2};
-    if (s < -MATE_REPORT_LIMIT) return {(-MATE_VALUE - s) / MATE_STEP, 2};
-    ScoreValue v{0, 1};
+    if (s > MATE_REPORT_LIMIT) return {(MATE_VALUE - s) / MATE_STEP, ScoreKind::Mate};
+    if (s < -MATE_REPORT_LIMIT) return {(-MATE_VALUE - s) / MATE_STEP, ScoreKind::Mate};
+    ScoreValue v{0, ScoreKind::Centipawns};
     if (s != 0) v.value = static_cast<std::int32_t>(((std::int64_t(s) - c) * 100 + 128) >> 8);
     if (v.value == 0 && s != 0 && s != c) v.value = s > c ? 1 : -1;
     return v;
@@ -66,7 +66,7 @@ void ThinkDriver::reset(const TimeControl& request, std::uint32_t reportStartMs)
     worstKeptScore_ = NO_SCORE;
     bestKeptScore_ = MATE_VALUE;
     principalVariation_[0] = 0;
-    scoreBound_ = BOUND_EXACT;
+    scoreBound_ = ScoreBound::Exact;
     setFailLowThis(false);
     setFailLowLast(false);
 }
@@ -278,12 +278,12 @@ std::int32_t ThinkDriver::singleLineLoop(int d) {
                     root.beta = score + 1;
                     root.alpha = NO_SCORE;
                     rootScores_[0] = NO_SCORE;
-                    recordBest(score, BOUND_UPPER);
+                    recordBest(score, ScoreBound::Upper);
                     continue;
                 }
             }
             root.alpha = score;
-            recordBest(score, score >= root.beta ? BOUND_LOWER : BOUND_EXACT);
+            recordBest(score, score >= root.beta ? ScoreBound::Lower : ScoreBound::Exact);
             core::storeRootResult(root, score, move, BOUND_RAISED, d);
             if (score < root.beta) break;
             if (!failLowLastIteration() && !(rootFlags_ & FAILED_LOW) &&
@@ -338,7 +338,7 @@ std::int32_t ThinkDriver::multiLineLoop(int d) {
             if (score <= root.alpha) {
                 if (!kept || (rootFlags_ & FAILED_HIGH)) break;
                 if (score + 1 != root.beta) {
-                    recordLine(score, BOUND_UPPER);
+                    recordLine(score, ScoreBound::Upper);
                     rootFlags_ |= FAILED_LOW;
                     root.beta = score + 1;
                     root.alpha = NO_SCORE;
@@ -346,8 +346,8 @@ std::int32_t ThinkDriver::multiLineLoop(int d) {
                 }
             }
             root.alpha = score;
-            recordLine(score, score >= root.beta && !(rootFlags_ & FAILED_LOW) ? BOUND_LOWER
-                                                                               : BOUND_EXACT);
+            recordLine(score, score >= root.beta && !(rootFlags_ & FAILED_LOW) ? ScoreBound::Lower
+                                                                               : ScoreBound::Exact);
             core::storeRootResult(root, score, move, BOUND_RAISED, d);
             if (score >= root.beta && !(rootFlags_ & FAILED_LOW)) {
                 rootFlags_ |= FAILED_HIGH;
@@ -420,7 +420,7 @@ void ThinkDriver::buildLine(LineData& line) {
         line.moves[line.moveCount] = principalVariation_[line.moveCount], ++line.moveCount;
     line.score = convertScore(bestScore_, clock_.contemptInEffect());
     // The bound travels only to a host that asked for it: for all others the word stays 0.
-    line.score.bound = reportBounds_ ? scoreBound_ : BOUND_EXACT;
+    line.score.bound = reportBounds_ ? scoreBound_ : ScoreBound::Exact;
     line.timeMs = sinceStart();
     rescanMaxDepth();
     line.depth = iterationDepth();

@@ -95,7 +95,7 @@ class ThinkDriver {
     int reportPending_ = 0;
     bool mateMemory_ = false;
     LineData line_;
-    ScoreBound scoreBound_ = BOUND_EXACT;  // of bestScore_
+    ScoreBound scoreBound_ = ScoreBound::Exact;  // of bestScore_
 };
 
 }  // namespace zuva::control

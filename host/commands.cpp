@@ -68,7 +68,7 @@ void initThread(void* arg) {
     // the host, and the host may be initialising from inside its report function.
     reports().connect(job->reportFunction, job->reportContext, job->outboundKey);
     if (c.engineInitialised.load() || c.engineInitialised.exchange(1) == 1) {
-        hostReports().status(control::STATUS_INITIALISED, control::ORIGIN_NONE);
+        hostReports().status(control::StatusCode::AlreadyInitialised, control::StatusOrigin::None);
         finishCommand(c, control::Signal::InitialisationFinished);
         return;
     }
@@ -77,7 +77,7 @@ void initThread(void* arg) {
         c.sizeHash(job->hashKilobytes);
         c.setupEngine();
         if (!c.allocateHash()) {
-            hostReports().status(control::STATUS_NO_MEMORY, control::ORIGIN_NONE);
+            hostReports().status(control::StatusCode::NoHashMemory, control::StatusOrigin::None);
             uninitialiseEngine(c);
         } else {
             c.markTablesClean();
@@ -89,7 +89,7 @@ void initThread(void* arg) {
             c.startReporter();
         }
     } catch (...) {
-        hostReports().status(control::STATUS_EXCEPTION, control::ORIGIN_COMMAND);
+        hostReports().status(control::StatusCode::Exception, control::StatusOrigin::Command);
     }
     finishCommand(c, control::Signal::InitialisationFinished);
 }
@@ -112,9 +112,10 @@ void memoryThread(void* arg) {
             if (c.allocateHash())
                 c.markTablesClean();
             else
-                hostReports().status(control::STATUS_NO_MEMORY, control::ORIGIN_NONE);
+                hostReports().status(control::StatusCode::NoHashMemory,
+                                     control::StatusOrigin::None);
         } catch (...) {
-            hostReports().status(control::STATUS_EXCEPTION, control::ORIGIN_COMMAND);
+            hostReports().status(control::StatusCode::Exception, control::StatusOrigin::Command);
             c.engineInitialised.exchange(0);
         }
     }

@@ -61,12 +61,81 @@ void ReportBatcher::sendReport(const ReportRecord& record) {
     endReports();
 }
 
+namespace {
+
+// Search control's words in the wire's numbers.
+std::int32_t signalTag(control::Signal s) {
+    switch (s) {
+        case control::Signal::InitialisationFinished:
+            return SIGNAL_INIT_DONE;
+        case control::Signal::ShutdownFinished:
+            return SIGNAL_EXIT_DONE;
+        case control::Signal::MemoryFinished:
+            return SIGNAL_MEMORY_DONE;
+        case control::Signal::SearchStarted:
+            return SIGNAL_SEARCH_STARTED;
+        case control::Signal::SearchFinished:
+            break;
+    }
+    return SIGNAL_SEARCH_FINISHED;
+}
+
+std::int32_t statusCode(control::StatusCode code) {
+    switch (code) {
+        case control::StatusCode::NoHashMemory:
+            return STATUS_NO_HASH_MEMORY;
+        case control::StatusCode::AlreadyInitialised:
+            return STATUS_ALREADY_INITIALISED;
+        case control::StatusCode::Exception:
+            break;
+    }
+    return STATUS_EXCEPTION;
+}
+
+std::int32_t statusOrigin(control::StatusOrigin origin) {
+    switch (origin) {
+        case control::StatusOrigin::Search:
+            return ORIGIN_SEARCH;
+        case control::StatusOrigin::Command:
+            return ORIGIN_COMMAND;
+        case control::StatusOrigin::None:
+            break;
+    }
+    return ORIGIN_NONE;
+}
+
+std::int32_t scoreKind(control::ScoreKind kind) {
+    switch (kind) {
+        case control::ScoreKind::Centipawns:
+            return SCORE_CENTIPAWNS;
+        case control::ScoreKind::Mate:
+            return SCORE_MATE;
+        case control::ScoreKind::None:
+            break;
+    }
+    return 0;
+}
+
+std::int32_t scoreBound(control::ScoreBound bound) {
+    switch (bound) {
+        case control::ScoreBound::Lower:
+            return SCORE_LOWER_BOUND;
+        case control::ScoreBound::Upper:
+            return SCORE_UPPER_BOUND;
+        case control::ScoreBound::Exact:
+            break;
+    }
+    return SCORE_EXACT;
+}
+
+}  // namespace
+
 void HostReports::signal(control::Signal s) {
-    out_.sendReport(SignalReport(static_cast<std::int32_t>(s)));
+    out_.sendReport(SignalReport(signalTag(s)));
 }
 
 void HostReports::status(control::StatusCode code, control::StatusOrigin origin) {
-    out_.sendReport(StatusReport(code, origin));
+    out_.sendReport(StatusReport(statusCode(code), statusOrigin(origin)));
 }
 
 void HostReports::resetForSearch(bool rootMoveList) {
@@ -101,8 +170,8 @@ void HostReports::fill(LineReport& report, const control::LineData& line) {
     report.reset();
     for (int i = 0; i < line.moveCount; ++i) report.moves.push_back(reportMove(line.moves[i]));
     report.scoreRecord.value = line.score.value;
-    report.scoreRecord.kind = line.score.kind;
-    report.scoreRecord.extra = line.score.bound;
+    report.scoreRecord.kind = scoreKind(line.score.kind);
+    report.scoreRecord.extra = scoreBound(line.score.bound);
     report.timeRecord.milliseconds = line.timeMs;
     report.depthRecord.depth = line.depth;
     report.depthRecord.selectiveDepth = line.selectiveDepth;

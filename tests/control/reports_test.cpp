@@ -5,6 +5,8 @@
 #include <cstring>
 #include <vector>
 
+#include "hostlink/reports.h"
+
 namespace zuva::host {
 namespace {
 
@@ -53,6 +55,77 @@ control::LineData line(std::uint8_t from, std::int32_t raw, std::int32_t depth) 
     l.lineDepth = depth;
     l.depth = depth;
     return l;
+}
+
+// Search control's signals, status words and score words leave as the wire's numbers.
+TEST(HostReports, ControlWordsLeaveAsTheWiresNumbers) {
+    using namespace control;
+    ReportBatcher batcher;
+    batcher.connect(collect, 77, testKey);
+    HostReports reports(batcher);
+    delivered.clear();
+    // The one report sent since the last call.
+    const auto sent = [] {
+        EXPECT_EQ(delivered.size(), 1u);
+        const auto reports =
+            hostlink::decodeBatch(delivered.back().data(), delivered.back().size());
+        delivered.clear();
+        return reports.at(0);
+    };
+    const std::pair<Signal, std::int32_t> signals[] = {
+        {Signal::InitialisationFinished, SIGNAL_INIT_DONE},
+        {Signal::ShutdownFinished, SIGNAL_EXIT_DONE},
+        {Signal::MemoryFinished, SIGNAL_MEMORY_DONE},
+        {Signal::SearchStarted, SIGNAL_SEARCH_STARTED},
+        {Signal::SearchFinished, SIGNAL_SEARCH_FINISHED},
+    };
+    for (auto [s, tag] : signals) {
+        reports.signal(s);
+        EXPECT_EQ(sent().tag, tag);
+    }
+    struct Status {
+        StatusCode code;
+        StatusOrigin origin;
+        std::int32_t wireCode, wireOrigin;
+    };
+    const Status statuses[] = {
+        {StatusCode::Exception, StatusOrigin::Search, STATUS_EXCEPTION, ORIGIN_SEARCH},
+        {StatusCode::Exception, StatusOrigin::Command, STATUS_EXCEPTION, ORIGIN_COMMAND},
+        {StatusCode::NoHashMemory, StatusOrigin::None, STATUS_NO_HASH_MEMORY, ORIGIN_NONE},
+        {StatusCode::AlreadyInitialised, StatusOrigin::None, STATUS_ALREADY_INITIALISED,
+         ORIGIN_NONE},
+    };
+    for (const Status& c : statuses) {
+        reports.status(c.code, c.origin);
+        const hostlink::Report report = sent();
+        const auto* r = report.as<StatusReport>();
+        ASSERT_NE(r, nullptr);
+        EXPECT_EQ(r->code, c.wireCode);
+        EXPECT_EQ(r->origin, c.wireOrigin);
+    }
+    struct Score {
+        ScoreKind kind;
+        ScoreBound bound;
+        std::int32_t wireKind, wireBound;
+    };
+    const Score scores[] = {
+        {ScoreKind::Centipawns, ScoreBound::Exact, SCORE_CENTIPAWNS, SCORE_EXACT},
+        {ScoreKind::Mate, ScoreBound::Lower, SCORE_MATE, SCORE_LOWER_BOUND},
+        {ScoreKind::Centipawns, ScoreBound::Upper, SCORE_CENTIPAWNS, SCORE_UPPER_BOUND},
+        {ScoreKind::None, ScoreBound::Exact, 0, SCORE_EXACT},
+    };
+    for (const Score& c : scores) {
+        LineData l = line(12, 0, 1);
+        l.score = {5, c.kind, c.bound};
+        reports.setPrincipalVariation(l);
+        reports.sendPrincipalVariation();
+        const hostlink::Report report = sent();
+        const auto* pv = report.as<LineReport>();
+        ASSERT_NE(pv, nullptr);
+        EXPECT_EQ(pv->scoreRecord.kind, c.wireKind);
+        EXPECT_EQ(pv->scoreRecord.extra, c.wireBound);
+        EXPECT_EQ(pv->moves, (std::vector<WireMove>{{12, 13, 0, 0}}));
+    }
 }
 
 TEST(MultiLineList, OnePerFirstMoveDeepestThenBestAndCut) {

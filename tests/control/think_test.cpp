@@ -7,13 +7,15 @@ namespace {
 
 TEST(ConvertScore, MatesAndCentipawns) {
     struct Case {
-        std::int32_t score, contempt, value, kind;
+        std::int32_t score, contempt, value;
+        ScoreKind kind;
     };
+    constexpr ScoreKind M = ScoreKind::Mate, C = ScoreKind::Centipawns;
     const Case cases[] = {
-        {32744, 0, 2, 2},    {-32744, 0, -2, 2}, {32752, 0, 1, 2}, {20481, 0, 1534, 2},
-        {20480, 0, 8000, 1}, {1, 0, 1, 1},       {0, 0, 0, 1},     {0, 26, 0, 1},
-        {256, 0, 100, 1},    {-256, 0, -100, 1}, {26, 26, 0, 1},   {27, 26, 1, 1},
-        {25, 26, -1, 1},     {282, 26, 100, 1},  {-2, 0, -1, 1},
+        {32744, 0, 2, M},    {-32744, 0, -2, M}, {32752, 0, 1, M}, {20481, 0, 1534, M},
+        {20480, 0, 8000, C}, {1, 0, 1, C},       {0, 0, 0, C},     {0, 26, 0, C},
+        {256, 0, 100, C},    {-256, 0, -100, C}, {26, 26, 0, C},   {27, 26, 1, C},
+        {25, 26, -1, C},     {282, 26, 100, C},  {-2, 0, -1, C},
     };
     for (const Case& c : cases) {
         const ScoreValue v = convertScore(c.score, c.contempt);
