@@ -3,6 +3,8 @@
 #include <cctype>
 #include <sstream>
 
+#include "host/wire/move_text.h"
+
 namespace zuva::hostlink {
 
 using namespace zuva::host;
@@ -11,31 +13,6 @@ namespace {
 
 int squareIndex(int file, int rank) {
     return file * 8 + rank;
-}
-
-std::optional<int> parseSquare(std::string_view s) {
-    if (s.size() < 2 || s[0] < 'a' || s[0] > 'h' || s[1] < '1' || s[1] > '8') return std::nullopt;
-    return squareIndex(s[0] - 'a', s[1] - '1');
-}
-
-std::uint8_t pieceOf(char c) {
-    std::uint8_t colour = std::islower(static_cast<unsigned char>(c)) ? HOST_BLACK : 0;
-    switch (std::tolower(static_cast<unsigned char>(c))) {
-        case 'k':
-            return HOST_KING | colour;
-        case 'q':
-            return HOST_QUEEN | colour;
-        case 'n':
-            return HOST_KNIGHT | colour;
-        case 'b':
-            return HOST_BISHOP | colour;
-        case 'r':
-            return HOST_ROOK | colour;
-        case 'p':
-            return HOST_PAWN | colour;
-        default:
-            return 0;
-    }
 }
 
 bool fail(std::string* error, const char* why) {
@@ -64,7 +41,7 @@ bool positionFromFen(std::string_view fen, PositionBlock& block, std::string* er
         } else if (c >= '1' && c <= '8') {
             file += c - '0';
             if (file > 8) return fail(error, "rank too long in FEN placement");
-        } else if (std::uint8_t piece = pieceOf(c)) {
+        } else if (std::uint8_t piece = pieceOfLetter(c)) {
             if (file > 7) return fail(error, "rank too long in FEN placement");
             p.board[squareIndex(file++, rank)] = piece;
         } else {
@@ -95,9 +72,9 @@ bool positionFromFen(std::string_view fen, PositionBlock& block, std::string* er
         }
     }
     if (ep != "-") {
-        auto sq = parseSquare(ep);
-        if (!sq || ep.size() != 2) return fail(error, "bad en passant field in FEN");
-        p.epSquare = *sq;
+        const int sq = parseSquare(ep);
+        if (sq < 0) return fail(error, "bad en passant field in FEN");
+        p.epSquare = sq;
     }
     if (!clock.empty()) {
         if (clock.size() > 4 || clock.find_first_not_of("0123456789") != std::string::npos)
@@ -134,19 +111,19 @@ std::optional<WireMove> HostGame::play(std::string_view text) {
         now_.epSquare = 0;
         return WireMove{0, 0, 0, 0};
     }
-    auto from = parseSquare(text);
-    auto to = text.size() >= 4 ? parseSquare(text.substr(2)) : std::nullopt;
-    if (!from || !to || text.size() > 5) return std::nullopt;
-    WireMove m{static_cast<std::uint8_t>(*from), static_cast<std::uint8_t>(*to), 0, 0};
-    std::uint8_t piece = board[*from];
+    if (text.size() < 4 || text.size() > 5) return std::nullopt;
+    const int from = parseSquare(text.substr(0, 2)), to = parseSquare(text.substr(2, 2));
+    if (from < 0 || to < 0) return std::nullopt;
+    WireMove m{static_cast<std::uint8_t>(from), static_cast<std::uint8_t>(to), 0, 0};
+    std::uint8_t piece = board[from];
     std::uint8_t colour = piece & HOST_BLACK;
-    int kind = piece & 7;
-    int fromFile = *from / 8, toFile = *to / 8, fromRank = *from % 8, toRank = *to % 8;
+    int kind = piece & HOST_KIND_BITS;
+    int fromFile = from / 8, toFile = to / 8, fromRank = from % 8, toRank = to % 8;
     if (text.size() == 5) {
-        std::uint8_t promoted = pieceOf(text[4]);
-        if ((promoted & 7) < HOST_QUEEN || (promoted & 7) > HOST_ROOK) return std::nullopt;
+        const std::uint8_t promoted = pieceOfLetter(text[4]) & HOST_KIND_BITS;
+        if (promoted < HOST_QUEEN || promoted > HOST_ROOK) return std::nullopt;
         m.flags |= MOVE_FLAG_PROMOTION;
-        m.promotionPiece = promoted & 7;
+        m.promotionPiece = promoted;
     }
     if (kind == HOST_KING && (fromFile - toFile == 2 || toFile - fromFile == 2)) {
         bool shortSide = toFile > fromFile;
@@ -157,7 +134,7 @@ std::optional<WireMove> HostGame::play(std::string_view text) {
         board[rookTo] = board[rookFrom];
         board[rookFrom] = 0;
     }
-    if (kind == HOST_PAWN && fromFile != toFile && board[*to] == 0) {
+    if (kind == HOST_PAWN && fromFile != toFile && board[to] == 0) {
         m.flags |= MOVE_FLAG_EN_PASSANT;
         board[squareIndex(toFile, fromRank)] = 0;
     }
@@ -166,8 +143,8 @@ std::optional<WireMove> HostGame::play(std::string_view text) {
         m.flags |= MOVE_FLAG_DOUBLE_PUSH;
         now_.epSquare = squareIndex(fromFile, (fromRank + toRank) / 2);
     }
-    board[*to] = (m.flags & MOVE_FLAG_PROMOTION) ? (m.promotionPiece | colour) : piece;
-    board[*from] = 0;
+    board[to] = (m.flags & MOVE_FLAG_PROMOTION) ? (m.promotionPiece | colour) : piece;
+    board[from] = 0;
     now_.sideToMove = !now_.sideToMove;
     return m;
 }

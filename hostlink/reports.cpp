@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "host/wire/move_text.h"
+
 namespace zuva::hostlink {
 
 using namespace zuva::host;
@@ -37,38 +39,6 @@ std::vector<Report> decodeBatch(const std::uint8_t* bytes, std::size_t length) {
         s.setPosition(end);
     }
     return reports;
-}
-
-char promotionLetter(std::uint8_t hostPiece) {
-    switch (hostPiece & 7) {
-        case HOST_QUEEN:
-            return 'q';
-        case HOST_ROOK:
-            return 'r';
-        case HOST_BISHOP:
-            return 'b';
-        case HOST_KNIGHT:
-            return 'n';
-        default:
-            return 0;
-    }
-}
-
-std::string moveText(const WireMove& m) {
-    if (m.from == m.to) return "0000";
-    char text[6] = {static_cast<char>('a' + (m.from / 8) % 8),
-                    static_cast<char>('1' + m.from % 8),
-                    static_cast<char>('a' + (m.to / 8) % 8),
-                    static_cast<char>('1' + m.to % 8),
-                    0,
-                    0};
-    // The engine's reports carry the piece and leave the flag byte at 0; a host's own request
-    // moves set the flag as well.
-    if (const char letter = promotionLetter(m.promotionPiece))
-        text[4] = letter;
-    else if (m.flags & MOVE_FLAG_PROMOTION)
-        text[4] = '?';
-    return text;
 }
 
 namespace {

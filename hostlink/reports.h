@@ -27,10 +27,6 @@ struct Report {
 // Decodes one plain (descrambled) batch: outer record, count, tagged records.
 std::vector<Report> decodeBatch(const std::uint8_t* bytes, std::size_t length);
 
-// The coordinate-notation letter of a host promotion piece; 0 for a code that names none.
-char promotionLetter(std::uint8_t hostPiece);
-// "e2e4", "e7e8q"; "0000" for a null move.
-std::string moveText(const host::WireMove& move);
 // The kind of a report as scripts name it: "status", "init-done", ..., "stats".
 const char* reportKindName(std::int32_t tag);
 // The tag of a kind name, or 0.

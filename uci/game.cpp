@@ -9,7 +9,7 @@
 #include "board/make_move.h"
 #include "board/movegen.h"
 #include "board/position.h"
-#include "hostlink/reports.h"
+#include "host/wire/move_text.h"
 
 namespace zuva::uci {
 
@@ -18,7 +18,7 @@ namespace {
 using board::Move;
 using board::PositionRecord;
 
-// The wire piece codes are the host's own, so hostlink's promotion letters serve here too.
+// The wire piece codes are the host's own, so the wire's promotion letters serve here too.
 static_assert(int(kHostQueen) == host::HOST_QUEEN && int(kHostRook) == host::HOST_ROOK &&
               int(kHostBishop) == host::HOST_BISHOP && int(kHostKnight) == host::HOST_KNIGHT);
 
@@ -224,7 +224,7 @@ bool matchHost(Position& p, const HostMove& h, Move& found) {
     std::string text = squareName(h.from) + squareName(h.to);
     // The engine's reports name the piece and leave the flag byte at 0; a flag without a
     // piece is no move.
-    if (const char letter = hostlink::promotionLetter(h.promotion))
+    if (const char letter = host::promotionLetter(h.promotion))
         text += letter;
     else if (h.flags & kPromotionFlag)
         return false;
@@ -382,7 +382,7 @@ int parseSquare(const std::string& text) {
 
 std::string moveText(const HostMove& move) {
     std::string text = squareName(move.from) + squareName(move.to);
-    if (const char letter = hostlink::promotionLetter(move.promotion)) text += letter;
+    if (const char letter = host::promotionLetter(move.promotion)) text += letter;
     return text;
 }
 

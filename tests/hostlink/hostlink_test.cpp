@@ -9,6 +9,7 @@
 
 #include "host/option_registry.h"
 #include "host/wire/host_channel.h"
+#include "host/wire/move_text.h"
 #include "hostlink/host_position.h"
 #include "hostlink/messages.h"
 #include "hostlink/module_connection.h"
@@ -233,18 +234,6 @@ TEST(Reports, LayoutCheckFindsEveryNonzeroZeroWord) {
     shortTime.resize(12);
     EXPECT_EQ(reportLayoutFaults(shortTime, false),
               std::vector<std::string>{"time: length 8, not 12"});
-}
-
-// Report moves carry the promotion piece with a flag byte of 0; the letter follows the piece.
-TEST(Reports, PromotionLetterComesFromThePiece) {
-    const std::pair<WireMove, const char*> cases[] = {
-        {{54, 55, 0, HOST_QUEEN}, "g7g8q"},
-        {{9, 8, 0, HOST_KNIGHT | HOST_BLACK}, "b2b1n"},
-        {{54, 55, MOVE_FLAG_PROMOTION, HOST_ROOK}, "g7g8r"},
-        {{54, 55, MOVE_FLAG_PROMOTION, 0}, "g7g8?"},
-        {{12, 28, 0, 0}, "b5d5"},
-    };
-    for (const auto& [move, text] : cases) EXPECT_EQ(moveText(move), text);
 }
 
 TEST(HostPosition, MovesGetTheFlagsAHostSets) {
