@@ -88,7 +88,7 @@ bool parseAnalysisArguments(const std::vector<std::string>& args, AnalysisSettin
 
 std::string pawnScore(int value, int kind) {
     char buffer[32];
-    if ((kind & 0xFFFF) == 2) {
+    if (host::scoreKindOf(kind) == host::SCORE_MATE) {
         std::snprintf(buffer, sizeof buffer, value > 0 ? "mate %d" : "mated %d",
                       value > 0 ? value : -value);
     } else {
@@ -154,7 +154,7 @@ int runAnalysis(EngineLink& link, const AnalysisSettings& settings, std::ostream
     SearchOrder order;
     game.fillPosition(order);
     order.lines = settings.multiPv;
-    order.mode = settings.depth ? kModeDepth : kModeInfinite;
+    order.mode = settings.depth ? host::MODE_DEPTH : host::MODE_INFINITE;
     order.fixedDepth = settings.depth;
     auto start = Clock::now();
     auto stopAt =
@@ -163,7 +163,7 @@ int runAnalysis(EngineLink& link, const AnalysisSettings& settings, std::ostream
             : start + std::chrono::milliseconds(static_cast<std::int64_t>(settings.seconds * 1000));
     link.search(order);
 
-    std::vector<HostMove> best;
+    std::vector<host::WireMove> best;
     ReportLine bestLine;
     std::vector<ReportLine> shown;  // multi-line entries as last printed
     bool stopped = false, done = false;

@@ -9,6 +9,7 @@
 #include "board/make_move.h"
 #include "board/movegen.h"
 #include "board/position.h"
+#include "host/terms/board_terms.h"
 #include "host/wire/move_text.h"
 
 namespace zuva::uci {
@@ -18,62 +19,8 @@ namespace {
 using board::Move;
 using board::PositionRecord;
 
-// The wire piece codes are the host's own, so the wire's promotion letters serve here too.
-static_assert(int(kHostQueen) == host::HOST_QUEEN && int(kHostRook) == host::HOST_ROOK &&
-              int(kHostBishop) == host::HOST_BISHOP && int(kHostKnight) == host::HOST_KNIGHT);
-
-// Engine piece code (2 * type + colour) to host code.
-constexpr std::uint8_t kHostFromPiece[14] = {0, 0, 6, 14, 3, 11, 4, 12, 5, 13, 2, 10, 1, 9};
-
-int hostCastling(std::uint8_t stateBits) {
-    int c = 0;
-    if (stateBits & board::kWhiteLong) c |= 1;
-    if (stateBits & board::kWhiteShort) c |= 2;
-    if (stateBits & board::kBlackLong) c |= 4;
-    if (stateBits & board::kBlackShort) c |= 8;
-    return c;
-}
-
 char promotionLetter(std::uint32_t kind) {
-    return kind >= board::kPromoteQueen ? "qrbn"[kind - board::kPromoteQueen] : 0;
-}
-
-std::uint8_t hostPromotion(std::uint32_t kind) {
-    switch (kind) {
-        case board::kPromoteQueen:
-            return kHostQueen;
-        case board::kPromoteRook:
-            return kHostRook;
-        case board::kPromoteBishop:
-            return kHostBishop;
-        case board::kPromoteKnight:
-            return kHostKnight;
-        default:
-            return 0;
-    }
-}
-
-HostMove toHost(Move m) {
-    HostMove h;
-    h.from = static_cast<std::uint8_t>(board::FromOf(m));
-    h.to = static_cast<std::uint8_t>(board::ToOf(m));
-    switch (board::KindOf(m)) {
-        case board::kCastling:
-            h.flags = kCastleFlag;
-            break;
-        case board::kDoublePush:
-            h.flags = kDoublePushFlag;
-            break;
-        case board::kEnPassant:
-            h.flags = kEnPassantFlag;
-            break;
-        case board::kNormal:
-            break;
-        default:
-            h.flags = kPromotionFlag;
-            h.promotion = hostPromotion(board::KindOf(m));
-    }
-    return h;
+    return host::promotionLetter(host::promotionPiece(kind));
 }
 
 }  // namespace
@@ -123,7 +70,7 @@ struct Game::State {
     PositionRecord base{};
     int baseHalfmove = 0;
     int baseFullmove = 1;
-    std::vector<HostMove> moves;
+    std::vector<host::WireMove> moves;
     std::vector<Move> boardMoves;
     PositionRecord current{};
     int halfmove = 0;
@@ -176,13 +123,12 @@ namespace {
 // Finds the legal move that a UCI text names; castling may be given as the king's two-square
 // move or, as some tools write it, as the king taking its own rook.
 bool matchText(Position& p, const std::string& text, Move& found, std::string& error) {
-    if (text.size() < 4 || text.size() > 5 || parseSquare(text.substr(0, 2)) < 0 ||
-        parseSquare(text.substr(2, 2)) < 0) {
+    const int from = text.size() >= 4 ? host::parseSquare(std::string_view(text).substr(0, 2)) : -1;
+    const int to = text.size() >= 4 ? host::parseSquare(std::string_view(text).substr(2, 2)) : -1;
+    if (text.size() > 5 || from < 0 || to < 0) {
         error = "not a move in long algebraic notation";
         return false;
     }
-    int from = parseSquare(text.substr(0, 2));
-    int to = parseSquare(text.substr(2, 2));
     char promo = text.size() == 5 ? text[4] : 0;
     if (promo && std::string("qrbn").find(promo) == std::string::npos) {
         error = "unknown promotion piece";
@@ -219,17 +165,11 @@ bool matchText(Position& p, const std::string& text, Move& found, std::string& e
     return false;
 }
 
-// Finds the legal move a reported wire move stands for.
-bool matchHost(Position& p, const HostMove& h, Move& found) {
-    std::string text = squareName(h.from) + squareName(h.to);
-    // The engine's reports name the piece and leave the flag byte at 0; a flag without a
-    // piece is no move.
-    if (const char letter = host::promotionLetter(h.promotion))
-        text += letter;
-    else if (h.flags & kPromotionFlag)
-        return false;
+// Finds the legal move a reported wire move stands for. The engine's reports name the
+// promotion piece and leave the flag byte at 0; a flag without a piece is no move.
+bool matchHost(Position& p, const host::WireMove& h, Move& found) {
     std::string ignored;
-    return h.from < 64 && h.to < 64 && matchText(p, text, found, ignored);
+    return h.from < 64 && h.to < 64 && matchText(p, host::moveText(h), found, ignored);
 }
 
 }  // namespace
@@ -243,16 +183,16 @@ bool Game::play(const std::string& move, std::string& error) {
     state_->current = p->root.record;
     state_->halfmove = p->halfmove();
     state_->fullmove = p->fullmove;
-    state_->moves.push_back(toHost(m));
+    state_->moves.push_back(host::requestMove(m));
     state_->boardMoves.push_back(m);
     return true;
 }
 
-bool Game::wireMove(const std::string& move, HostMove& out, std::string& error) const {
+bool Game::wireMove(const std::string& move, host::WireMove& out, std::string& error) const {
     auto p = state_->at();
     Move m = 0;
     if (!matchText(*p, move, m, error)) return false;
-    out = toHost(m);
+    out = host::requestMove(m);
     return true;
 }
 
@@ -281,20 +221,19 @@ void Game::fillPosition(SearchOrder& order) const {
     order.epSquare = 0;
     order.halfmoveClock = 0;
     if (s.setUp) {
-        for (int sq = 0; sq < 64; ++sq)
-            order.board[sq] = s.base.board[sq] < 14 ? kHostFromPiece[s.base.board[sq]] : 0;
+        for (int sq = 0; sq < 64; ++sq) order.board[sq] = host::hostPiece(s.base.board[sq]);
         order.sideToMove = s.base.side;
-        order.castling = hostCastling(s.base.castling);
+        order.castling = host::hostCastling(s.base.castling);
         order.epSquare = s.base.en_passant;
         order.halfmoveClock = s.baseHalfmove;
     }
     order.gameMoves = s.moves;
 }
 
-std::vector<std::string> Game::uciLine(const std::vector<HostMove>& line) const {
+std::vector<std::string> Game::uciLine(const std::vector<host::WireMove>& line) const {
     auto p = state_->at();
     std::vector<std::string> out;
-    for (const HostMove& h : line) {
+    for (const host::WireMove& h : line) {
         Move m = 0;
         if (!matchHost(*p, h, m)) break;
         out.push_back(board::MoveText(m));
@@ -349,11 +288,11 @@ std::string san(Position& p, Move m) {
 
 }  // namespace
 
-std::string Game::sanLine(const std::vector<HostMove>& line) const {
+std::string Game::sanLine(const std::vector<host::WireMove>& line) const {
     auto p = state_->at();
     std::ostringstream out;
     bool first = true;
-    for (const HostMove& h : line) {
+    for (const host::WireMove& h : line) {
         Move m = 0;
         if (!matchHost(*p, h, m)) break;
         bool white = p->frame().side == board::kWhite;
@@ -367,23 +306,6 @@ std::string Game::sanLine(const std::vector<HostMove>& line) const {
         first = false;
     }
     return out.str();
-}
-
-std::string squareName(int square) {
-    if (square < 0 || square > 63) return "??";
-    return {char('a' + square / 8), char('1' + square % 8)};
-}
-
-int parseSquare(const std::string& text) {
-    if (text.size() != 2 || text[0] < 'a' || text[0] > 'h' || text[1] < '1' || text[1] > '8')
-        return -1;
-    return (text[0] - 'a') * 8 + (text[1] - '1');
-}
-
-std::string moveText(const HostMove& move) {
-    std::string text = squareName(move.from) + squareName(move.to);
-    if (const char letter = host::promotionLetter(move.promotion)) text += letter;
-    return text;
 }
 
 }  // namespace zuva::uci

@@ -26,7 +26,7 @@ class Game {
     // Plays one move in long algebraic notation (e2e4, e7e8q, e1g1 for castling).
     bool play(const std::string& move, std::string& error);
     // The wire form of a legal move of the current position, without playing it.
-    bool wireMove(const std::string& move, HostMove& out, std::string& error) const;
+    bool wireMove(const std::string& move, host::WireMove& out, std::string& error) const;
 
     bool whiteToMove() const;
     std::string fen() const;
@@ -36,19 +36,13 @@ class Game {
     void fillPosition(SearchOrder& order) const;
 
     // A reported line as UCI move text, cut at the first move that is not legal where it stands.
-    std::vector<std::string> uciLine(const std::vector<HostMove>& line) const;
+    std::vector<std::string> uciLine(const std::vector<host::WireMove>& line) const;
     // The same line in standard algebraic notation, with move numbers ("12. Nf3 Nc6", "12... Nc6").
-    std::string sanLine(const std::vector<HostMove>& line) const;
+    std::string sanLine(const std::vector<host::WireMove>& line) const;
 
   private:
     struct State;
     std::unique_ptr<State> state_;
 };
-
-// Square index file * 8 + rank as text ("e4"), and back (-1 on bad input).
-std::string squareName(int square);
-int parseSquare(const std::string& text);
-// A move's UCI text from its wire form alone.
-std::string moveText(const HostMove& move);
 
 }  // namespace zuva::uci

@@ -89,11 +89,11 @@ GoParams parseGo(const std::string& args) {
     return go;
 }
 
-std::vector<HostMove> rootMoves(const GoParams& go, const Game& game,
-                                std::vector<std::string>& notes) {
-    std::vector<HostMove> moves;
+std::vector<host::WireMove> rootMoves(const GoParams& go, const Game& game,
+                                      std::vector<std::string>& notes) {
+    std::vector<host::WireMove> moves;
     for (const std::string& text : go.searchMoves) {
-        HostMove m;
+        host::WireMove m;
         std::string error;
         if (game.wireMove(text, m, error))
             moves.push_back(m);
@@ -119,25 +119,26 @@ GoPlan planGo(const GoParams& go, bool whiteToMove, int overheadMs) {
     const auto& inc = whiteToMove ? go.winc : go.binc;
     plan.ponder = go.ponder ? 1 : 0;
     if (go.infinite) {
-        plan.mode = kModeInfinite;
+        plan.mode = host::MODE_INFINITE;
     } else if (go.depth) {
-        plan.mode = kModeDepth;
+        plan.mode = host::MODE_DEPTH;
         plan.fixedDepth = static_cast<int>(std::clamp<std::int64_t>(*go.depth, 1, 127));
         if (go.movetime) plan.stopAfterMs = *go.movetime;
     } else if (go.movetime) {
-        plan.mode = kModeInfinite;
+        plan.mode = host::MODE_INFINITE;
         plan.stopAfterMs = *go.movetime;
     } else if (clock) {
-        plan.mode = kModeClock;
+        plan.mode = host::MODE_CLOCK;
         // A clock already below zero still gets the least budget rather than none at all.
         plan.remaining = std::max(1, toCentiseconds(*clock - std::max(overheadMs, 0)));
         plan.increment = inc ? toCentiseconds(*inc) : 0;
         if (go.movestogo && *go.movestogo > 0)
-            plan.movesToGo = static_cast<int>(std::min<std::int64_t>(*go.movestogo, 32767));
+            plan.movesToGo =
+                static_cast<int>(std::min<std::int64_t>(*go.movestogo, host::MOVES_TO_GO_NONE));
     } else {
         // A bare `go` analyses until told to stop; a node limit or a mate search alone analyses
         // until the count is reached or the mate is found.
-        plan.mode = kModeInfinite;
+        plan.mode = host::MODE_INFINITE;
         plan.holdBestMove = !go.nodes && !go.mate;
     }
     if (go.infinite || go.ponder) plan.holdBestMove = true;

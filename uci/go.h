@@ -24,10 +24,10 @@ GoParams parseGo(const std::string& args);
 
 // How `zuva` runs one search: the wire fields plus what it does itself.
 struct GoPlan {
-    int mode = kModeInfinite;
+    int mode = host::MODE_INFINITE;
     int remaining = 0;  // centiseconds
     int increment = 0;
-    int movesToGo = 32767;
+    int movesToGo = host::MOVES_TO_GO_NONE;
     int fixedDepth = 0;
     int ponder = 0;
     bool holdBestMove = false;      // infinite and ponder: bestmove waits for stop or ponderhit
@@ -45,8 +45,8 @@ GoPlan planGo(const GoParams& go, bool whiteToMove, int overheadMs = 0);
 
 // The wire form of the searchmoves that are legal in game; each one that is not is named in
 // notes. Empty when none is given or none is legal (then every move is searched).
-std::vector<HostMove> rootMoves(const GoParams& go, const Game& game,
-                                std::vector<std::string>& notes);
+std::vector<host::WireMove> rootMoves(const GoParams& go, const Game& game,
+                                      std::vector<std::string>& notes);
 
 // Centiseconds from milliseconds, clamped to the wire's 32-bit range and never negative.
 int toCentiseconds(std::int64_t ms);

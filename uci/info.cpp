@@ -5,10 +5,10 @@
 namespace zuva::uci {
 
 std::string uciScore(int value, int kind) {
-    switch (kind & 0xFFFF) {
-        case 1:
+    switch (host::scoreKindOf(kind)) {
+        case host::SCORE_CENTIPAWNS:
             return "cp " + std::to_string(value);
-        case 2:
+        case host::SCORE_MATE:
             return "mate " + std::to_string(value);
         default:
             return "";
@@ -27,8 +27,8 @@ std::string pvInfo(const ReportLine& line, int multiPv, const std::vector<std::s
     std::string score = uciScore(line.scoreValue, line.scoreKind);
     if (!score.empty()) {
         s << " score " << score;
-        if (line.scoreBound == 1) s << " lowerbound";
-        if (line.scoreBound == 2) s << " upperbound";
+        if (line.scoreBound == host::SCORE_LOWER_BOUND) s << " lowerbound";
+        if (line.scoreBound == host::SCORE_UPPER_BOUND) s << " upperbound";
     }
     s << " nodes " << line.nodes << " nps " << nodesPerSecond(line.nodes, line.milliseconds)
       << " tbhits " << line.tablebaseHits << " time " << line.milliseconds;

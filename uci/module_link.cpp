@@ -11,17 +11,9 @@ namespace {
 
 using hostlink::ModuleConnection;
 
-HostMove fromWire(const host::WireMove& m) {
-    return {m.from, m.to, m.flags, m.promotionPiece};
-}
-
-host::WireMove toWire(const HostMove& m) {
-    return {m.from, m.to, m.flags, m.promotion};
-}
-
 ReportLine lineOf(const host::LineReport& l) {
     ReportLine out;
-    for (const host::WireMove& m : l.moves) out.moves.push_back(fromWire(m));
+    out.moves = l.moves;
     out.scoreValue = l.scoreRecord.value;
     out.scoreKind = l.scoreRecord.kind;
     out.scoreBound = l.scoreRecord.extra;
@@ -64,7 +56,7 @@ Report translate(const hostlink::Report& in) {
             if (auto* c = in.as<host::CurrentMoveRecord>()) {
                 r.a = c->moveNumber;
                 r.b = c->moveCount;
-                r.move = fromWire(c->move);
+                r.move = c->move;
             }
             break;
         case host::REPORT_COUNT:
@@ -150,7 +142,7 @@ class ModuleLink final : public EngineLink {
         r.position.epSquare = order.epSquare;
         r.position.halfmoveClock = order.halfmoveClock;
         r.position.board = order.board;
-        for (const HostMove& m : order.gameMoves) r.position.gameMoves.push_back(toWire(m));
+        r.position.gameMoves = order.gameMoves;
         host::ClockBlock& clock = r.timeControl.primaryClock;
         clock.remaining = order.remaining;
         clock.increment = order.increment;
@@ -161,7 +153,7 @@ class ModuleLink final : public EngineLink {
         r.timeControl.ponder = order.ponder;
         r.timeControl.mode = order.mode;
         r.timeControl.nodeLimit = order.nodeLimit;
-        for (const HostMove& m : order.searchMoves) r.timeControl.searchMoves.push_back(toWire(m));
+        r.timeControl.searchMoves = order.searchMoves;
         // zuva shows the bound of a line searched outside its window (lowerbound, upperbound).
         r.timeControl.reportFlags = host::REPORT_SCORE_BOUNDS;
         connection_.send(message);

@@ -115,9 +115,9 @@ std::vector<std::string> OptionTable::uciLines() const {
             s << "button";
         } else if (o.role == OptionRole::TablebasePath) {
             s << "string default <empty>";
-        } else if (o.info.typeCode == 1) {
+        } else if (o.info.typeCode == host::OPTION_CHECK) {
             s << "check default " << (o.info.defaultValue ? "true" : "false");
-        } else if (o.info.typeCode == 2) {
+        } else if (o.info.typeCode == host::OPTION_SPIN) {
             s << "spin default " << o.info.defaultValue << " min " << o.info.minimum << " max "
               << o.info.maximum;
         } else {
@@ -219,7 +219,7 @@ std::optional<OptionChange> OptionTable::apply(const std::string& args, std::str
         error = "option '" + o.uciName + "' needs a value";
         return std::nullopt;
     }
-    if (o.info.typeCode == 1) {
+    if (o.info.typeCode == host::OPTION_CHECK) {
         bool b = false;
         if (!parseBool(value, b)) {
             error = "option '" + o.uciName + "' takes true or false, not '" + value + "'";

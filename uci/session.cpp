@@ -293,7 +293,7 @@ void Session::onGo(const std::string& args) {
     for (const std::string& u : params.unknown) sayLocked("info string " + u + " ignored");
     GoPlan plan = planGo(params, game_.whiteToMove(), options_.moveOverheadMs());
     std::vector<std::string> notes;
-    std::vector<HostMove> searchMoves = rootMoves(params, game_, notes);
+    std::vector<host::WireMove> searchMoves = rootMoves(params, game_, notes);
     for (const std::string& n : notes) sayLocked("info string " + n);
 
     searchGame_ = game_;
@@ -354,8 +354,9 @@ void Session::stopAtNodeLimit(std::int64_t nodes) {
 
 // A mate in mateIn_ moves or fewer is proven by an exact score or by a lower bound.
 void Session::stopAtMate(const ReportLine& line) {
-    if (searching_ && !pondering_ && mateIn_ > 0 && (line.scoreKind & 0xFFFF) == 2 &&
-        line.scoreValue > 0 && line.scoreValue <= mateIn_ && line.scoreBound != 2)
+    if (searching_ && !pondering_ && mateIn_ > 0 &&
+        host::scoreKindOf(line.scoreKind) == host::SCORE_MATE && line.scoreValue > 0 &&
+        line.scoreValue <= mateIn_ && line.scoreBound != 2)
         sendStopOnce();
 }
 
@@ -558,12 +559,12 @@ void Session::processBatch(const ReportBatch& batch) {
     for (const Report& r : batch) {
         switch (r.kind) {
             case Report::Kind::Status:
-                if (r.a == 7) allocationFailed_ = true;
-                if (r.a == 7)
+                if (r.a == host::STATUS_NO_HASH_MEMORY) allocationFailed_ = true;
+                if (r.a == host::STATUS_NO_HASH_MEMORY)
                     sayLocked("info string the engine could not allocate its hash memory");
-                else if (r.a == 0)
+                else if (r.a == host::STATUS_EXCEPTION)
                     sayLocked(std::string("info string the engine failed during ") +
-                              (r.b == 1 ? "a search" : "a command"));
+                              (r.b == host::ORIGIN_SEARCH ? "a search" : "a command"));
                 break;
             case Report::Kind::InitDone:
             case Report::Kind::ShutdownDone:
@@ -583,7 +584,7 @@ void Session::processBatch(const ReportBatch& batch) {
                     // position gives the engine's own choice, not just the first legal move.
                     rescued_ = true;
                     SearchOrder order = searchOrder_;
-                    order.mode = kModeDepth;
+                    order.mode = host::MODE_DEPTH;
                     order.fixedDepth = 1;
                     order.ponder = 0;
                     order.nodeLimit = 0;

@@ -141,7 +141,7 @@ class Session {
     SearchOrder searchOrder_;
     bool lineReported_ = false;  // a line arrived, legal or not
     bool rescued_ = false;       // the one-ply search after a search that reported no line
-    std::vector<HostMove> lastPv_;
+    std::vector<host::WireMove> lastPv_;
     std::string lastPvInfo_;  // the final reports repeat the last line with its old count
     std::vector<std::pair<std::string, std::string>> replies_;  // first move, its last reply
     Clock::time_point lastProgressAt_;   // the last info line with a node count

@@ -12,8 +12,11 @@ namespace zuva::host {
 
 // A board byte's piece (its low four bits); a code that names no piece is an empty square.
 board::PieceCode boardPiece(std::uint8_t hostCode);
-// CASTLE_* bits as the board's castling rights.
+// The piece code of a board piece; 0 for an empty square or a code that names no piece.
+std::uint8_t hostPiece(board::PieceCode piece);
+// CASTLE_* bits as the board's castling rights, and back.
 std::uint8_t boardCastling(std::int32_t hostBits);
+std::int32_t hostCastling(std::uint8_t rights);
 
 // The promotion kind of a piece code (queen, rook, bishop, knight), else board::kNormal.
 std::uint32_t promotionKind(std::uint8_t hostPiece);
@@ -25,5 +28,8 @@ std::uint8_t promotionPiece(std::uint32_t kind);
 board::Move boardMove(const WireMove& m);
 // A move of a report: its squares and, for a promotion, the piece; no flags.
 WireMove reportMove(board::Move m);
+// A move of a request: its squares, the flag of its kind (MOVE_FLAG_CASTLING_ANY_SIDE for
+// castling) and, for a promotion, the piece.
+WireMove requestMove(board::Move m);
 
 }  // namespace zuva::host

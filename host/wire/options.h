@@ -8,15 +8,9 @@
 
 #include "host/wire/message_stream.h"
 #include "host/wire/shared_text.h"
+#include "host/wire/vocabulary.h"
 
 namespace zuva::host {
-
-enum OptionType : std::int32_t {
-    OPTION_CHECK = 1,
-    OPTION_SPIN = 2,
-    OPTION_TEXT = 3,
-    OPTION_CHOICE = 4,
-};
 
 class EngineOption {
   public:

@@ -54,6 +54,14 @@ inline constexpr std::int32_t ORIGIN_NONE = 0;
 inline constexpr std::int32_t ORIGIN_SEARCH = 1;
 inline constexpr std::int32_t ORIGIN_COMMAND = 2;
 
+// The kinds of the options the engine offers.
+enum OptionType : std::int32_t {
+    OPTION_CHECK = 1,
+    OPTION_SPIN = 2,
+    OPTION_TEXT = 3,
+    OPTION_CHOICE = 4,
+};
+
 // ScoreRecord kinds; only the low 16 bits of the kind word select.
 inline constexpr std::int32_t SCORE_KIND_MASK = 0xFFFF;
 inline constexpr std::int32_t SCORE_CENTIPAWNS = 1;
@@ -88,9 +96,11 @@ inline constexpr std::int32_t CASTLE_WHITE_SHORT = 2;
 inline constexpr std::int32_t CASTLE_BLACK_LONG = 4;
 inline constexpr std::int32_t CASTLE_BLACK_SHORT = 8;
 
-// Move flags. Castling is any of bits 0-3: a host may set the CASTLE_* bit of the side or bit 0
-// for every castling move. The engine's own moves in its reports carry no flags.
+// Move flags. Castling is any of bits 0-3: a host may set the CASTLE_* bit of the side that
+// castles, or bit 0 alone for every castling move (zuva does). The engine's own moves in its
+// reports carry no flags.
 inline constexpr std::uint8_t MOVE_FLAG_CASTLING = 0x0F;
+inline constexpr std::uint8_t MOVE_FLAG_CASTLING_ANY_SIDE = 0x01;
 inline constexpr std::uint8_t MOVE_FLAG_EN_PASSANT = 0x10;
 inline constexpr std::uint8_t MOVE_FLAG_DOUBLE_PUSH = 0x20;
 inline constexpr std::uint8_t MOVE_FLAG_PROMOTION = 0x40;

@@ -26,6 +26,15 @@ TEST(BoardTerms, PiecesByTheirLowFourBits) {
     for (auto [host, piece] : cases) EXPECT_EQ(boardPiece(host), piece) << int(host);
 }
 
+// zuva writes the board it keeps in the codes the module reads back into the same board.
+TEST(BoardTerms, PiecesAndCastlingRoundTrip) {
+    for (PieceCode p = kWhitePawn; p <= kBlackKing; ++p) EXPECT_EQ(boardPiece(hostPiece(p)), p);
+    for (const PieceCode p : {PieceCode(kEmpty), PieceCode(1), PieceCode(14), PieceCode(255)})
+        EXPECT_EQ(hostPiece(p), 0) << int(p);
+    for (std::int32_t bits = 0; bits < 16; ++bits)
+        EXPECT_EQ(hostCastling(boardCastling(bits)), bits) << bits;
+}
+
 TEST(BoardTerms, CastlingBits) {
     const std::pair<std::int32_t, std::uint8_t> cases[] = {
         {CASTLE_WHITE_SHORT, kWhiteShort},
@@ -69,6 +78,22 @@ TEST(BoardTerms, ReportMovesCarryThePromotionPieceAndNoFlags) {
         EXPECT_EQ(m.flags, 0);
         EXPECT_EQ(m.promotionPiece, piece) << kind;
         EXPECT_EQ(promotionKind(piece), kind >= kPromoteQueen ? kind : kNormal) << kind;
+    }
+}
+
+// The flags zuva sets on the moves it sends, and the move the module reads from them.
+TEST(BoardTerms, RequestMovesCarryTheFlagOfTheirKind) {
+    const std::pair<std::uint32_t, WireMove> cases[] = {
+        {kNormal, {12, 13, 0, 0}},
+        {kDoublePush, {12, 13, MOVE_FLAG_DOUBLE_PUSH, 0}},
+        {kEnPassant, {12, 13, MOVE_FLAG_EN_PASSANT, 0}},
+        {kCastling, {12, 13, MOVE_FLAG_CASTLING_ANY_SIDE, 0}},
+        {kPromoteQueen, {12, 13, MOVE_FLAG_PROMOTION, HOST_QUEEN}},
+        {kPromoteKnight, {12, 13, MOVE_FLAG_PROMOTION, HOST_KNIGHT}},
+    };
+    for (const auto& [kind, wire] : cases) {
+        EXPECT_EQ(requestMove(EncodeMove(12, 13, kind, 99)), wire) << kind;
+        EXPECT_EQ(boardMove(wire), EncodeMove(12, 13, kind)) << kind;
     }
 }
 

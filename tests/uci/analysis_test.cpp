@@ -76,7 +76,7 @@ TEST(Analysis, PrintsEachLineInAlgebraicNotationAndTheBestMoveLast) {
               std::string::npos)
         << text;
     EXPECT_EQ(text.substr(text.rfind("best move")), "best move: g1f3 (1. Nf3), score +0.31\n");
-    EXPECT_EQ(engine.searches.at(0).mode, kModeDepth);
+    EXPECT_EQ(engine.searches.at(0).mode, host::MODE_DEPTH);
     EXPECT_EQ(engine.count("shutdown"), 1);
 }
 

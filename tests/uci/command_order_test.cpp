@@ -127,7 +127,7 @@ TEST(CommandOrder, AStopBeforeAnyLineStillPlaysTheEnginesChoice) {
     EXPECT_TRUE(r.buffer.waitFor("bestmove d2d4"));
     EXPECT_EQ(r.buffer.text().find("first legal move"), std::string::npos);
     ASSERT_EQ(r.engine.searches.size(), 2u);
-    EXPECT_EQ(r.engine.searches[1].mode, kModeDepth);
+    EXPECT_EQ(r.engine.searches[1].mode, host::MODE_DEPTH);
     EXPECT_EQ(r.engine.searches[1].fixedDepth, 1);
 }
 

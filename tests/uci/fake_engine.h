@@ -12,21 +12,21 @@
 #include <thread>
 #include <vector>
 
+#include "host/wire/move_text.h"
 #include "uci/engine_link.h"
 
 namespace zuva::uci::testing {
 
-inline HostMove hm(const char* text) {
-    HostMove m;
-    m.from = static_cast<std::uint8_t>((text[0] - 'a') * 8 + (text[1] - '1'));
-    m.to = static_cast<std::uint8_t>((text[2] - 'a') * 8 + (text[3] - '1'));
-    return m;
+inline host::WireMove hm(const char* text) {
+    const std::string_view t(text);
+    return {static_cast<std::uint8_t>(host::parseSquare(t.substr(0, 2))),
+            static_cast<std::uint8_t>(host::parseSquare(t.substr(2, 2))), 0, 0};
 }
 
 class FakeEngine : public EngineLink {
   public:
     // Script.
-    std::vector<HostMove> pv = {hm("e2e4"), hm("e7e5")};
+    std::vector<host::WireMove> pv = {hm("e2e4"), hm("e7e5")};
     bool failFirstInit = false;
     bool answerCommands = true;
     bool ignoreStop = false;      // a hung search: stop is received but nothing ends
@@ -94,7 +94,7 @@ class FakeEngine : public EngineLink {
         searches.push_back(order);
         running_ = true;
         pondering_ = order.ponder == 1;
-        infinite_ = (order.mode & kModeInfinite) != 0;
+        infinite_ = (order.mode & host::MODE_INFINITE) != 0;
         Report depth;
         depth.kind = Report::Kind::Depth;
         depth.a = 1;
@@ -109,7 +109,7 @@ class FakeEngine : public EngineLink {
         line.kind = Report::Kind::Pv;
         line.line.moves = pv;
         line.line.scoreValue = 31;
-        line.line.scoreKind = 1;
+        line.line.scoreKind = host::SCORE_CENTIPAWNS;
         line.line.depth = 1;
         line.line.selectiveDepth = 3;
         line.line.nodes = 2000;

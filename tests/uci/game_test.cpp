@@ -9,16 +9,16 @@ namespace {
 
 using testing::hm;
 
-std::vector<HostMove> line(std::initializer_list<const char*> moves) {
-    std::vector<HostMove> out;
+std::vector<host::WireMove> line(std::initializer_list<const char*> moves) {
+    std::vector<host::WireMove> out;
     for (const char* m : moves) {
-        HostMove h = hm(m);
+        host::WireMove h = hm(m);
         if (m[4]) {
-            h.flags = kPromotionFlag;
-            h.promotion = m[4] == 'q'   ? kHostQueen
-                          : m[4] == 'n' ? kHostKnight
-                          : m[4] == 'r' ? kHostRook
-                                        : kHostBishop;
+            h.flags = host::MOVE_FLAG_PROMOTION;
+            h.promotionPiece = m[4] == 'q'   ? host::HOST_QUEEN
+                               : m[4] == 'n' ? host::HOST_KNIGHT
+                               : m[4] == 'r' ? host::HOST_ROOK
+                                             : host::HOST_BISHOP;
         }
         out.push_back(h);
     }
@@ -28,7 +28,7 @@ std::vector<HostMove> line(std::initializer_list<const char*> moves) {
 TEST(Game, WritesLinesInStandardAlgebraicNotation) {
     struct Case {
         const char* fen;  // nullptr: the initial position
-        std::vector<HostMove> moves;
+        std::vector<host::WireMove> moves;
         const char* san;
     } cases[] = {
         {nullptr, line({"e2e4", "e7e5", "g1f3", "b8c6", "f1b5"}), "1. e4 e5 2. Nf3 Nc6 3. Bb5"},
@@ -59,7 +59,7 @@ TEST(Game, ReportedLinesStopAtTheFirstIllegalMove) {
     EXPECT_EQ(g.uciLine(line({"e2e4", "e7e5", "e4e5", "g1f3"})),
               (std::vector<std::string>{"e2e4", "e7e5"}));
     EXPECT_TRUE(g.uciLine(line({"e2e5"})).empty());
-    HostMove offBoard{200, 3, 0, 0};
+    host::WireMove offBoard{200, 3, 0, 0};
     EXPECT_TRUE(g.uciLine({offBoard}).empty());
     // A promotion without its piece is not a move.
     std::string error;
@@ -67,8 +67,8 @@ TEST(Game, ReportedLinesStopAtTheFirstIllegalMove) {
     EXPECT_TRUE(g.uciLine(line({"a7a8"})).empty());
     EXPECT_EQ(g.uciLine(line({"a7a8n"})), (std::vector<std::string>{"a7a8n"}));
     // The engine's own reports carry the piece with the flag byte left at 0.
-    HostMove reported = hm("a7a8");
-    reported.promotion = kHostQueen;
+    host::WireMove reported = hm("a7a8");
+    reported.promotionPiece = host::HOST_QUEEN;
     EXPECT_EQ(g.uciLine({reported, hm("h7g6")}), (std::vector<std::string>{"a7a8q", "h7g6"}));
 }
 

@@ -3,6 +3,7 @@
 
 #include <thread>
 
+#include "host/wire/move_text.h"
 #include "session_rig.h"
 
 namespace zuva::uci {
@@ -32,9 +33,9 @@ TEST(GoSession, NodeLimitAndSearchMovesTravelWithTheOrder) {
     const SearchOrder& o = r.engine.searches[0];
     EXPECT_EQ(o.nodeLimit, 1500);
     ASSERT_EQ(o.searchMoves.size(), 2u);
-    EXPECT_EQ(moveText(o.searchMoves[0]), "e2e4");
-    EXPECT_EQ(o.searchMoves[0].flags, kDoublePushFlag);
-    EXPECT_EQ(moveText(o.searchMoves[1]), "g1f3");
+    EXPECT_EQ(host::moveText(o.searchMoves[0]), "e2e4");
+    EXPECT_EQ(o.searchMoves[0].flags, host::MOVE_FLAG_DOUBLE_PUSH);
+    EXPECT_EQ(host::moveText(o.searchMoves[1]), "g1f3");
     EXPECT_TRUE(r.shows("info string searchmoves: 'e7e5' not legal in this position; left out"));
 
     // go nodes 0 still asks for a limit (the wire's 0 means none); a plain go carries none.
@@ -62,14 +63,14 @@ TEST(GoSession, UnknownWordIsNamedAndTheSearchRuns) {
 TEST(GoSession, MateSearchEndsOnceAMateSoShortIsProven) {
     Rig r;  // the fake engine analyses until it is stopped
     r.send({"go mate 2"});
-    r.report(3, 2, 0);   // a mate, but a longer one
-    r.report(2, 2, 2);   // at most a mate in two: not proven
-    r.report(-2, 2, 0);  // being mated
-    r.report(250, 1, 0);
+    r.report(3, host::SCORE_MATE, host::SCORE_EXACT);        // a mate, but a longer one
+    r.report(2, host::SCORE_MATE, host::SCORE_UPPER_BOUND);  // at most a mate in two: not proven
+    r.report(-2, host::SCORE_MATE, host::SCORE_EXACT);       // being mated
+    r.report(250, host::SCORE_CENTIPAWNS, host::SCORE_EXACT);
     ASSERT_TRUE(r.shows("score cp 250"));
     EXPECT_EQ(r.engine.count("stop"), 0);
     EXPECT_EQ(r.buffer.text().find("bestmove"), std::string::npos);
-    r.report(2, 2, 1);  // at least a mate in two
+    r.report(2, host::SCORE_MATE, host::SCORE_LOWER_BOUND);  // at least a mate in two
     ASSERT_TRUE(r.shows("bestmove e2e4"));
     EXPECT_EQ(r.engine.count("stop"), 1);
     EXPECT_EQ(r.buffer.text().find("not supported"), std::string::npos);

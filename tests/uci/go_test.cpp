@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "host/wire/move_text.h"
+
 namespace zuva::uci {
 namespace {
 
@@ -14,24 +16,24 @@ TEST(Go, PlansEachKindOfSearch) {
         std::int64_t stopAfter;
     } cases[] = {
         // Clock: the side to move's time and increment, milliseconds to centiseconds.
-        {"wtime 60000 btime 30000 winc 1000 binc 500", true, kModeClock, 6000, 100, 32767, 0, 0,
-         false, -1},
-        {"wtime 60000 btime 30000 winc 1000 binc 500", false, kModeClock, 3000, 50, 32767, 0, 0,
-         false, -1},
-        {"wtime 5000 btime 5000 movestogo 12", true, kModeClock, 500, 0, 12, 0, 0, false, -1},
-        {"btime 123456 wtime 1", false, kModeClock, 12345, 0, 32767, 0, 0, false, -1},
+        {"wtime 60000 btime 30000 winc 1000 binc 500", true, host::MODE_CLOCK, 6000, 100, 32767, 0,
+         0, false, -1},
+        {"wtime 60000 btime 30000 winc 1000 binc 500", false, host::MODE_CLOCK, 3000, 50, 32767, 0,
+         0, false, -1},
+        {"wtime 5000 btime 5000 movestogo 12", true, host::MODE_CLOCK, 500, 0, 12, 0, 0, false, -1},
+        {"btime 123456 wtime 1", false, host::MODE_CLOCK, 12345, 0, 32767, 0, 0, false, -1},
         // A clock below zero still gets the least budget.
-        {"wtime -50 btime 100", true, kModeClock, 1, 0, 32767, 0, 0, false, -1},
-        {"depth 7", true, kModeDepth, 0, 0, 32767, 7, 0, false, -1},
-        {"depth 5 wtime 1000 btime 1000", true, kModeDepth, 0, 0, 32767, 5, 0, false, -1},
-        {"movetime 250", true, kModeInfinite, 0, 0, 32767, 0, 0, false, 250},
-        {"depth 9 movetime 800", true, kModeDepth, 0, 0, 32767, 9, 0, false, 800},
-        {"infinite", true, kModeInfinite, 0, 0, 32767, 0, 0, true, -1},
-        {"", true, kModeInfinite, 0, 0, 32767, 0, 0, true, -1},
+        {"wtime -50 btime 100", true, host::MODE_CLOCK, 1, 0, 32767, 0, 0, false, -1},
+        {"depth 7", true, host::MODE_DEPTH, 0, 0, 32767, 7, 0, false, -1},
+        {"depth 5 wtime 1000 btime 1000", true, host::MODE_DEPTH, 0, 0, 32767, 5, 0, false, -1},
+        {"movetime 250", true, host::MODE_INFINITE, 0, 0, 32767, 0, 0, false, 250},
+        {"depth 9 movetime 800", true, host::MODE_DEPTH, 0, 0, 32767, 9, 0, false, 800},
+        {"infinite", true, host::MODE_INFINITE, 0, 0, 32767, 0, 0, true, -1},
+        {"", true, host::MODE_INFINITE, 0, 0, 32767, 0, 0, true, -1},
         // A node limit alone: analysis that zuva stops itself, so the best move is not held.
-        {"nodes 5000", true, kModeInfinite, 0, 0, 32767, 0, 0, false, -1},
-        {"ponder wtime 1000 btime 2000 binc 100", false, kModeClock, 200, 10, 32767, 0, 1, true,
-         -1},
+        {"nodes 5000", true, host::MODE_INFINITE, 0, 0, 32767, 0, 0, false, -1},
+        {"ponder wtime 1000 btime 2000 binc 100", false, host::MODE_CLOCK, 200, 10, 32767, 0, 1,
+         true, -1},
     };
     for (const Case& c : cases) {
         GoParams params = parseGo(c.args);
@@ -53,7 +55,7 @@ TEST(Go, NodeMateAndSearchmovesLimitsAreCarried) {
     EXPECT_TRUE(g.problems.empty());
     EXPECT_TRUE(g.unknown.empty());
     GoPlan p = planGo(g, true);
-    EXPECT_EQ(p.mode, kModeDepth);
+    EXPECT_EQ(p.mode, host::MODE_DEPTH);
     EXPECT_EQ(p.stopAfterNodes, 10000);
     EXPECT_EQ(p.mateIn, 3);
     EXPECT_EQ(g.searchMoves, (std::vector<std::string>{"e2e4", "d2d4"}));
@@ -64,11 +66,12 @@ TEST(Go, NodeMateAndSearchmovesLimitsAreCarried) {
     // Only the legal moves go to the engine, in their wire form; none legal: every move.
     Game game;
     std::vector<std::string> notes;
-    std::vector<HostMove> moves = rootMoves(parseGo("searchmoves e2e4 e2e5 g1f3"), game, notes);
+    std::vector<host::WireMove> moves =
+        rootMoves(parseGo("searchmoves e2e4 e2e5 g1f3"), game, notes);
     ASSERT_EQ(moves.size(), 2u);
-    EXPECT_EQ(moveText(moves[0]), "e2e4");
-    EXPECT_EQ(moves[0].flags, kDoublePushFlag);
-    EXPECT_EQ(moveText(moves[1]), "g1f3");
+    EXPECT_EQ(host::moveText(moves[0]), "e2e4");
+    EXPECT_EQ(moves[0].flags, host::MOVE_FLAG_DOUBLE_PUSH);
+    EXPECT_EQ(host::moveText(moves[1]), "g1f3");
     ASSERT_EQ(notes.size(), 1u);
     EXPECT_NE(notes[0].find("'e2e5'"), std::string::npos);
     notes.clear();

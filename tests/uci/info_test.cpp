@@ -10,10 +10,10 @@ TEST(PvInfo, ScoresWithTheirBounds) {
         int value, kind, bound;
         const char* shows;
     } cases[] = {
-        {31, 1, 0, " score cp 31 nodes"},
-        {31, 1, 1, " score cp 31 lowerbound nodes"},
-        {-40, 1, 2, " score cp -40 upperbound nodes"},
-        {3, 2, 1, " score mate 3 lowerbound nodes"},
+        {31, host::SCORE_CENTIPAWNS, host::SCORE_EXACT, " score cp 31 nodes"},
+        {31, host::SCORE_CENTIPAWNS, host::SCORE_LOWER_BOUND, " score cp 31 lowerbound nodes"},
+        {-40, host::SCORE_CENTIPAWNS, host::SCORE_UPPER_BOUND, " score cp -40 upperbound nodes"},
+        {3, host::SCORE_MATE, host::SCORE_LOWER_BOUND, " score mate 3 lowerbound nodes"},
         {0, 0, 0, "seldepth 3 nodes"},  // no score: the line of a search stopped at once
     };
     for (const Case& c : cases) {

@@ -78,7 +78,7 @@ TEST(OptionTable, SetsModuleOptionsUnderTheDescriptorsOwnName) {
         ASSERT_EQ(change->moduleOptions.size(), 1u) << c.args;
         const OptionInfo& sent = change->moduleOptions[0];
         EXPECT_EQ(sent.name, c.sentName) << c.args;
-        EXPECT_EQ(sent.typeCode, 2) << c.args;
+        EXPECT_EQ(sent.typeCode, host::OPTION_SPIN) << c.args;
         EXPECT_EQ(sent.value, c.value) << c.args;
     }
 }

@@ -12,16 +12,16 @@ namespace {
 
 using testing::hm;
 
-Report pvReport(std::vector<HostMove> moves) {
+Report pvReport(std::vector<host::WireMove> moves) {
     Report r;
     r.kind = Report::Kind::Pv;
     r.line.moves = std::move(moves);
-    r.line.scoreKind = 1;
+    r.line.scoreKind = host::SCORE_CENTIPAWNS;
     r.line.depth = 2;
     return r;
 }
 
-Report currentLineReport(std::vector<HostMove> moves, std::int64_t nodes) {
+Report currentLineReport(std::vector<host::WireMove> moves, std::int64_t nodes) {
     Report r;
     r.kind = Report::Kind::CurrentLine;
     r.line.moves = std::move(moves);
@@ -36,7 +36,7 @@ TEST(SearchOutput, EveryBestMoveWithAReplyCarriesAPonderMove) {
         const char* what;
         const char* position;
         std::vector<Report> before;  // reported before the final one-move line
-        std::vector<HostMove> last;
+        std::vector<host::WireMove> last;
         const char* bestmove;
     };
     const Case cases[] = {

@@ -107,27 +107,27 @@ TEST(Session, SendsBasePositionAndGameMovesWithTheirWireFlags) {
     EXPECT_EQ(o.castling, 15);
     EXPECT_EQ(o.epSquare, 0);
     EXPECT_EQ(o.halfmoveClock, 0);
-    EXPECT_EQ(o.board[0], kHostRook);                // a1
-    EXPECT_EQ(o.board[32], kHostKing);               // e1
-    EXPECT_EQ(o.board[39], kHostKing | kHostBlack);  // e8
-    EXPECT_EQ(o.board[9], kHostPawn | kHostBlack);   // b2
-    EXPECT_EQ(o.board[63], kHostRook | kHostBlack);  // h8
-    EXPECT_EQ(o.mode, kModeDepth);
+    EXPECT_EQ(o.board[0], host::HOST_ROOK);                      // a1
+    EXPECT_EQ(o.board[32], host::HOST_KING);                     // e1
+    EXPECT_EQ(o.board[39], host::HOST_KING | host::HOST_BLACK);  // e8
+    EXPECT_EQ(o.board[9], host::HOST_PAWN | host::HOST_BLACK);   // b2
+    EXPECT_EQ(o.board[63], host::HOST_ROOK | host::HOST_BLACK);  // h8
+    EXPECT_EQ(o.mode, host::MODE_DEPTH);
     EXPECT_EQ(o.fixedDepth, 3);
     struct Expect {
         const char* move;
         std::uint8_t flags, promotion;
-    } expected[] = {{"e1g1", kCastleFlag, 0},
-                    {"e8c8", kCastleFlag, 0},
-                    {"d2d4", kDoublePushFlag, 0},
-                    {"c4d3", kEnPassantFlag, 0},
+    } expected[] = {{"e1g1", host::MOVE_FLAG_CASTLING_ANY_SIDE, 0},
+                    {"e8c8", host::MOVE_FLAG_CASTLING_ANY_SIDE, 0},
+                    {"d2d4", host::MOVE_FLAG_DOUBLE_PUSH, 0},
+                    {"c4d3", host::MOVE_FLAG_EN_PASSANT, 0},
                     {"g1g2", 0, 0},
-                    {"b2a1", kPromotionFlag, kHostQueen}};
+                    {"b2a1", host::MOVE_FLAG_PROMOTION, host::HOST_QUEEN}};
     ASSERT_EQ(o.gameMoves.size(), 6u);
     for (std::size_t i = 0; i < 6; ++i) {
-        HostMove want = hm(expected[i].move);
+        host::WireMove want = hm(expected[i].move);
         want.flags = expected[i].flags;
-        want.promotion = expected[i].promotion;
+        want.promotionPiece = expected[i].promotion;
         EXPECT_EQ(o.gameMoves[i], want) << expected[i].move;
     }
     // The FEN's halfmove clock goes with the base position.
@@ -148,7 +148,7 @@ TEST(Session, ReportsBecomeInfoLinesAndBestMoveWithPonder) {
         << text;
     const SearchOrder& o = r.engine.searches[0];
     EXPECT_FALSE(o.setUp);
-    EXPECT_EQ(o.mode, kModeClock);
+    EXPECT_EQ(o.mode, host::MODE_CLOCK);
     EXPECT_EQ(o.remaining, 99);  // less the default move overhead of 10 ms
 }
 
@@ -204,7 +204,7 @@ TEST(Session, MovetimeIsStoppedByTheFrontEnd) {
                   .count();
     EXPECT_GE(ms, 55);
     EXPECT_EQ(r.engine.count("stop"), 1);
-    EXPECT_EQ(r.engine.searches[0].mode, kModeInfinite);
+    EXPECT_EQ(r.engine.searches[0].mode, host::MODE_INFINITE);
 }
 
 TEST(Session, NodeLimitIsStoppedByTheFrontEndOnceReported) {
@@ -212,7 +212,7 @@ TEST(Session, NodeLimitIsStoppedByTheFrontEndOnceReported) {
     r.send({"go nodes 1500"});
     ASSERT_TRUE(r.shows("bestmove e2e4"));
     EXPECT_EQ(r.engine.count("stop"), 1);
-    EXPECT_EQ(r.engine.searches[0].mode, kModeInfinite);
+    EXPECT_EQ(r.engine.searches[0].mode, host::MODE_INFINITE);
 
     std::size_t mark = r.buffer.size();
     r.send({"go nodes 100000"});  // not reached: the search goes on until a stop
@@ -377,11 +377,11 @@ TEST(Session, MultiPvLinesAreNumbered) {
     ReportLine a, b;
     a.moves = {hm("d2d4")};
     a.scoreValue = 3;
-    a.scoreKind = 2;  // mate in 3
+    a.scoreKind = host::SCORE_MATE;  // mate in 3
     a.depth = b.depth = 4;
     b.moves = {hm("c2c4")};
     b.scoreValue = -12;
-    b.scoreKind = 1;
+    b.scoreKind = host::SCORE_CENTIPAWNS;
     list.lines = {a, b};
     r.engine.pushBatch({list});
     ASSERT_TRUE(r.shows("multipv 2 score cp -12"));
