@@ -135,7 +135,7 @@ Controller& engine() {
     return bound;
 }
 
-// A second command of tags 1 to 3 while one runs is dropped.
+// An initialisation, shut-down or memory command that comes while one of them runs is dropped.
 bool takeCommand() {
     return engine().commandBusy.exchange(1) == 0;
 }

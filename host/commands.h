@@ -8,16 +8,16 @@
 
 namespace zuva::host {
 
-std::int32_t onInit(const InitMessage& message);        // tag 1
-std::int32_t onExit();                                  // tag 2
-std::int32_t onMemory(const MemoryMessage& message);    // tag 3
-std::int32_t onSearch(const SearchMessage& message);    // tag 4
-std::int32_t onStop();                                  // tag 6
-std::int32_t onPonderHit();                             // tag 7
-std::int32_t onExcludeBestMove();                       // tag 8
-std::int32_t onNewGame();                               // tag 10
-std::int32_t onOptions(const OptionsMessage& message);  // tag 11
-std::int32_t onProgress();                              // tag 13
+std::int32_t onInit(const InitMessage& message);        // MSG_INIT
+std::int32_t onExit();                                  // MSG_EXIT
+std::int32_t onMemory(const MemoryMessage& message);    // MSG_MEMORY
+std::int32_t onSearch(const SearchMessage& message);    // MSG_SEARCH
+std::int32_t onStop();                                  // MSG_STOP
+std::int32_t onPonderHit();                             // MSG_PONDER_HIT
+std::int32_t onExcludeBestMove();                       // MSG_EXCLUDE_BEST
+std::int32_t onNewGame();                               // MSG_NEW_GAME
+std::int32_t onOptions(const OptionsMessage& message);  // MSG_OPTIONS
+std::int32_t onProgress();                              // MSG_PROGRESS
 
 // True while tables and memory are set up (the descriptor's capability bit).
 bool engineInitialised();

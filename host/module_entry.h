@@ -22,7 +22,8 @@ EngineChannel& engineChannel();
 // The key of the reports; set at attach and replaced by every initialisation.
 ChannelKey& outboundKey();
 
-// Binds the command handlers into the channel's slots (tags 5, 9, 12 and 13 stay unbound).
+// Binds the command handlers into the channel's slots (the unused tags and MSG_PARAMETER stay
+// unbound).
 void bindCommands(EngineChannel& channel);
 
 // Run once when the module is loaded, with its own path.

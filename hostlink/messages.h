@@ -15,7 +15,7 @@ class MessageBuilder {
   public:
     MessageBuilder();
     MessageBuilder& add(const host::PayloadRecord& record);
-    MessageBuilder& addEmpty(std::int32_t tag);  // tags without payload (2, 5-8, 10, 12, 13)
+    MessageBuilder& addEmpty(std::int32_t tag);  // a message without payload (MSG_STOP, ...)
     std::uint32_t count() const { return count_; }
     void clear();
     // The plain bytes, and the bytes scrambled for the wire.

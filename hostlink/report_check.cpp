@@ -150,7 +150,7 @@ class Checker {
         if (whole && at < r.end) fault(where, "bytes after the count record");
     }
 
-    // The entry count, the entries (each a line with tag 13), the depth and count records.
+    // The entry count, the entries (each a REPORT_LINE), the depth and count records.
     void list(const Span& r, const std::string& where) {
         if (r.size() < 12) return fault(where, "no entry count");
         const std::uint32_t entries = word(r.begin + 8);

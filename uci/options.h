@@ -54,7 +54,7 @@ struct OptionChange {
     OptionRole role = OptionRole::Module;
     int value = 0;
     std::string text;                       // for TablebasePath
-    std::vector<OptionInfo> moduleOptions;  // the tag-11 payload for Module options
+    std::vector<OptionInfo> moduleOptions;  // the options message for Module options
     std::vector<std::string> notes;         // to tell the GUI, one info string line each
 };
 

@@ -97,7 +97,8 @@ void Session::onUci() {
 }
 
 bool Session::waitEngineIdle(std::unique_lock<std::mutex>& lock, int timeoutMs) {
-    // Tags 1 to 3 are dropped by the engine while one of them runs, so they go one at a time.
+    // The engine drops an initialisation, shut-down or memory command while another of them
+    // runs, so they go one at a time.
     if (timeoutMs < 0) timeoutMs = timeouts_.engineMs;
     bool idle = changed_.wait_for(lock, std::chrono::milliseconds(timeoutMs),
                                   [&] { return !commandPending_; });
@@ -165,8 +166,8 @@ bool Session::resizeHash(std::unique_lock<std::mutex>& lock, int megabytes) {
     allocationFailed_ = false;
     commandPending_ = true;
     link_.memory(std::int64_t(megabytes) * 1024);
-    // The next command waits for the memory-done signal: the engine drops tags 1 to 3 while
-    // one of them runs, and its tables are being replaced.
+    // The next command waits for the memory-done signal: the engine drops an initialisation,
+    // shut-down or memory command while one of them runs, and its tables are being replaced.
     return waitEngineIdle(lock) && !allocationFailed_;
 }
 

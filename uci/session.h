@@ -86,7 +86,8 @@ class Session {
 
     bool ensureInitialised(std::unique_lock<std::mutex>& lock);
     void applyTablebaseSettings(std::unique_lock<std::mutex>& lock);
-    // Waits until no tag 1-3 command is outstanding; timeoutMs < 0: the engine timeout.
+    // Waits until no initialisation, shut-down or memory command is outstanding; timeoutMs < 0:
+    // the engine timeout.
     bool waitEngineIdle(std::unique_lock<std::mutex>& lock, int timeoutMs = -1);
     // Waits for a search that was told to stop to end; true when no search is left (running
     // or held back).
@@ -119,17 +120,17 @@ class Session {
     std::condition_variable changed_;
     bool initialised_ = false;
     bool tablebasesChanged_ = false;  // GaviotaTbPath or GaviotaTbCache set since the last init
-    bool allocationFailed_ = false;   // status 7 since the last tag 1 or 3
-    bool commandPending_ = false;     // tag 1, 2 or 3 sent, its signal not yet back
+    bool allocationFailed_ = false;   // no hash memory, since the last initialisation or resize
+    bool commandPending_ = false;     // initialisation, shut-down or resize sent, not yet done
     bool shutDown_ = false;
     bool finished_ = false;
     bool pumpStop_ = false;
 
     // The search in progress (or finished but held back).
-    bool searching_ = false;  // tag 4 sent, signal 6 not yet back
+    bool searching_ = false;  // a search sent, its search-finished signal not yet back
     bool holding_ = false;    // bestmove waits for stop or ponderhit
     bool pondering_ = false;
-    bool finishedHeld_ = false;  // signal 6 arrived while holding
+    bool finishedHeld_ = false;  // the search-finished signal arrived while holding
     bool stopSent_ = false;
     Clock::time_point stopSentAt_;
     int abandoned_ = 0;  // searches answered without their end; their end is still to come

@@ -48,7 +48,7 @@ class StatusReport : public FieldReport<StatusReport, REPORT_STATUS> {
     std::int32_t origin = 0;
 };
 
-// Tags 2-6: only the tag travels.
+// The signals: only the tag travels.
 class SignalReport : public ReportRecord {
   public:
     explicit SignalReport(std::int32_t signalTag) : tag_(signalTag) {}
@@ -126,8 +126,8 @@ class TimeRecord : public FieldReport<TimeRecord, REPORT_TIME> {
     std::int32_t zeroWord = 0;
 };
 
-// A line of moves with its score, time, depth and counts: the current line (tag 12), the
-// principal variation and the entries of the lists (tag 13).
+// A line of moves with its score, time, depth and counts: the current line (REPORT_CURRENT_LINE),
+// the principal variation and the entries of the lists (REPORT_LINE).
 class LineReport : public ReportRecord {
   public:
     explicit LineReport(std::int32_t lineTag = REPORT_LINE) : tag_(lineTag) {}
@@ -163,8 +163,8 @@ class PvLineReport : public LineReport {
     std::int32_t lineDepth = 0;  // not on the wire
 };
 
-// Multi-line analysis (tag 14, PvLineReport entries) and root-move reports (tag 15, LineReport
-// entries). Entry objects beyond entryCount are kept for reuse.
+// Multi-line analysis (REPORT_MULTI_LINE, PvLineReport entries) and root-move reports
+// (REPORT_ROOT_MOVES, LineReport entries). Entry objects beyond entryCount are kept for reuse.
 class LineListReport : public ReportRecord {
   public:
     explicit LineListReport(std::int32_t listTag) : tag_(listTag) {}

@@ -24,6 +24,8 @@ constexpr std::uint32_t OUT_SEED = 0x5eed0001;
 std::mutex mutex;
 std::condition_variable arrived;
 std::vector<std::int32_t> received;  // tags, with status reports as 100 + code
+constexpr std::int32_t NO_HASH_MEMORY = 100 + STATUS_NO_HASH_MEMORY;
+constexpr std::int32_t ALREADY_INITIALISED = 100 + STATUS_ALREADY_INITIALISED;
 // Called with each report's tag (status reports as 100 + code) on the thread that reports,
 // inside the report function, as a host that answers reports with commands does.
 std::function<void(std::int32_t)> answer;
@@ -79,10 +81,11 @@ SearchMessage depthSearch(int depth) {
     return m;
 }
 
-TEST(Commands, FailedHashAllocationReportsStatus7) {
+TEST(Commands, FailedHashAllocationReportsNoHashMemory) {
     platform::setAllocationHook(refuseLarge);
     onInit(initMessage());
-    EXPECT_EQ(until(SIGNAL_INIT_DONE), (std::vector<std::int32_t>{107, SIGNAL_INIT_DONE}));
+    EXPECT_EQ(until(SIGNAL_INIT_DONE),
+              (std::vector<std::int32_t>{NO_HASH_MEMORY, SIGNAL_INIT_DONE}));
     EXPECT_FALSE(engineInitialised()) << "a failed initialisation leaves the engine uninitialised";
 
     platform::setAllocationHook(nullptr);
@@ -94,7 +97,8 @@ TEST(Commands, FailedHashAllocationReportsStatus7) {
     MemoryMessage memory;
     memory.memory.hashKilobytes = 65536;
     onMemory(memory);
-    EXPECT_EQ(until(SIGNAL_MEMORY_DONE), (std::vector<std::int32_t>{107, SIGNAL_MEMORY_DONE}));
+    EXPECT_EQ(until(SIGNAL_MEMORY_DONE),
+              (std::vector<std::int32_t>{NO_HASH_MEMORY, SIGNAL_MEMORY_DONE}));
     EXPECT_TRUE(engineInitialised()) << "a failed memory command keeps the engine initialised";
     // Without a table the engine answers a search with its count alone.
     onSearch(depthSearch(3));
@@ -122,15 +126,17 @@ TEST(Commands, CommandsSentFromTheReportFunction) {
             command();
         };
         onInit(initMessage());
-        EXPECT_EQ(until(SIGNAL_INIT_DONE, 2),
-                  (std::vector<std::int32_t>{SIGNAL_INIT_DONE, 108, SIGNAL_INIT_DONE}));
+        EXPECT_EQ(
+            until(SIGNAL_INIT_DONE, 2),
+            (std::vector<std::int32_t>{SIGNAL_INIT_DONE, ALREADY_INITIALISED, SIGNAL_INIT_DONE}));
         sent = false;
         onSearch(depthSearch(3));
         const auto search = until(SIGNAL_SEARCH_FINISHED);
         ASSERT_FALSE(search.empty());
         EXPECT_EQ(search.back(), SIGNAL_SEARCH_FINISHED);
         // The initialisation sent from the search waited for it to end.
-        EXPECT_EQ(until(SIGNAL_INIT_DONE), (std::vector<std::int32_t>{108, SIGNAL_INIT_DONE}));
+        EXPECT_EQ(until(SIGNAL_INIT_DONE),
+                  (std::vector<std::int32_t>{ALREADY_INITIALISED, SIGNAL_INIT_DONE}));
         answer = nullptr;
         onExit();
         until(SIGNAL_EXIT_DONE);

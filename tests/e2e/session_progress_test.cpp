@@ -1,5 +1,5 @@
-// The progress request (tag 13, sent only by zuva): a count and the search time at once while a
-// search runs, nothing otherwise.
+// The progress request (MSG_PROGRESS, sent only by zuva): a count and the search time at once while
+// a search runs, nothing otherwise.
 #include <gtest/gtest.h>
 
 #include "tests/e2e/session_runner.h"
