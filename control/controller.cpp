@@ -80,6 +80,14 @@ void Controller::setInitialPosition() {
     board::SetupRoot(core::mainThread(), core::rootState(), board::StartPositionRecord());
 }
 
+void Controller::openTablebases(const std::string& libraryFolder, const std::string& dataFolder) {
+    tablebases::setupTablebases(libraryFolder, dataFolder);
+}
+
+void Controller::closeTablebases() {
+    tablebases::shutdownTablebases();
+}
+
 void Controller::uninitialise() {
     core::releaseThreadSlots();
     core::attachPawnTable(nullptr, 0);

@@ -5,6 +5,7 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <string>
 
 #include "control/hash_memory.h"
 #include "control/position_setup.h"
@@ -50,6 +51,10 @@ class Controller {
     bool allocateHash();  // main table, then pawn table; false if either failed
     void setupEngine();   // static tables once, thread slots
     void setInitialPosition();
+    // The tablebases: the outside library from the host's library folder, the internal
+    // prober's settings from its data folder. Closed before the engine is uninitialised.
+    void openTablebases(const std::string& libraryFolder, const std::string& dataFolder);
+    void closeTablebases();
     void uninitialise();  // frees what setupEngine and allocateHash took
     void clearTables();   // transposition table, history, pawn table, in that order
     const HashMemory& hashMemory() const { return hash_; }

@@ -11,7 +11,6 @@
 #include "host/reports.h"
 #include "host/request_translation.h"
 #include "platform/platform.h"
-#include "tablebases/tablebase_access.h"
 
 namespace zuva::host {
 
@@ -55,7 +54,7 @@ void finishCommand(Controller& c, control::Signal s) {
 void uninitialiseEngine(Controller& c) {
     waitForSearch(c);
     if (!c.engineInitialised.load()) return;
-    tablebases::shutdownTablebases();
+    c.closeTablebases();
     c.uninitialise();
     c.engineInitialised.exchange(0);
 }
@@ -84,7 +83,7 @@ void initThread(void* arg) {
             c.newGameHandled.store(true);
             c.setInitialPosition();
             platform::showInitDialog();
-            tablebases::setupTablebases(job->libraryFolder, job->dataFolder);
+            c.openTablebases(job->libraryFolder, job->dataFolder);
             platform::closeInitDialog();
             c.startReporter();
         }
