@@ -63,43 +63,43 @@ class Checker {
             return false;
         };
         switch (tag) {
-            case 1:
+            case host::REPORT_STATUS:
                 sized(12);
                 break;
-            case 2:
-            case 3:
-            case 4:
-            case 5:
-            case 6:
+            case host::SIGNAL_INIT_DONE:
+            case host::SIGNAL_EXIT_DONE:
+            case host::SIGNAL_MEMORY_DONE:
+            case host::SIGNAL_SEARCH_STARTED:
+            case host::SIGNAL_SEARCH_FINISHED:
                 sized(4);
                 break;
-            case 7:  // depth, 0, selective depth
+            case host::REPORT_DEPTH:  // depth, 0, selective depth
                 if (sized(16)) zero32(body + 4, where, "depth record's second word");
                 break;
-            case 8:  // move number, move count, move
+            case host::REPORT_CURRENT_MOVE:  // move number, move count, move
                 if (sized(16)) move(body + 8, where);
                 break;
-            case 9:  // nodes, 0, tablebase hits, 0 (64-bit each)
+            case host::REPORT_COUNT:  // nodes, 0, tablebase hits, 0 (64-bit each)
                 if (sized(36)) {
                     zero64(body + 8, where, "count record's second value");
                     zero64(body + 24, where, "count record's fourth value");
                 }
                 break;
-            case 10:  // value, kind, extra
+            case host::REPORT_SCORE:  // value, kind, extra
                 if (sized(16)) score(word(body + 8), where);
                 break;
-            case 11:  // milliseconds, 0
+            case host::REPORT_TIME:  // milliseconds, 0
                 if (sized(12)) zero32(body + 4, where, "time record's second word");
                 break;
-            case 12:
-            case 13:
+            case host::REPORT_CURRENT_LINE:
+            case host::REPORT_LINE:
                 line(r, where);
                 break;
-            case 14:
-            case 15:
+            case host::REPORT_MULTI_LINE:
+            case host::REPORT_ROOT_MOVES:
                 list(r, where);
                 break;
-            case 22:
+            case host::REPORT_STATISTICS:
                 sized(4 + 0x18000);
                 break;
             default:
@@ -124,7 +124,9 @@ class Checker {
         if (p[2]) fault(where, format("move %u-%u has flag byte %u, not 0", p[0], p[1], p[2]));
     }
     void score(std::uint32_t extra, const std::string& where) {
-        if (extra == 0 || (boundsAsked_ && (extra == 1 || extra == 2))) return;
+        if (extra == host::SCORE_EXACT || (boundsAsked_ && (extra == host::SCORE_LOWER_BOUND ||
+                                                            extra == host::SCORE_UPPER_BOUND)))
+            return;
         fault(where, format("score record's extra word is %u, not 0", extra));
     }
 
@@ -140,7 +142,10 @@ class Checker {
                 for (std::uint32_t i = 0; i < count; ++i) move(moves.begin + 8 + 4 * i, where);
         }
         static const std::pair<std::int32_t, const char*> parts[] = {
-            {11, "time record"}, {10, "score record"}, {7, "depth record"}, {9, "count record"}};
+            {host::REPORT_TIME, "time record"},
+            {host::REPORT_SCORE, "score record"},
+            {host::REPORT_DEPTH, "depth record"},
+            {host::REPORT_COUNT, "count record"}};
         bool whole = moves.begin != nullptr;
         for (const auto& [tag, name] : parts) {
             const Span part = next(r, at, where + ": " + name);
@@ -159,12 +164,12 @@ class Checker {
             const std::string name = where + format(" entry %u", i + 1);
             const Span entry = next(r, at, name);
             if (!entry.begin) return;
-            record(entry, name, 13);
+            record(entry, name, host::REPORT_LINE);
         }
         const Span depth = next(r, at, where + ": depth record");
-        if (depth.begin) record(depth, where + ": depth record", 7);
+        if (depth.begin) record(depth, where + ": depth record", host::REPORT_DEPTH);
         const Span count = next(r, at, where + ": count record");
-        if (count.begin) record(count, where + ": count record", 9);
+        if (count.begin) record(count, where + ": count record", host::REPORT_COUNT);
         if (count.begin && at < r.end) fault(where, "bytes after the count record");
     }
 

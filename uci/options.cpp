@@ -38,7 +38,7 @@ UciOption spin(const char* name, OptionRole role, int def, int min, int max) {
     UciOption o;
     o.uciName = name;
     o.role = role;
-    o.info = {2, name, def, def, min, max};
+    o.info = {host::OPTION_SPIN, name, def, def, min, max};
     return o;
 }
 
