@@ -11,7 +11,7 @@
 
 namespace zuva::control {
 
-// The last base position given explicitly, as received.
+// The last base position given explicitly: set-up tables are kept while it stays the same.
 struct BasePosition {
     bool valid = false;
     int side = board::kWhite;

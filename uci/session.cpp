@@ -357,7 +357,7 @@ void Session::stopAtNodeLimit(std::int64_t nodes) {
 void Session::stopAtMate(const ReportLine& line) {
     if (searching_ && !pondering_ && mateIn_ > 0 &&
         host::scoreKindOf(line.scoreKind) == host::SCORE_MATE && line.scoreValue > 0 &&
-        line.scoreValue <= mateIn_ && line.scoreBound != 2)
+        line.scoreValue <= mateIn_ && line.scoreBound != host::SCORE_UPPER_BOUND)
         sendStopOnce();
 }
 
