@@ -12,8 +12,8 @@
 
 namespace zuva::host {
 
-// Type 1: how the engine reaches the host.
-class HostLinkRecord : public FieldSubRecord<HostLinkRecord, 1> {
+// How the engine reaches the host.
+class HostLinkRecord : public FieldSubRecord<HostLinkRecord, HOST_LINK_RECORD_TYPE> {
   public:
     template <typename R, typename F>
     static void fields(R& r, F&& field) {
@@ -30,8 +30,8 @@ class HostLinkRecord : public FieldSubRecord<HostLinkRecord, 1> {
     AddressPair reportFunction;                // {host report function, host context}
 };
 
-// Type 2: the hash memory size.
-class MemoryRecord : public FieldSubRecord<MemoryRecord, 2> {
+// The hash memory size.
+class MemoryRecord : public FieldSubRecord<MemoryRecord, MEMORY_RECORD_TYPE> {
   public:
     template <typename R, typename F>
     static void fields(R& r, F&& field) {
@@ -44,8 +44,8 @@ class MemoryRecord : public FieldSubRecord<MemoryRecord, 2> {
     SharedText memoryText2;  // not used
 };
 
-// Type 3: the host's data folder.
-class FolderRecord : public FieldSubRecord<FolderRecord, 3> {
+// The host's data folder.
+class FolderRecord : public FieldSubRecord<FolderRecord, FOLDER_RECORD_TYPE> {
   public:
     template <typename R, typename F>
     static void fields(R& r, F&& field) {

@@ -24,6 +24,10 @@ enum MessageTag : std::int32_t {
     MSG_PROGRESS = 13,  // zuva's own: a count report now; other hosts never send it
 };
 inline constexpr int MESSAGE_TAG_COUNT = 13;
+// The record types inside the initialisation and memory messages.
+inline constexpr std::int32_t HOST_LINK_RECORD_TYPE = 1;
+inline constexpr std::int32_t MEMORY_RECORD_TYPE = 2;
+inline constexpr std::int32_t FOLDER_RECORD_TYPE = 3;
 
 // The engine's reports, by tag: a status, the five signals that end a command or mark a
 // search's start and end, and the records of a search.
