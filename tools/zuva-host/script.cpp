@@ -3,12 +3,14 @@
 #include <chrono>
 #include <deque>
 #include <sstream>
-#include <thread>
 #include <vector>
 
 #include "hostlink/host_position.h"
 #include "hostlink/report_check.h"
+#include "tools/zuva-host/expectation.h"
 #include "tools/zuva-host/print.h"
+#include "tools/zuva-host/script_words.h"
+#include "tools/zuva-host/search_line.h"
 
 namespace zuva::tools {
 
@@ -60,188 +62,6 @@ std::int64_t nowMs() {
     return std::chrono::duration_cast<std::chrono::milliseconds>(
                std::chrono::steady_clock::now().time_since_epoch())
         .count();
-}
-
-std::vector<std::string> tokens(const std::string& line) {
-    std::istringstream in(line);
-    std::vector<std::string> out;
-    for (std::string t; in >> t;) out.push_back(t);
-    return out;
-}
-
-bool parseInt(const std::string& text, std::int64_t& value) {
-    if (text.empty()) return false;
-    try {
-        std::size_t used = 0;
-        value = std::stoll(text, &used, 0);
-        return used == text.size();
-    } catch (...) {
-        return false;
-    }
-}
-
-bool keyValue(const std::string& token, std::string& key, std::string& value) {
-    std::size_t eq = token.find('=');
-    if (eq == std::string::npos) return false;
-    key = token.substr(0, eq);
-    value = token.substr(eq + 1);
-    return true;
-}
-
-std::string trim(const std::string& s) {
-    std::size_t a = s.find_first_not_of(" \t\r");
-    std::size_t b = s.find_last_not_of(" \t\r");
-    return a == std::string::npos ? "" : s.substr(a, b - a + 1);
-}
-
-struct Expectation {
-    std::int32_t tag = 0;  // 0 = any report, -1 = none may arrive
-    bool hasValue = false;
-    bool exact = false;  // "=N": this depth or count, not at least it
-    std::int64_t value = 0;
-    std::uint32_t timeoutMs = 0;
-};
-
-bool reaches(const Expectation& e, std::int64_t v) {
-    return e.exact ? v == e.value : v >= e.value;
-}
-
-bool matches(const Expectation& e, const Report& r) {
-    if (e.tag != 0 && e.tag != r.tag) return false;
-    if (!e.hasValue) return true;
-    if (auto* s = r.as<StatusReport>()) return s->code == e.value;
-    if (auto* d = r.as<DepthRecord>()) return reaches(e, d->depth);
-    if (auto* m = r.as<CurrentMoveRecord>()) return m->moveNumber == e.value;
-    if (auto* c = r.as<CountRecord>()) return reaches(e, c->nodes);
-    if (auto* l = r.as<LineReport>()) return reaches(e, l->depthRecord.depth);
-    if (auto* l = r.as<LineListReport>()) return reaches(e, l->entryCount);
-    return true;
-}
-
-std::string parseExpectation(const std::vector<std::string>& t, Expectation& e, bool allowNone) {
-    if (t.size() < 2) return "needs a report kind";
-    e.timeoutMs = 10000;
-    if (t[1] == "any") {
-        e.tag = 0;
-    } else if (allowNone && t[1] == "none") {
-        e.tag = -1;
-        e.timeoutMs = 300;
-    } else {
-        e.tag = hostlink::reportTagByName(t[1]);
-        if (e.tag == 0) return "unknown report kind '" + t[1] + "'";
-    }
-    for (std::size_t i = 2; i < t.size(); ++i) {
-        std::string key, value;
-        std::int64_t n;
-        if (t[i][0] != '=' && keyValue(t[i], key, value)) {
-            if (key != "timeout" || !parseInt(value, n) || n < 0) return "bad '" + t[i] + "'";
-            e.timeoutMs = static_cast<std::uint32_t>(n);
-        } else if (!e.hasValue && e.tag > 0 &&
-                   parseInt(t[i][0] == '=' ? t[i].substr(1) : t[i], n)) {
-            e.hasValue = true;
-            e.exact = t[i][0] == '=';
-            e.value = n;
-        } else {
-            return "bad '" + t[i] + "'";
-        }
-    }
-    return "";
-}
-
-std::string parseSearch(const std::vector<std::string>& t, control::SearchRequest& request) {
-    control::PositionBlock base;  // bit 0 clear: the starting position
-    std::vector<std::string> moves, searchMoves;
-    auto& tc = request.timeControl;
-    bool depthMode = false, clockMode = false, infinite = false, modeGiven = false;
-    for (std::size_t i = 1; i < t.size(); ++i) {
-        std::string key, value;
-        std::int64_t n = 0;
-        const std::string& tok = t[i];
-        if (tok == "startpos") {
-            base = control::PositionBlock();
-        } else if (tok == "infinite") {
-            infinite = true;
-        } else if (tok == "ponder") {
-            tc.ponder = 1;
-        } else if (tok == "rootmoves") {
-            tc.options |= control::OPTION_ROOT_MOVE_REPORTS;
-        } else if (tok == "stats") {
-            tc.options |= control::OPTION_STATISTICS;
-        } else if (tok == "bounds") {
-            tc.reportFlags |= control::REPORT_SCORE_BOUNDS;
-        } else if (!keyValue(tok, key, value)) {
-            return "bad search word '" + tok + "'";
-        } else if (key == "fen") {
-            std::string fen = value;
-            while (i + 1 < t.size() && t[i + 1].find('=') == std::string::npos &&
-                   t[i + 1] != "infinite" && t[i + 1] != "ponder" && t[i + 1] != "rootmoves" &&
-                   t[i + 1] != "stats" && t[i + 1] != "bounds" && t[i + 1] != "startpos")
-                fen += " " + t[++i];
-            std::string error;
-            if (!hostlink::positionFromFen(fen, base, &error)) return error;
-        } else if (key == "moves" || key == "searchmoves") {
-            std::istringstream list(value);
-            for (std::string m; std::getline(list, m, ',');)
-                if (!m.empty()) (key == "moves" ? moves : searchMoves).push_back(m);
-        } else if (!parseInt(value, n)) {
-            return "bad number in '" + tok + "'";
-        } else if (key == "depth") {
-            depthMode = true;
-            tc.fixedDepth = static_cast<std::int32_t>(n);
-        } else if (key == "time") {
-            clockMode = true;
-            tc.primaryClock.remaining = static_cast<std::int32_t>(n);
-        } else if (key == "inc") {
-            tc.primaryClock.increment = static_cast<std::int32_t>(n);
-        } else if (key == "movestogo") {
-            tc.primaryClock.movesToGo = static_cast<std::int32_t>(n);
-        } else if (key == "lines") {
-            tc.lines = static_cast<std::int32_t>(n);
-        } else if (key == "mode") {
-            modeGiven = true;
-            tc.mode = static_cast<std::int32_t>(n);
-        } else if (key == "options") {
-            tc.options = static_cast<std::int32_t>(n);
-        } else if (key == "nodes") {
-            tc.nodeLimit = n;
-        } else {
-            return "unknown search key '" + key + "'";
-        }
-    }
-    if (!modeGiven) {
-        tc.mode = clockMode                ? control::MODE_CLOCK
-                  : depthMode && !infinite ? control::MODE_DEPTH
-                                           : control::MODE_INFINITE;
-    }
-    if (clockMode && tc.primaryClock.movesToGo == 0) tc.primaryClock.movesToGo = 32767;
-    hostlink::HostGame game(base);
-    for (const std::string& m : moves) {
-        auto move = game.play(m);
-        if (!move) return "bad move '" + m + "'";
-        base.gameMoves.push_back(*move);
-    }
-    for (const std::string& m : searchMoves) {
-        hostlink::HostGame root = game;
-        auto move = root.play(m);
-        if (!move) return "bad search move '" + m + "'";
-        tc.searchMoves.push_back(*move);
-    }
-    request.position = base;
-    return "";
-}
-
-std::vector<std::uint8_t> parseHex(const std::string& text, bool& ok) {
-    std::vector<std::uint8_t> bytes;
-    std::string digits;
-    for (char c : text)
-        if (!std::isspace(static_cast<unsigned char>(c))) digits += c;
-    ok = digits.size() % 2 == 0;
-    for (std::size_t i = 0; ok && i < digits.size(); i += 2) {
-        std::int64_t v;
-        ok = parseInt("0x" + digits.substr(i, 2), v);
-        bytes.push_back(static_cast<std::uint8_t>(v));
-    }
-    return bytes;
 }
 
 }  // namespace
@@ -396,7 +216,7 @@ std::string ScriptRunner::runLine(const std::string& rawLine, bool& failed) {
         // Reports printed since the last wait or expect are seen first.
         std::deque<Report> earlier;
         earlier.swap(unclaimed_);
-        if (e.tag == -1) {
+        if (e.tag == Expectation::NO_REPORT) {
             std::optional<Report> r;
             if (!earlier.empty()) {
                 r = earlier.front();
