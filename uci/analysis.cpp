@@ -18,61 +18,93 @@ bool toInt(const std::string& s, int& out, int min, int max) {
     return ec == std::errc() && p == s.data() + s.size() && out >= min && out <= max;
 }
 
+// The options that take a whole number in a range.
+struct NumberOption {
+    const char* name;
+    int AnalysisSettings::*field;
+    int min, max;
+    const char* range;  // the error for a value outside it
+};
+constexpr NumberOption NUMBER_OPTIONS[] = {
+    {"--depth", &AnalysisSettings::depth, 1, 127, "--depth needs a depth from 1 to 127"},
+    {"--threads", &AnalysisSettings::threads, 1, 16, "--threads needs a number from 1 to 16"},
+    {"--hash", &AnalysisSettings::hashMb, kHashMinMb, kHashMaxMb,
+     "--hash needs megabytes from 1 to 2047"},
+    {"--multipv", &AnalysisSettings::multiPv, 1, kMultiPvMax,
+     "--multipv needs a number from 1 to 256"},
+};
+
+const NumberOption* numberOption(const std::string& name) {
+    for (const NumberOption& o : NUMBER_OPTIONS)
+        if (name == o.name) return &o;
+    return nullptr;
+}
+
+// The command line as it is read: the option at i, and the words after it.
+struct Arguments {
+    const std::vector<std::string>& words;
+    std::string& error;
+    std::size_t i = 0;
+
+    // Takes the word after the option into v; false, with the error, when there is none.
+    bool value(std::string& v) {
+        if (i + 1 >= words.size()) {
+            error = words[i] + " needs a value";
+            return false;
+        }
+        v = words[++i];
+        return true;
+    }
+};
+
+// --moves: the words up to the next option.
+void takeMoves(Arguments& a, AnalysisSettings& out) {
+    while (a.i + 1 < a.words.size() && a.words[a.i + 1].rfind("--", 0) != 0)
+        out.moves.push_back(a.words[++a.i]);
+}
+
+bool takeTime(Arguments& a, AnalysisSettings& out) {
+    std::string v;
+    if (!a.value(v)) return false;
+    // A millisecond to about eleven days; far larger values overflow the deadline.
+    char* end = nullptr;
+    out.seconds = std::strtod(v.c_str(), &end);
+    if (v.empty() || *end || !(out.seconds >= 0.001 && out.seconds <= 1e6)) {
+        a.error = "--time needs seconds from 0.001 to 1000000, not '" + v + "'";
+        return false;
+    }
+    return true;
+}
+
+bool takeNumber(Arguments& a, const NumberOption& option, AnalysisSettings& out) {
+    std::string v;
+    if (!a.value(v) || !toInt(v, out.*option.field, option.min, option.max)) {
+        if (a.error.empty()) a.error = option.range;
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 bool parseAnalysisArguments(const std::vector<std::string>& args, AnalysisSettings& out,
                             std::string& error) {
     std::vector<std::string> fen;
     bool timeGiven = false;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        auto value = [&](std::string& v) {
-            if (i + 1 >= args.size()) {
-                error = a + " needs a value";
-                return false;
-            }
-            v = args[++i];
-            return true;
-        };
-        std::string v;
-        if (a == "--moves") {
-            while (i + 1 < args.size() && args[i + 1].rfind("--", 0) != 0)
-                out.moves.push_back(args[++i]);
-        } else if (a == "--time") {
-            if (!value(v)) return false;
-            // A millisecond to about eleven days; far larger values overflow the deadline.
-            char* end = nullptr;
-            out.seconds = std::strtod(v.c_str(), &end);
-            if (v.empty() || *end || !(out.seconds >= 0.001 && out.seconds <= 1e6)) {
-                error = "--time needs seconds from 0.001 to 1000000, not '" + v + "'";
-                return false;
-            }
+    for (Arguments a{args, error}; a.i < args.size(); ++a.i) {
+        const std::string& word = args[a.i];
+        if (word == "--moves") {
+            takeMoves(a, out);
+        } else if (word == "--time") {
+            if (!takeTime(a, out)) return false;
             timeGiven = true;
-        } else if (a == "--depth") {
-            if (!value(v) || !toInt(v, out.depth, 1, 127)) {
-                if (error.empty()) error = "--depth needs a depth from 1 to 127";
-                return false;
-            }
-        } else if (a == "--threads") {
-            if (!value(v) || !toInt(v, out.threads, 1, 16)) {
-                if (error.empty()) error = "--threads needs a number from 1 to 16";
-                return false;
-            }
-        } else if (a == "--hash") {
-            if (!value(v) || !toInt(v, out.hashMb, kHashMinMb, kHashMaxMb)) {
-                if (error.empty()) error = "--hash needs megabytes from 1 to 2047";
-                return false;
-            }
-        } else if (a == "--multipv") {
-            if (!value(v) || !toInt(v, out.multiPv, 1, kMultiPvMax)) {
-                if (error.empty()) error = "--multipv needs a number from 1 to 256";
-                return false;
-            }
-        } else if (a.rfind("--", 0) == 0) {
-            error = "unknown option '" + a + "'";
+        } else if (const NumberOption* option = numberOption(word)) {
+            if (!takeNumber(a, *option, out)) return false;
+        } else if (word.rfind("--", 0) == 0) {
+            error = "unknown option '" + word + "'";
             return false;
         } else {
-            fen.push_back(a);
+            fen.push_back(word);
         }
     }
     if (timeGiven && out.depth) {
