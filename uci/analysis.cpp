@@ -13,6 +13,8 @@ namespace zuva::uci {
 
 namespace {
 
+using Clock = std::chrono::steady_clock;
+
 bool toInt(const std::string& s, int& out, int min, int max) {
     auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
     return ec == std::errc() && p == s.data() + s.size() && out >= min && out <= max;
@@ -140,67 +142,115 @@ std::string shortCount(std::int64_t n) {
     return buffer;
 }
 
-int runAnalysis(EngineLink& link, const AnalysisSettings& settings, std::ostream& out,
-                std::ostream& err) {
-    using Clock = std::chrono::steady_clock;
-    Game game;
+namespace {
+
+// The position to analyse: the FEN's (the initial one without a FEN), the moves played from it.
+bool setUpGame(const AnalysisSettings& settings, Game& game, std::ostream& err) {
     std::string error;
     if (!settings.fen.empty() && !game.setFen(settings.fen, error)) {
         err << "zuva analyse: bad FEN: " << error << '\n';
-        return 2;
+        return false;
     }
     for (const std::string& m : settings.moves) {
         if (!game.play(m, error)) {
             err << "zuva analyse: bad move '" << m << "': " << error << '\n';
-            return 2;
+            return false;
         }
     }
-    out << "position " << game.fen() << '\n';
-    if (game.legalMoves().empty()) {
-        out << "no legal move: the game is over\n";
-        return 0;
-    }
+    return true;
+}
 
+// True once a report of the kind arrived within timeoutMs.
+bool waitForReport(EngineLink& link, Report::Kind kind, int timeoutMs) {
+    auto end = Clock::now() + std::chrono::milliseconds(timeoutMs);
+    ReportBatch batch;
+    while (Clock::now() < end) {
+        if (!link.nextBatch(batch, 50)) continue;
+        for (const Report& r : batch)
+            if (r.kind == kind) return true;
+    }
+    return false;
+}
+
+// Initialises the module with the hash asked for, then sets its thread count.
+bool startEngine(EngineLink& link, const AnalysisSettings& settings, std::ostream& err) {
     EngineInfo engine = link.describe();
-    auto waitFor = [&](Report::Kind kind, int timeoutMs) {
-        auto end = Clock::now() + std::chrono::milliseconds(timeoutMs);
-        ReportBatch batch;
-        while (Clock::now() < end) {
-            if (!link.nextBatch(batch, 50)) continue;
-            for (const Report& r : batch)
-                if (r.kind == kind) return true;
-        }
-        return false;
-    };
     link.init(std::int64_t(settings.hashMb) * 1024);
-    if (!waitFor(Report::Kind::InitDone, 60000)) {
+    if (!waitForReport(link, Report::Kind::InitDone, 60000)) {
         err << "zuva analyse: the engine did not initialise\n";
-        return 1;
+        return false;
     }
     if (settings.threads > 0 && !engine.options.empty()) {
         OptionInfo threads = engine.options[0];  // registered first
         threads.value = std::min(settings.threads, threads.maximum);
         link.setOptions({threads});
     }
+    return true;
+}
 
+SearchOrder analysisOrder(const Game& game, const AnalysisSettings& settings) {
     SearchOrder order;
     game.fillPosition(order);
     order.lines = settings.multiPv;
     order.mode = settings.depth ? kModeDepth : kModeInfinite;
     order.fixedDepth = settings.depth;
-    auto start = Clock::now();
-    auto stopAt =
-        settings.depth
-            ? Clock::time_point::max()
-            : start + std::chrono::milliseconds(static_cast<std::int64_t>(settings.seconds * 1000));
-    link.search(order);
+    return order;
+}
 
-    std::vector<HostMove> best;
-    ReportLine bestLine;
-    std::vector<ReportLine> shown;  // multi-line entries as last printed
-    bool stopped = false, done = false;
-    auto show = [&](const ReportLine& l, int index) {
-        std::string line = game.sanLine(l.moves);
+// A search by time is stopped at its deadline; one by depth ends by itself.
+Clock::time_point stopTime(const AnalysisSettings& settings) {
+    if (settings.depth) return Clock::time_point::max();
+    return Clock::now() +
+           std::chrono::milliseconds(static_cast<std::int64_t>(settings.seconds * 1000));
+}
+
+// A line is printed again only when its moves, depth or score changed.
+bool changed(const ReportLine& line, const ReportLine& printed) {
+    return line.moves != printed.moves || line.depth != printed.depth ||
+           line.scoreValue != printed.scoreValue;
+}
+
+// Prints the lines as they come, each when it changes, and the best move at the end.
+class LinePrinter {
+  public:
+    LinePrinter(const Game& game, int multiPv, std::ostream& out)
+        : game_(game), multiPv_(multiPv), out_(out) {}
+
+    void take(const Report& r) {
+        if (r.kind == Report::Kind::Pv && !r.line.moves.empty()) {
+            if (changed(r.line, best_)) print(r.line, 0);
+            best_ = r.line;
+        } else if (r.kind == Report::Kind::MultiPv && !r.lines.empty()) {
+            takeList(r.lines);
+        }
+    }
+
+    void printBestMove() const {
+        std::vector<std::string> uci = game_.uciLine(best_.moves);
+        if (uci.empty()) uci = {game_.legalMoves().front()};
+        std::string san = game_.sanLine(best_.moves);
+        out_ << "best move: " << uci[0];
+        if (!san.empty()) out_ << " (" << san.substr(0, san.find(' ', san.find(' ') + 1)) << ")";
+        if (!best_.moves.empty())
+            out_ << ", score " << pawnScore(best_.scoreValue, best_.scoreKind);
+        out_ << '\n';
+    }
+
+  private:
+    // The list comes whole each time; only the entries that changed are printed.
+    void takeList(const std::vector<ReportLine>& lines) {
+        int count = std::min<int>(multiPv_, static_cast<int>(lines.size()));
+        printed_.resize(std::max<std::size_t>(printed_.size(), count));
+        for (int i = 0; i < count; ++i) {
+            if (!changed(lines[i], printed_[i])) continue;
+            print(lines[i], i + 1);
+            printed_[i] = lines[i];
+        }
+        best_ = lines[0];
+    }
+
+    void print(const ReportLine& l, int index) const {
+        std::string line = game_.sanLine(l.moves);
         if (line.empty()) return;
         char number[16] = "";
         if (index) std::snprintf(number, sizeof number, "[%d] ", index);
@@ -210,50 +260,55 @@ int runAnalysis(EngineLink& link, const AnalysisSettings& settings, std::ostream
                       pawnScore(l.scoreValue, l.scoreKind).c_str(), shortCount(l.nodes).c_str(),
                       shortCount(l.milliseconds > 0 ? l.nodes * 1000 / l.milliseconds : 0).c_str(),
                       l.milliseconds / 1000.0);
-        out << head << line << '\n' << std::flush;
-    };
+        out_ << head << line << '\n' << std::flush;
+    }
+
+    const Game& game_;
+    int multiPv_;
+    std::ostream& out_;
+    ReportLine best_;                  // the best line of the last report
+    std::vector<ReportLine> printed_;  // the list's entries as last printed
+};
+
+// Prints the search's lines until it ends, stopping it at stopAt.
+void followSearch(EngineLink& link, Clock::time_point stopAt, LinePrinter& printer) {
+    bool stopped = false;
     ReportBatch batch;
-    while (!done) {
+    for (;;) {
         if (!stopped && Clock::now() >= stopAt) {
             link.stop();
             stopped = true;
         }
         if (!link.nextBatch(batch, 20)) continue;
+        bool finished = false;
         for (const Report& r : batch) {
-            if (r.kind == Report::Kind::Pv && !r.line.moves.empty()) {
-                bool repeat = r.line.moves == best && r.line.depth == bestLine.depth &&
-                              r.line.scoreValue == bestLine.scoreValue;
-                if (!repeat) show(r.line, 0);
-                best = r.line.moves;
-                bestLine = r.line;
-            } else if (r.kind == Report::Kind::MultiPv && !r.lines.empty()) {
-                // The list comes whole each time; show only the entries that changed.
-                int count = std::min<int>(settings.multiPv, static_cast<int>(r.lines.size()));
-                shown.resize(std::max<std::size_t>(shown.size(), count));
-                for (int i = 0; i < count; ++i) {
-                    const ReportLine& l = r.lines[i];
-                    if (l.moves == shown[i].moves && l.depth == shown[i].depth &&
-                        l.scoreValue == shown[i].scoreValue)
-                        continue;
-                    show(l, i + 1);
-                    shown[i] = l;
-                }
-                best = r.lines[0].moves;
-                bestLine = r.lines[0];
-            } else if (r.kind == Report::Kind::SearchFinished) {
-                done = true;
-            }
+            printer.take(r);
+            if (r.kind == Report::Kind::SearchFinished) finished = true;
         }
+        if (finished) return;
     }
-    std::vector<std::string> uci = game.uciLine(best);
-    if (uci.empty()) uci = {game.legalMoves().front()};
-    std::string san = game.sanLine(best);
-    out << "best move: " << uci[0];
-    if (!san.empty()) out << " (" << san.substr(0, san.find(' ', san.find(' ') + 1)) << ")";
-    if (!best.empty()) out << ", score " << pawnScore(bestLine.scoreValue, bestLine.scoreKind);
-    out << '\n';
+}
+
+}  // namespace
+
+int runAnalysis(EngineLink& link, const AnalysisSettings& settings, std::ostream& out,
+                std::ostream& err) {
+    Game game;
+    if (!setUpGame(settings, game, err)) return 2;
+    out << "position " << game.fen() << '\n';
+    if (game.legalMoves().empty()) {
+        out << "no legal move: the game is over\n";
+        return 0;
+    }
+    if (!startEngine(link, settings, err)) return 1;
+
+    Clock::time_point stopAt = stopTime(settings);
+    link.search(analysisOrder(game, settings));
+    LinePrinter printer(game, settings.multiPv, out);
+    followSearch(link, stopAt, printer);
+    printer.printBestMove();
     link.shutdown();
-    waitFor(Report::Kind::ShutdownDone, 5000);
+    waitForReport(link, Report::Kind::ShutdownDone, 5000);
     return 0;
 }
 
