@@ -314,10 +314,7 @@ void Session::onGo(const std::string& args) {
 
     if (searchGame_.legalMoves().empty()) {
         // Mate or stalemate: nothing to search.
-        if (holding_)
-            finishedHeld_ = true;
-        else
-            emitBestMove();
+        answerSearch();
         return;
     }
     if (!ensureInitialised(lock)) {
@@ -548,143 +545,189 @@ void Session::pumpReports() {
     }
 }
 
-void Session::processBatch(const ReportBatch& batch) {
-    std::lock_guard lock(mutex_);
-    // Depth, current-move, count and time records of one batch make one info line.
-    std::ostringstream info;
+// What the depth, current-move, count, time and current-line records of one batch say: one
+// info line.
+struct Session::BatchInfo {
+    std::ostringstream words;
     std::int64_t nodes = -1, tbHits = 0;
     int milliseconds = -1;
     std::vector<std::string> currentLine;
-    for (const Report& r : batch) {
-        switch (r.kind) {
-            case Report::Kind::Status:
-                if (r.a == 7) allocationFailed_ = true;
-                if (r.a == 7)
-                    sayLocked("info string the engine could not allocate its hash memory");
-                else if (r.a == 0)
-                    sayLocked(std::string("info string the engine failed during ") +
-                              (r.b == 1 ? "a search" : "a command"));
-                break;
-            case Report::Kind::InitDone:
-            case Report::Kind::ShutdownDone:
-            case Report::Kind::MemoryDone:
-                commandPending_ = false;
-                break;
-            case Report::Kind::SearchStarted:
-                break;
-            case Report::Kind::SearchFinished:
-                if (abandoned_ > 0) {
-                    --abandoned_;  // the late end of a search already answered
-                    break;
-                }
-                if (!searching_) break;
-                if (!lineReported_ && !rescued_ && !searchGame_.legalMoves().empty()) {
-                    // Stopped before the engine reported a line: a one-ply search of the same
-                    // position gives the engine's own choice, not just the first legal move.
-                    rescued_ = true;
-                    SearchOrder order = searchOrder_;
-                    order.mode = kModeDepth;
-                    order.fixedDepth = 1;
-                    order.ponder = 0;
-                    order.nodeLimit = 0;
-                    stopSentAt_ = Clock::now();  // bounded like a stopped search
-                    link_.search(order);
-                    break;
-                }
-                searching_ = false;
-                stopDeadline_ = Clock::time_point::max();
-                if (holding_)
-                    finishedHeld_ = true;
-                else
-                    emitBestMove();
-                break;
-            case Report::Kind::Depth:
-                info << " depth " << r.a;
-                if (r.b > 0) info << " seldepth " << r.b;
-                break;
-            case Report::Kind::CurrentMove: {
-                std::vector<std::string> m = searchGame_.uciLine({r.move});
-                if (!m.empty()) info << " currmove " << m[0] << " currmovenumber " << r.a;
-                break;
-            }
-            case Report::Kind::Count:
-                nodes = r.nodes;
-                tbHits = r.tablebaseHits;
-                stopAtNodeLimit(r.nodes);
-                break;
-            case Report::Kind::Time:
-                milliseconds = r.a;
-                break;
-            case Report::Kind::CurrentLine:
-                // Its counts are the newest there are: said with the line.
-                currentLine = searchGame_.uciLine(r.line.moves);
-                noteReply(currentLine);
-                nodes = r.line.nodes;
-                tbHits = r.line.tablebaseHits;
-                break;
-            case Report::Kind::Pv: {
-                lineReported_ = true;
-                std::vector<std::string> pv = searchGame_.uciLine(r.line.moves);
-                if (pv.empty()) break;
-                lastPv_ = r.line.moves;
-                noteReply(pv);
-                std::string text = pvInfo(r.line, options_.multiPv() > 1 ? 1 : 0, pv);
-                if (text != lastPvInfo_) {
-                    sayLocked(text);
-                    lastProgressAt_ = Clock::now();
-                }
-                lastPvInfo_ = std::move(text);
-                stopAtNodeLimit(r.line.nodes);
-                stopAtMate(r.line);
-                break;
-            }
-            case Report::Kind::MultiPv: {
-                lineReported_ = true;
-                int index = 0;
-                std::string text;  // the whole list, said as one unless it repeats the last
-                for (const ReportLine& l : r.lines) {
-                    if (index >= options_.multiPv()) break;
-                    std::vector<std::string> pv = searchGame_.uciLine(l.moves);
-                    if (pv.empty()) continue;
-                    if (index == 0) lastPv_ = l.moves;
-                    if (index == 0) {
-                        stopAtNodeLimit(l.nodes);
-                        stopAtMate(l);
-                    }
-                    noteReply(pv);
-                    if (!text.empty()) text += '\n';
-                    text += pvInfo(l, ++index, pv);
-                }
-                if (!text.empty() && text != lastPvInfo_) {
-                    sayLocked(text);
-                    lastProgressAt_ = Clock::now();
-                }
-                lastPvInfo_ = std::move(text);
-                break;
-            }
-            case Report::Kind::Score:
-            case Report::Kind::Other:
-                break;
-        }
+};
+
+void Session::processBatch(const ReportBatch& batch) {
+    std::lock_guard lock(mutex_);
+    BatchInfo info;
+    for (const Report& r : batch) processReport(r, info);
+    sayBatchInfo(info);
+    changed_.notify_all();
+}
+
+void Session::processReport(const Report& r, BatchInfo& info) {
+    switch (r.kind) {
+        case Report::Kind::Status:
+            onStatus(r);
+            break;
+        case Report::Kind::InitDone:
+        case Report::Kind::ShutdownDone:
+        case Report::Kind::MemoryDone:
+            commandPending_ = false;
+            break;
+        case Report::Kind::SearchFinished:
+            onSearchFinished();
+            break;
+        case Report::Kind::Depth:
+        case Report::Kind::CurrentMove:
+        case Report::Kind::Count:
+        case Report::Kind::Time:
+        case Report::Kind::CurrentLine:
+            addProgress(r, info);
+            break;
+        case Report::Kind::Pv:
+            onPv(r.line);
+            break;
+        case Report::Kind::MultiPv:
+            onMultiPv(r.lines);
+            break;
+        case Report::Kind::SearchStarted:
+        case Report::Kind::Score:
+        case Report::Kind::Other:
+            break;
     }
-    if (nodes >= 0) {
-        if (milliseconds < 0)
-            milliseconds = static_cast<int>(
-                std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - searchStart_)
-                    .count());
-        info << " nodes " << nodes << " nps " << nodesPerSecond(nodes, milliseconds) << " tbhits "
-             << tbHits << " time " << milliseconds;
+}
+
+void Session::onStatus(const Report& r) {
+    if (r.a == 7) allocationFailed_ = true;
+    if (r.a == 7)
+        sayLocked("info string the engine could not allocate its hash memory");
+    else if (r.a == 0)
+        sayLocked(std::string("info string the engine failed during ") +
+                  (r.b == 1 ? "a search" : "a command"));
+}
+
+void Session::onSearchFinished() {
+    if (abandoned_ > 0) {
+        --abandoned_;  // the late end of a search already answered
+        return;
+    }
+    if (!searching_) return;
+    if (!lineReported_ && !rescued_ && !searchGame_.legalMoves().empty()) {
+        searchOnePly();
+        return;
+    }
+    searching_ = false;
+    stopDeadline_ = Clock::time_point::max();
+    answerSearch();
+}
+
+// Stopped before the engine reported a line: a one-ply search of the same position gives the
+// engine's own choice, not just the first legal move.
+void Session::searchOnePly() {
+    rescued_ = true;
+    SearchOrder order = searchOrder_;
+    order.mode = kModeDepth;
+    order.fixedDepth = 1;
+    order.ponder = 0;
+    order.nodeLimit = 0;
+    stopSentAt_ = Clock::now();  // bounded like a stopped search
+    link_.search(order);
+}
+
+void Session::answerSearch() {
+    if (holding_)
+        finishedHeld_ = true;
+    else
+        emitBestMove();
+}
+
+void Session::addProgress(const Report& r, BatchInfo& info) {
+    switch (r.kind) {
+        case Report::Kind::Depth:
+            info.words << " depth " << r.a;
+            if (r.b > 0) info.words << " seldepth " << r.b;
+            break;
+        case Report::Kind::CurrentMove: {
+            std::vector<std::string> m = searchGame_.uciLine({r.move});
+            if (!m.empty()) info.words << " currmove " << m[0] << " currmovenumber " << r.a;
+            break;
+        }
+        case Report::Kind::Count:
+            info.nodes = r.nodes;
+            info.tbHits = r.tablebaseHits;
+            stopAtNodeLimit(r.nodes);
+            break;
+        case Report::Kind::Time:
+            info.milliseconds = r.a;
+            break;
+        case Report::Kind::CurrentLine:
+            // Its counts are the newest there are: said with the line.
+            info.currentLine = searchGame_.uciLine(r.line.moves);
+            noteReply(info.currentLine);
+            info.nodes = r.line.nodes;
+            info.tbHits = r.line.tablebaseHits;
+            break;
+        default:
+            break;
+    }
+}
+
+void Session::onPv(const ReportLine& line) {
+    lineReported_ = true;
+    std::vector<std::string> pv = searchGame_.uciLine(line.moves);
+    if (pv.empty()) return;
+    lastPv_ = line.moves;
+    noteReply(pv);
+    sayLines(pvInfo(line, options_.multiPv() > 1 ? 1 : 0, pv));
+    stopAtNodeLimit(line.nodes);
+    stopAtMate(line);
+}
+
+void Session::onMultiPv(const std::vector<ReportLine>& lines) {
+    lineReported_ = true;
+    int index = 0;
+    std::string text;  // the whole list, said as one unless it repeats the last
+    for (const ReportLine& l : lines) {
+        if (index >= options_.multiPv()) break;
+        std::vector<std::string> pv = searchGame_.uciLine(l.moves);
+        if (pv.empty()) continue;
+        if (index == 0) {
+            lastPv_ = l.moves;
+            stopAtNodeLimit(l.nodes);
+            stopAtMate(l);
+        }
+        noteReply(pv);
+        if (!text.empty()) text += '\n';
+        text += pvInfo(l, ++index, pv);
+    }
+    sayLines(std::move(text));
+}
+
+void Session::sayLines(std::string text) {
+    if (!text.empty() && text != lastPvInfo_) {
+        sayLocked(text);
         lastProgressAt_ = Clock::now();
     }
-    if (!currentLine.empty()) {
-        info << " currline";
-        for (const std::string& m : currentLine) info << ' ' << m;
+    lastPvInfo_ = std::move(text);
+}
+
+void Session::sayBatchInfo(BatchInfo& info) {
+    if (info.nodes >= 0) {
+        if (info.milliseconds < 0)
+            info.milliseconds = static_cast<int>(
+                std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - searchStart_)
+                    .count());
+        info.words << " nodes " << info.nodes << " nps "
+                   << nodesPerSecond(info.nodes, info.milliseconds) << " tbhits " << info.tbHits
+                   << " time " << info.milliseconds;
+        lastProgressAt_ = Clock::now();
     }
-    std::string text = info.str();
+    if (!info.currentLine.empty()) {
+        info.words << " currline";
+        for (const std::string& m : info.currentLine) info.words << ' ' << m;
+    }
+    std::string text = info.words.str();
     // A count the module took just before the search ended can come after its end: not said
     // after bestmove.
     if (!text.empty() && searching_) sayLocked("info" + text);
-    changed_.notify_all();
 }
 
 }  // namespace zuva::uci

@@ -69,9 +69,24 @@ class Session {
   private:
     using Clock = std::chrono::steady_clock;
 
+    // What one batch says for its info line.
+    struct BatchInfo;
+
     void pumpReports();
     void processBatch(const ReportBatch& batch);
+    // The steps of a batch, with mutex_ held: its reports one by one in the order they came,
+    // then its info line.
+    void processReport(const Report& r, BatchInfo& info);
+    void onStatus(const Report& r);
+    void onSearchFinished();
+    void searchOnePly();  // the search that follows one stopped before it reported a line
+    void addProgress(const Report& r, BatchInfo& info);  // depth, move, counts, current line
+    void onPv(const ReportLine& line);
+    void onMultiPv(const std::vector<ReportLine>& lines);
+    void sayLines(std::string text);  // unless it repeats the lines said last
+    void sayBatchInfo(BatchInfo& info);
     void emitBestMove();  // with mutex_ held
+    void answerSearch();  // with mutex_ held: bestmove now, or held for stop or ponderhit
     // With mutex_ held: remembers the reply of a line of two moves or more, and gives the move
     // to ponder after `best` (the last reply seen to it, else a legal reply, else none).
     void noteReply(const std::vector<std::string>& line);
