@@ -296,22 +296,7 @@ void Session::onGo(const std::string& args) {
     std::vector<HostMove> searchMoves = rootMoves(params, game_, notes);
     for (const std::string& n : notes) sayLocked("info string " + n);
 
-    searchGame_ = game_;
-    lastPv_.clear();
-    lastPvInfo_.clear();
-    replies_.clear();
-    lineReported_ = false;
-    holding_ = plan.holdBestMove;
-    pondering_ = params.ponder;
-    finishedHeld_ = false;
-    stopSent_ = false;
-    searchStart_ = Clock::now();
-    lastProgressAt_ = searchStart_;
-    progressAskedAt_ = searchStart_;
-    stopDeadline_ = Clock::time_point::max();
-    stopAfterNodes_ = plan.stopAfterNodes;
-    mateIn_ = plan.mateIn;
-
+    beginSearch(plan, params.ponder);
     if (searchGame_.legalMoves().empty()) {
         // Mate or stalemate: nothing to search.
         answerSearch();
@@ -323,6 +308,28 @@ void Session::onGo(const std::string& args) {
         return;
     }
     waitEngineIdle(lock);
+    sendSearch(plan, std::move(searchMoves));
+}
+
+void Session::beginSearch(const GoPlan& plan, bool pondering) {
+    searchGame_ = game_;
+    lastPv_.clear();
+    lastPvInfo_.clear();
+    replies_.clear();
+    lineReported_ = false;
+    holding_ = plan.holdBestMove;
+    pondering_ = pondering;
+    finishedHeld_ = false;
+    stopSent_ = false;
+    searchStart_ = Clock::now();
+    lastProgressAt_ = searchStart_;
+    progressAskedAt_ = searchStart_;
+    stopDeadline_ = Clock::time_point::max();
+    stopAfterNodes_ = plan.stopAfterNodes;
+    mateIn_ = plan.mateIn;
+}
+
+SearchOrder Session::searchOrderFor(const GoPlan& plan, std::vector<HostMove> searchMoves) const {
     SearchOrder order;
     game_.fillPosition(order);
     order.mode = plan.mode;
@@ -334,6 +341,11 @@ void Session::onGo(const std::string& args) {
     order.lines = options_.multiPv();
     if (plan.stopAfterNodes >= 0) order.nodeLimit = std::max<std::int64_t>(plan.stopAfterNodes, 1);
     order.searchMoves = std::move(searchMoves);
+    return order;
+}
+
+void Session::sendSearch(const GoPlan& plan, std::vector<HostMove> searchMoves) {
+    SearchOrder order = searchOrderFor(plan, std::move(searchMoves));
     if (plan.stopAfterMs >= 0)
         stopDeadline_ = searchStart_ + std::chrono::milliseconds(plan.stopAfterMs);
     searching_ = true;

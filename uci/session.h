@@ -115,6 +115,10 @@ class Session {
     void onNewGame();
     void onPosition(const std::string& args);
     void onGo(const std::string& args);
+    // With mutex_ held: the state of a new search, from the position and the plan of its go.
+    void beginSearch(const GoPlan& plan, bool pondering);
+    SearchOrder searchOrderFor(const GoPlan& plan, std::vector<HostMove> searchMoves) const;
+    void sendSearch(const GoPlan& plan, std::vector<HostMove> searchMoves);
     void onStop();
     void onPonderHit();
     void onDeveloper(const std::string& command, const std::string& args);
