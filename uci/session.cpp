@@ -185,22 +185,17 @@ void Session::onSetOption(const std::string& args) {
         return;
     }
     for (const std::string& note : change->notes) sayLocked("info string " + note);
-    switch (change->role) {
+    applyOptionChange(lock, *change);
+}
+
+void Session::applyOptionChange(std::unique_lock<std::mutex>& lock, const OptionChange& change) {
+    switch (change.role) {
         case OptionRole::Module:
             waitEngineIdle(lock);
-            link_.setOptions(change->moduleOptions);
+            link_.setOptions(change.moduleOptions);
             break;
         case OptionRole::Hash:
-            if (initialised_ && !resizeHash(lock, change->value)) {
-                if (change->value * std::int64_t(1024) > kFallbackHashKb &&
-                    resizeHash(lock, int(kFallbackHashKb / 1024))) {
-                    sayLocked("info string " + std::to_string(change->value) +
-                              " MB of hash could not be allocated; using 16 MB");
-                } else {
-                    sayLocked("info string " + std::to_string(change->value) +
-                              " MB of hash could not be allocated, nor 16 MB");
-                }
-            }
+            if (initialised_) applyHashSize(lock, change.value);
             break;
         case OptionRole::ClearHash:
             if (initialised_) {
@@ -210,18 +205,33 @@ void Session::onSetOption(const std::string& args) {
             break;
         case OptionRole::TablebasePath:
         case OptionRole::TablebaseCache:
-            tablebasesChanged_ = true;
-            if (std::string problem = link_.tablebaseProblem(); !problem.empty())
-                sayLocked(std::string("info string ") +
-                          (change->role == OptionRole::TablebasePath ? "GaviotaTbPath"
-                                                                     : "GaviotaTbCache") +
-                          " cannot take effect: " + problem);
+            noteTablebaseChange(change.role);
             break;
         case OptionRole::Ponder:
         case OptionRole::MultiPv:
         case OptionRole::MoveOverhead:
             break;
     }
+}
+
+void Session::applyHashSize(std::unique_lock<std::mutex>& lock, int megabytes) {
+    if (resizeHash(lock, megabytes)) return;
+    if (megabytes * std::int64_t(1024) > kFallbackHashKb &&
+        resizeHash(lock, int(kFallbackHashKb / 1024))) {
+        sayLocked("info string " + std::to_string(megabytes) +
+                  " MB of hash could not be allocated; using 16 MB");
+    } else {
+        sayLocked("info string " + std::to_string(megabytes) +
+                  " MB of hash could not be allocated, nor 16 MB");
+    }
+}
+
+void Session::noteTablebaseChange(OptionRole role) {
+    tablebasesChanged_ = true;
+    if (std::string problem = link_.tablebaseProblem(); !problem.empty())
+        sayLocked(std::string("info string ") +
+                  (role == OptionRole::TablebasePath ? "GaviotaTbPath" : "GaviotaTbCache") +
+                  " cannot take effect: " + problem);
 }
 
 void Session::onNewGame() {

@@ -112,6 +112,11 @@ class Session {
     void onUci();
     void onIsReady();
     void onSetOption(const std::string& args);
+    void applyOptionChange(std::unique_lock<std::mutex>& lock, const OptionChange& change);
+    // Resizes the hash, else falls back to 16 MB, saying so.
+    void applyHashSize(std::unique_lock<std::mutex>& lock, int megabytes);
+    // The tablebase settings reach the module at its next initialisation.
+    void noteTablebaseChange(OptionRole role);
     void onNewGame();
     void onPosition(const std::string& args);
     void onGo(const std::string& args);
