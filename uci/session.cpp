@@ -8,6 +8,7 @@
 
 #include "uci/info.h"
 #include "uci/perft_depth.h"
+#include "uci/position_command.h"
 #include "uci/text.h"
 
 namespace zuva::uci {
@@ -247,41 +248,11 @@ void Session::onNewGame() {
 }
 
 void Session::onPosition(const std::string& args) {
-    std::istringstream in(args);
-    std::string word;
-    in >> word;
     Game next;
     std::string error;
-    if (word == "startpos") {
-        next.setStart();
-        in >> word;
-    } else if (word == "fen") {
-        std::vector<std::string> fields;
-        while (in >> word && word != "moves") fields.push_back(word);
-        // GUIs sometimes leave out the two move counters.
-        if (fields.size() == 4) fields.insert(fields.end(), {"0", "1"});
-        std::string fen;
-        for (const std::string& f : fields) fen += (fen.empty() ? "" : " ") + f;
-        if (!next.setFen(fen, error)) {
-            infoString("bad FEN '" + fen + "': " + error + "; position unchanged");
-            return;
-        }
-    } else {
-        infoString("position needs 'startpos' or 'fen <FEN>'; position unchanged");
+    if (!parsePosition(args, next, error)) {
+        infoString(error + "; position unchanged");
         return;
-    }
-    if (in && word != "moves") {
-        infoString("position: expected 'moves', found '" + word + "'; position unchanged");
-        return;
-    }
-    int number = 0;
-    while (in >> word) {
-        ++number;
-        if (!next.play(word, error)) {
-            infoString("bad move '" + word + "' (move " + std::to_string(number) +
-                       " of the list): " + error + "; position unchanged");
-            return;
-        }
     }
     std::lock_guard lock(mutex_);
     game_ = next;
