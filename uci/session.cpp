@@ -22,6 +22,9 @@ constexpr std::int64_t kFallbackHashKb = 16 * 1024;
 constexpr auto kProgressAfter = std::chrono::milliseconds(750);
 constexpr auto kProgressRetry = std::chrono::milliseconds(100);
 
+// The longest the pump waits for reports before it looks at the search's deadlines again.
+constexpr int kPumpWaitMs = 20;
+
 }  // namespace
 
 Session::Session(EngineLink& link, std::ostream& out, DeveloperCommands developer,
@@ -409,27 +412,14 @@ void Session::onDeveloper(const std::string& command, const std::string& args) {
     }
     std::string fen = game_.fen();
     out_ << std::flush;
+    if (command == "perft") {
+        startPerft(args, fen);
+        return;
+    }
     if (command == "d" && developer_.display) {
         developer_.display(fen);
     } else if (command == "eval" && developer_.eval) {
         developer_.eval(fen);
-    } else if (command == "perft") {
-        int depth = 0;
-        if (!parsePerftDepth(args, depth)) {
-            sayLocked("info string perft needs a depth from 1 to " +
-                      std::to_string(kPerftMaxDepth));
-            return;
-        }
-        if (!developer_.perft) {
-            sayLocked("info string perft is not available");
-            return;
-        }
-        // It runs in a child process, so stop, isready and quit are answered meanwhile.
-        endPerft();
-        std::string error;
-        perft_ = developer_.perft(depth, fen, error);
-        if (!perft_) sayLocked("info string " + error);
-        return;
     } else if (command == "bench" && developer_.bench) {
         developer_.bench(args);
     } else {
@@ -437,6 +427,23 @@ void Session::onDeveloper(const std::string& command, const std::string& args) {
         return;
     }
     std::fflush(stdout);
+}
+
+void Session::startPerft(const std::string& args, const std::string& fen) {
+    int depth = 0;
+    if (!parsePerftDepth(args, depth)) {
+        sayLocked("info string perft needs a depth from 1 to " + std::to_string(kPerftMaxDepth));
+        return;
+    }
+    if (!developer_.perft) {
+        sayLocked("info string perft is not available");
+        return;
+    }
+    // It runs in a child process, so stop, isready and quit are answered meanwhile.
+    endPerft();
+    std::string error;
+    perft_ = developer_.perft(depth, fen, error);
+    if (!perft_) sayLocked("info string " + error);
 }
 
 void Session::noteReply(const std::vector<std::string>& line) {
@@ -509,33 +516,38 @@ void Session::finish() {
 void Session::pumpReports() {
     ReportBatch batch;
     for (;;) {
-        int timeoutMs = 20;
+        int timeoutMs = 0;
         {
             std::unique_lock lock(mutex_);
             if (pumpStop_) return;
-            if (searching_ && Clock::now() >= stopDeadline_) sendStopOnce();
-            if (searching_ && stopSent_ &&
-                Clock::now() - stopSentAt_ > std::chrono::milliseconds(timeouts_.stopMs)) {
-                // The engine did not end the search: answer anyway, so the GUI never hangs.
-                sayLocked("info string the engine did not end its search in time");
-                searching_ = false;
-                ++abandoned_;
-                holding_ = false;
-                emitBestMove();
-                changed_.notify_all();
-            }
-            if (searching_ && !stopSent_ && stopDeadline_ != Clock::time_point::max()) {
-                auto left = std::chrono::duration_cast<std::chrono::milliseconds>(stopDeadline_ -
-                                                                                  Clock::now())
-                                .count();
-                timeoutMs = static_cast<int>(std::clamp<std::int64_t>(left, 1, 20));
-            }
+            timeoutMs = watchSearch();
             askProgress();
             checkPerftEnded();
         }
         batch.clear();
         if (link_.nextBatch(batch, timeoutMs)) processBatch(batch);
     }
+}
+
+int Session::watchSearch() {
+    if (searching_ && Clock::now() >= stopDeadline_) sendStopOnce();
+    if (searching_ && stopSent_ &&
+        Clock::now() - stopSentAt_ > std::chrono::milliseconds(timeouts_.stopMs))
+        abandonSearch();
+    if (!searching_ || stopSent_ || stopDeadline_ == Clock::time_point::max()) return kPumpWaitMs;
+    auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(stopDeadline_ - Clock::now()).count();
+    return static_cast<int>(std::clamp<std::int64_t>(left, 1, kPumpWaitMs));
+}
+
+// The engine did not end the search: answer anyway, so the GUI never hangs.
+void Session::abandonSearch() {
+    sayLocked("info string the engine did not end its search in time");
+    searching_ = false;
+    ++abandoned_;
+    holding_ = false;
+    emitBestMove();
+    changed_.notify_all();
 }
 
 // What the depth, current-move, count, time and current-line records of one batch say: one

@@ -73,6 +73,10 @@ class Session {
     struct BatchInfo;
 
     void pumpReports();
+    // With mutex_ held: stops a search at its deadline and answers one that did not end in
+    // time; returns how long the pump may wait for reports.
+    int watchSearch();
+    void abandonSearch();
     void processBatch(const ReportBatch& batch);
     // The steps of a batch, with mutex_ held: its reports one by one in the order they came,
     // then its info line.
@@ -127,6 +131,7 @@ class Session {
     void onStop();
     void onPonderHit();
     void onDeveloper(const std::string& command, const std::string& args);
+    void startPerft(const std::string& args, const std::string& fen);  // with mutex_ held
     // With mutex_ held: ends a running perft and says so; false when none was running.
     bool endPerft();
     void checkPerftEnded();  // with mutex_ held
