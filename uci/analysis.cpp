@@ -13,9 +13,78 @@ namespace zuva::uci {
 
 namespace {
 
+using Clock = std::chrono::steady_clock;
+
 bool toInt(const std::string& s, int& out, int min, int max) {
     auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
     return ec == std::errc() && p == s.data() + s.size() && out >= min && out <= max;
+}
+
+// The options that take a whole number in a range.
+struct NumberOption {
+    const char* name;
+    int AnalysisSettings::*field;
+    int min, max;
+    const char* range;  // the error for a value outside it
+};
+constexpr NumberOption NUMBER_OPTIONS[] = {
+    {"--depth", &AnalysisSettings::depth, 1, 127, "--depth needs a depth from 1 to 127"},
+    {"--threads", &AnalysisSettings::threads, 1, 16, "--threads needs a number from 1 to 16"},
+    {"--hash", &AnalysisSettings::hashMb, kHashMinMb, kHashMaxMb,
+     "--hash needs megabytes from 1 to 2047"},
+    {"--multipv", &AnalysisSettings::multiPv, 1, kMultiPvMax,
+     "--multipv needs a number from 1 to 256"},
+};
+
+const NumberOption* numberOption(const std::string& name) {
+    for (const NumberOption& o : NUMBER_OPTIONS)
+        if (name == o.name) return &o;
+    return nullptr;
+}
+
+// The command line as it is read: the option at i, and the words after it.
+struct Arguments {
+    const std::vector<std::string>& words;
+    std::string& error;
+    std::size_t i = 0;
+
+    // Takes the word after the option into v; false, with the error, when there is none.
+    bool value(std::string& v) {
+        if (i + 1 >= words.size()) {
+            error = words[i] + " needs a value";
+            return false;
+        }
+        v = words[++i];
+        return true;
+    }
+};
+
+// --moves: the words up to the next option.
+void takeMoves(Arguments& a, AnalysisSettings& out) {
+    while (a.i + 1 < a.words.size() && a.words[a.i + 1].rfind("--", 0) != 0)
+        out.moves.push_back(a.words[++a.i]);
+}
+
+bool takeTime(Arguments& a, AnalysisSettings& out) {
+    std::string v;
+    if (!a.value(v)) return false;
+    // A millisecond to about eleven days; far larger values overflow the deadline.
+    char* end = nullptr;
+    out.seconds = std::strtod(v.c_str(), &end);
+    if (v.empty() || *end || !(out.seconds >= 0.001 && out.seconds <= 1e6)) {
+        a.error = "--time needs seconds from 0.001 to 1000000, not '" + v + "'";
+        return false;
+    }
+    return true;
+}
+
+bool takeNumber(Arguments& a, const NumberOption& option, AnalysisSettings& out) {
+    std::string v;
+    if (!a.value(v) || !toInt(v, out.*option.field, option.min, option.max)) {
+        if (a.error.empty()) a.error = option.range;
+        return false;
+    }
+    return true;
 }
 
 }  // namespace
@@ -24,55 +93,20 @@ bool parseAnalysisArguments(const std::vector<std::string>& args, AnalysisSettin
                             std::string& error) {
     std::vector<std::string> fen;
     bool timeGiven = false;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        auto value = [&](std::string& v) {
-            if (i + 1 >= args.size()) {
-                error = a + " needs a value";
-                return false;
-            }
-            v = args[++i];
-            return true;
-        };
-        std::string v;
-        if (a == "--moves") {
-            while (i + 1 < args.size() && args[i + 1].rfind("--", 0) != 0)
-                out.moves.push_back(args[++i]);
-        } else if (a == "--time") {
-            if (!value(v)) return false;
-            // A millisecond to about eleven days; far larger values overflow the deadline.
-            char* end = nullptr;
-            out.seconds = std::strtod(v.c_str(), &end);
-            if (v.empty() || *end || !(out.seconds >= 0.001 && out.seconds <= 1e6)) {
-                error = "--time needs seconds from 0.001 to 1000000, not '" + v + "'";
-                return false;
-            }
+    for (Arguments a{args, error}; a.i < args.size(); ++a.i) {
+        const std::string& word = args[a.i];
+        if (word == "--moves") {
+            takeMoves(a, out);
+        } else if (word == "--time") {
+            if (!takeTime(a, out)) return false;
             timeGiven = true;
-        } else if (a == "--depth") {
-            if (!value(v) || !toInt(v, out.depth, 1, 127)) {
-                if (error.empty()) error = "--depth needs a depth from 1 to 127";
-                return false;
-            }
-        } else if (a == "--threads") {
-            if (!value(v) || !toInt(v, out.threads, 1, 16)) {
-                if (error.empty()) error = "--threads needs a number from 1 to 16";
-                return false;
-            }
-        } else if (a == "--hash") {
-            if (!value(v) || !toInt(v, out.hashMb, kHashMinMb, kHashMaxMb)) {
-                if (error.empty()) error = "--hash needs megabytes from 1 to 2047";
-                return false;
-            }
-        } else if (a == "--multipv") {
-            if (!value(v) || !toInt(v, out.multiPv, 1, kMultiPvMax)) {
-                if (error.empty()) error = "--multipv needs a number from 1 to 256";
-                return false;
-            }
-        } else if (a.rfind("--", 0) == 0) {
-            error = "unknown option '" + a + "'";
+        } else if (const NumberOption* option = numberOption(word)) {
+            if (!takeNumber(a, *option, out)) return false;
+        } else if (word.rfind("--", 0) == 0) {
+            error = "unknown option '" + word + "'";
             return false;
         } else {
-            fen.push_back(a);
+            fen.push_back(word);
         }
     }
     if (timeGiven && out.depth) {
@@ -108,67 +142,115 @@ std::string shortCount(std::int64_t n) {
     return buffer;
 }
 
-int runAnalysis(EngineLink& link, const AnalysisSettings& settings, std::ostream& out,
-                std::ostream& err) {
-    using Clock = std::chrono::steady_clock;
-    Game game;
+namespace {
+
+// The position to analyse: the FEN's (the initial one without a FEN), the moves played from it.
+bool setUpGame(const AnalysisSettings& settings, Game& game, std::ostream& err) {
     std::string error;
     if (!settings.fen.empty() && !game.setFen(settings.fen, error)) {
         err << "zuva analyse: bad FEN: " << error << '\n';
-        return 2;
+        return false;
     }
     for (const std::string& m : settings.moves) {
         if (!game.play(m, error)) {
             err << "zuva analyse: bad move '" << m << "': " << error << '\n';
-            return 2;
+            return false;
         }
     }
-    out << "position " << game.fen() << '\n';
-    if (game.legalMoves().empty()) {
-        out << "no legal move: the game is over\n";
-        return 0;
-    }
+    return true;
+}
 
+// True once a report of the kind arrived within timeoutMs.
+bool waitForReport(EngineLink& link, Report::Kind kind, int timeoutMs) {
+    auto end = Clock::now() + std::chrono::milliseconds(timeoutMs);
+    ReportBatch batch;
+    while (Clock::now() < end) {
+        if (!link.nextBatch(batch, 50)) continue;
+        for (const Report& r : batch)
+            if (r.kind == kind) return true;
+    }
+    return false;
+}
+
+// Initialises the module with the hash asked for, then sets its thread count.
+bool startEngine(EngineLink& link, const AnalysisSettings& settings, std::ostream& err) {
     EngineInfo engine = link.describe();
-    auto waitFor = [&](Report::Kind kind, int timeoutMs) {
-        auto end = Clock::now() + std::chrono::milliseconds(timeoutMs);
-        ReportBatch batch;
-        while (Clock::now() < end) {
-            if (!link.nextBatch(batch, 50)) continue;
-            for (const Report& r : batch)
-                if (r.kind == kind) return true;
-        }
-        return false;
-    };
     link.init(std::int64_t(settings.hashMb) * 1024);
-    if (!waitFor(Report::Kind::InitDone, 60000)) {
+    if (!waitForReport(link, Report::Kind::InitDone, 60000)) {
         err << "zuva analyse: the engine did not initialise\n";
-        return 1;
+        return false;
     }
     if (settings.threads > 0 && !engine.options.empty()) {
         OptionInfo threads = engine.options[0];  // registered first
         threads.value = std::min(settings.threads, threads.maximum);
         link.setOptions({threads});
     }
+    return true;
+}
 
+SearchOrder analysisOrder(const Game& game, const AnalysisSettings& settings) {
     SearchOrder order;
     game.fillPosition(order);
     order.lines = settings.multiPv;
     order.mode = settings.depth ? host::MODE_DEPTH : host::MODE_INFINITE;
     order.fixedDepth = settings.depth;
-    auto start = Clock::now();
-    auto stopAt =
-        settings.depth
-            ? Clock::time_point::max()
-            : start + std::chrono::milliseconds(static_cast<std::int64_t>(settings.seconds * 1000));
-    link.search(order);
+    return order;
+}
 
-    std::vector<host::WireMove> best;
-    ReportLine bestLine;
-    std::vector<ReportLine> shown;  // multi-line entries as last printed
-    bool stopped = false, done = false;
-    auto show = [&](const ReportLine& l, int index) {
-        std::string line = game.sanLine(l.moves);
+// A search by time is stopped at its deadline; one by depth ends by itself.
+Clock::time_point stopTime(const AnalysisSettings& settings) {
+    if (settings.depth) return Clock::time_point::max();
+    return Clock::now() +
+           std::chrono::milliseconds(static_cast<std::int64_t>(settings.seconds * 1000));
+}
+
+// A line is printed again only when its moves, depth or score changed.
+bool changed(const ReportLine& line, const ReportLine& printed) {
+    return line.moves != printed.moves || line.depth != printed.depth ||
+           line.scoreValue != printed.scoreValue;
+}
+
+// Prints the lines as they come, each when it changes, and the best move at the end.
+class LinePrinter {
+  public:
+    LinePrinter(const Game& game, int multiPv, std::ostream& out)
+        : game_(game), multiPv_(multiPv), out_(out) {}
+
+    void take(const Report& r) {
+        if (r.kind == Report::Kind::Pv && !r.line.moves.empty()) {
+            if (changed(r.line, best_)) print(r.line, 0);
+            best_ = r.line;
+        } else if (r.kind == Report::Kind::MultiPv && !r.lines.empty()) {
+            takeList(r.lines);
+        }
+    }
+
+    void printBestMove() const {
+        std::vector<std::string> uci = game_.uciLine(best_.moves);
+        if (uci.empty()) uci = {game_.legalMoves().front()};
+        std::string san = game_.sanLine(best_.moves);
+        out_ << "best move: " << uci[0];
+        if (!san.empty()) out_ << " (" << san.substr(0, san.find(' ', san.find(' ') + 1)) << ")";
+        if (!best_.moves.empty())
+            out_ << ", score " << pawnScore(best_.scoreValue, best_.scoreKind);
+        out_ << '\n';
+    }
+
+  private:
+    // The list comes whole each time; only the entries that changed are printed.
+    void takeList(const std::vector<ReportLine>& lines) {
+        int count = std::min<int>(multiPv_, static_cast<int>(lines.size()));
+        printed_.resize(std::max<std::size_t>(printed_.size(), count));
+        for (int i = 0; i < count; ++i) {
+            if (!changed(lines[i], printed_[i])) continue;
+            print(lines[i], i + 1);
+            printed_[i] = lines[i];
+        }
+        best_ = lines[0];
+    }
+
+    void print(const ReportLine& l, int index) const {
+        std::string line = game_.sanLine(l.moves);
         if (line.empty()) return;
         char number[16] = "";
         if (index) std::snprintf(number, sizeof number, "[%d] ", index);
@@ -178,50 +260,55 @@ int runAnalysis(EngineLink& link, const AnalysisSettings& settings, std::ostream
                       pawnScore(l.scoreValue, l.scoreKind).c_str(), shortCount(l.nodes).c_str(),
                       shortCount(l.milliseconds > 0 ? l.nodes * 1000 / l.milliseconds : 0).c_str(),
                       l.milliseconds / 1000.0);
-        out << head << line << '\n' << std::flush;
-    };
+        out_ << head << line << '\n' << std::flush;
+    }
+
+    const Game& game_;
+    int multiPv_;
+    std::ostream& out_;
+    ReportLine best_;                  // the best line of the last report
+    std::vector<ReportLine> printed_;  // the list's entries as last printed
+};
+
+// Prints the search's lines until it ends, stopping it at stopAt.
+void followSearch(EngineLink& link, Clock::time_point stopAt, LinePrinter& printer) {
+    bool stopped = false;
     ReportBatch batch;
-    while (!done) {
+    for (;;) {
         if (!stopped && Clock::now() >= stopAt) {
             link.stop();
             stopped = true;
         }
         if (!link.nextBatch(batch, 20)) continue;
+        bool finished = false;
         for (const Report& r : batch) {
-            if (r.kind == Report::Kind::Pv && !r.line.moves.empty()) {
-                bool repeat = r.line.moves == best && r.line.depth == bestLine.depth &&
-                              r.line.scoreValue == bestLine.scoreValue;
-                if (!repeat) show(r.line, 0);
-                best = r.line.moves;
-                bestLine = r.line;
-            } else if (r.kind == Report::Kind::MultiPv && !r.lines.empty()) {
-                // The list comes whole each time; show only the entries that changed.
-                int count = std::min<int>(settings.multiPv, static_cast<int>(r.lines.size()));
-                shown.resize(std::max<std::size_t>(shown.size(), count));
-                for (int i = 0; i < count; ++i) {
-                    const ReportLine& l = r.lines[i];
-                    if (l.moves == shown[i].moves && l.depth == shown[i].depth &&
-                        l.scoreValue == shown[i].scoreValue)
-                        continue;
-                    show(l, i + 1);
-                    shown[i] = l;
-                }
-                best = r.lines[0].moves;
-                bestLine = r.lines[0];
-            } else if (r.kind == Report::Kind::SearchFinished) {
-                done = true;
-            }
+            printer.take(r);
+            if (r.kind == Report::Kind::SearchFinished) finished = true;
         }
+        if (finished) return;
     }
-    std::vector<std::string> uci = game.uciLine(best);
-    if (uci.empty()) uci = {game.legalMoves().front()};
-    std::string san = game.sanLine(best);
-    out << "best move: " << uci[0];
-    if (!san.empty()) out << " (" << san.substr(0, san.find(' ', san.find(' ') + 1)) << ")";
-    if (!best.empty()) out << ", score " << pawnScore(bestLine.scoreValue, bestLine.scoreKind);
-    out << '\n';
+}
+
+}  // namespace
+
+int runAnalysis(EngineLink& link, const AnalysisSettings& settings, std::ostream& out,
+                std::ostream& err) {
+    Game game;
+    if (!setUpGame(settings, game, err)) return 2;
+    out << "position " << game.fen() << '\n';
+    if (game.legalMoves().empty()) {
+        out << "no legal move: the game is over\n";
+        return 0;
+    }
+    if (!startEngine(link, settings, err)) return 1;
+
+    Clock::time_point stopAt = stopTime(settings);
+    link.search(analysisOrder(game, settings));
+    LinePrinter printer(game, settings.multiPv, out);
+    followSearch(link, stopAt, printer);
+    printer.printBestMove();
     link.shutdown();
-    waitFor(Report::Kind::ShutdownDone, 5000);
+    waitForReport(link, Report::Kind::ShutdownDone, 5000);
     return 0;
 }
 

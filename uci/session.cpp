@@ -8,6 +8,7 @@
 
 #include "uci/info.h"
 #include "uci/perft_depth.h"
+#include "uci/position_command.h"
 #include "uci/text.h"
 
 namespace zuva::uci {
@@ -20,6 +21,9 @@ constexpr std::int64_t kFallbackHashKb = 16 * 1024;
 // report comes every two seconds, so zuva asks for a count when the last one is this old.
 constexpr auto kProgressAfter = std::chrono::milliseconds(750);
 constexpr auto kProgressRetry = std::chrono::milliseconds(100);
+
+// The longest the pump waits for reports before it looks at the search's deadlines again.
+constexpr int kPumpWaitMs = 20;
 
 }  // namespace
 
@@ -97,8 +101,7 @@ void Session::onUci() {
 }
 
 bool Session::waitEngineIdle(std::unique_lock<std::mutex>& lock, int timeoutMs) {
-    // The engine drops an initialisation, shut-down or memory command while another of them
-    // runs, so they go one at a time.
+    // Tags 1 to 3 are dropped by the engine while one of them runs, so they go one at a time.
     if (timeoutMs < 0) timeoutMs = timeouts_.engineMs;
     bool idle = changed_.wait_for(lock, std::chrono::milliseconds(timeoutMs),
                                   [&] { return !commandPending_; });
@@ -186,22 +189,17 @@ void Session::onSetOption(const std::string& args) {
         return;
     }
     for (const std::string& note : change->notes) sayLocked("info string " + note);
-    switch (change->role) {
+    applyOptionChange(lock, *change);
+}
+
+void Session::applyOptionChange(std::unique_lock<std::mutex>& lock, const OptionChange& change) {
+    switch (change.role) {
         case OptionRole::Module:
             waitEngineIdle(lock);
-            link_.setOptions(change->moduleOptions);
+            link_.setOptions(change.moduleOptions);
             break;
         case OptionRole::Hash:
-            if (initialised_ && !resizeHash(lock, change->value)) {
-                if (change->value * std::int64_t(1024) > kFallbackHashKb &&
-                    resizeHash(lock, int(kFallbackHashKb / 1024))) {
-                    sayLocked("info string " + std::to_string(change->value) +
-                              " MB of hash could not be allocated; using 16 MB");
-                } else {
-                    sayLocked("info string " + std::to_string(change->value) +
-                              " MB of hash could not be allocated, nor 16 MB");
-                }
-            }
+            if (initialised_) applyHashSize(lock, change.value);
             break;
         case OptionRole::ClearHash:
             if (initialised_) {
@@ -211,18 +209,33 @@ void Session::onSetOption(const std::string& args) {
             break;
         case OptionRole::TablebasePath:
         case OptionRole::TablebaseCache:
-            tablebasesChanged_ = true;
-            if (std::string problem = link_.tablebaseProblem(); !problem.empty())
-                sayLocked(std::string("info string ") +
-                          (change->role == OptionRole::TablebasePath ? "GaviotaTbPath"
-                                                                     : "GaviotaTbCache") +
-                          " cannot take effect: " + problem);
+            noteTablebaseChange(change.role);
             break;
         case OptionRole::Ponder:
         case OptionRole::MultiPv:
         case OptionRole::MoveOverhead:
             break;
     }
+}
+
+void Session::applyHashSize(std::unique_lock<std::mutex>& lock, int megabytes) {
+    if (resizeHash(lock, megabytes)) return;
+    if (megabytes * std::int64_t(1024) > kFallbackHashKb &&
+        resizeHash(lock, int(kFallbackHashKb / 1024))) {
+        sayLocked("info string " + std::to_string(megabytes) +
+                  " MB of hash could not be allocated; using 16 MB");
+    } else {
+        sayLocked("info string " + std::to_string(megabytes) +
+                  " MB of hash could not be allocated, nor 16 MB");
+    }
+}
+
+void Session::noteTablebaseChange(OptionRole role) {
+    tablebasesChanged_ = true;
+    if (std::string problem = link_.tablebaseProblem(); !problem.empty())
+        sayLocked(std::string("info string ") +
+                  (role == OptionRole::TablebasePath ? "GaviotaTbPath" : "GaviotaTbCache") +
+                  " cannot take effect: " + problem);
 }
 
 void Session::onNewGame() {
@@ -238,41 +251,11 @@ void Session::onNewGame() {
 }
 
 void Session::onPosition(const std::string& args) {
-    std::istringstream in(args);
-    std::string word;
-    in >> word;
     Game next;
     std::string error;
-    if (word == "startpos") {
-        next.setStart();
-        in >> word;
-    } else if (word == "fen") {
-        std::vector<std::string> fields;
-        while (in >> word && word != "moves") fields.push_back(word);
-        // GUIs sometimes leave out the two move counters.
-        if (fields.size() == 4) fields.insert(fields.end(), {"0", "1"});
-        std::string fen;
-        for (const std::string& f : fields) fen += (fen.empty() ? "" : " ") + f;
-        if (!next.setFen(fen, error)) {
-            infoString("bad FEN '" + fen + "': " + error + "; position unchanged");
-            return;
-        }
-    } else {
-        infoString("position needs 'startpos' or 'fen <FEN>'; position unchanged");
+    if (!parsePosition(args, next, error)) {
+        infoString(error + "; position unchanged");
         return;
-    }
-    if (in && word != "moves") {
-        infoString("position: expected 'moves', found '" + word + "'; position unchanged");
-        return;
-    }
-    int number = 0;
-    while (in >> word) {
-        ++number;
-        if (!next.play(word, error)) {
-            infoString("bad move '" + word + "' (move " + std::to_string(number) +
-                       " of the list): " + error + "; position unchanged");
-            return;
-        }
     }
     std::lock_guard lock(mutex_);
     game_ = next;
@@ -297,28 +280,10 @@ void Session::onGo(const std::string& args) {
     std::vector<host::WireMove> searchMoves = rootMoves(params, game_, notes);
     for (const std::string& n : notes) sayLocked("info string " + n);
 
-    searchGame_ = game_;
-    lastPv_.clear();
-    lastPvInfo_.clear();
-    replies_.clear();
-    lineReported_ = false;
-    holding_ = plan.holdBestMove;
-    pondering_ = params.ponder;
-    finishedHeld_ = false;
-    stopSent_ = false;
-    searchStart_ = Clock::now();
-    lastProgressAt_ = searchStart_;
-    progressAskedAt_ = searchStart_;
-    stopDeadline_ = Clock::time_point::max();
-    stopAfterNodes_ = plan.stopAfterNodes;
-    mateIn_ = plan.mateIn;
-
+    beginSearch(plan, params.ponder);
     if (searchGame_.legalMoves().empty()) {
         // Mate or stalemate: nothing to search.
-        if (holding_)
-            finishedHeld_ = true;
-        else
-            emitBestMove();
+        answerSearch();
         return;
     }
     if (!ensureInitialised(lock)) {
@@ -327,6 +292,29 @@ void Session::onGo(const std::string& args) {
         return;
     }
     waitEngineIdle(lock);
+    sendSearch(plan, std::move(searchMoves));
+}
+
+void Session::beginSearch(const GoPlan& plan, bool pondering) {
+    searchGame_ = game_;
+    lastPv_.clear();
+    lastPvInfo_.clear();
+    replies_.clear();
+    lineReported_ = false;
+    holding_ = plan.holdBestMove;
+    pondering_ = pondering;
+    finishedHeld_ = false;
+    stopSent_ = false;
+    searchStart_ = Clock::now();
+    lastProgressAt_ = searchStart_;
+    progressAskedAt_ = searchStart_;
+    stopDeadline_ = Clock::time_point::max();
+    stopAfterNodes_ = plan.stopAfterNodes;
+    mateIn_ = plan.mateIn;
+}
+
+SearchOrder Session::searchOrderFor(const GoPlan& plan,
+                                    std::vector<host::WireMove> searchMoves) const {
     SearchOrder order;
     game_.fillPosition(order);
     order.mode = plan.mode;
@@ -338,6 +326,11 @@ void Session::onGo(const std::string& args) {
     order.lines = options_.multiPv();
     if (plan.stopAfterNodes >= 0) order.nodeLimit = std::max<std::int64_t>(plan.stopAfterNodes, 1);
     order.searchMoves = std::move(searchMoves);
+    return order;
+}
+
+void Session::sendSearch(const GoPlan& plan, std::vector<host::WireMove> searchMoves) {
+    SearchOrder order = searchOrderFor(plan, std::move(searchMoves));
     if (plan.stopAfterMs >= 0)
         stopDeadline_ = searchStart_ + std::chrono::milliseconds(plan.stopAfterMs);
     searching_ = true;
@@ -421,27 +414,14 @@ void Session::onDeveloper(const std::string& command, const std::string& args) {
     }
     std::string fen = game_.fen();
     out_ << std::flush;
+    if (command == "perft") {
+        startPerft(args, fen);
+        return;
+    }
     if (command == "d" && developer_.display) {
         developer_.display(fen);
     } else if (command == "eval" && developer_.eval) {
         developer_.eval(fen);
-    } else if (command == "perft") {
-        int depth = 0;
-        if (!parsePerftDepth(args, depth)) {
-            sayLocked("info string perft needs a depth from 1 to " +
-                      std::to_string(kPerftMaxDepth));
-            return;
-        }
-        if (!developer_.perft) {
-            sayLocked("info string perft is not available");
-            return;
-        }
-        // It runs in a child process, so stop, isready and quit are answered meanwhile.
-        endPerft();
-        std::string error;
-        perft_ = developer_.perft(depth, fen, error);
-        if (!perft_) sayLocked("info string " + error);
-        return;
     } else if (command == "bench" && developer_.bench) {
         developer_.bench(args);
     } else {
@@ -449,6 +429,23 @@ void Session::onDeveloper(const std::string& command, const std::string& args) {
         return;
     }
     std::fflush(stdout);
+}
+
+void Session::startPerft(const std::string& args, const std::string& fen) {
+    int depth = 0;
+    if (!parsePerftDepth(args, depth)) {
+        sayLocked("info string perft needs a depth from 1 to " + std::to_string(kPerftMaxDepth));
+        return;
+    }
+    if (!developer_.perft) {
+        sayLocked("info string perft is not available");
+        return;
+    }
+    // It runs in a child process, so stop, isready and quit are answered meanwhile.
+    endPerft();
+    std::string error;
+    perft_ = developer_.perft(depth, fen, error);
+    if (!perft_) sayLocked("info string " + error);
 }
 
 void Session::noteReply(const std::vector<std::string>& line) {
@@ -521,27 +518,11 @@ void Session::finish() {
 void Session::pumpReports() {
     ReportBatch batch;
     for (;;) {
-        int timeoutMs = 20;
+        int timeoutMs = 0;
         {
             std::unique_lock lock(mutex_);
             if (pumpStop_) return;
-            if (searching_ && Clock::now() >= stopDeadline_) sendStopOnce();
-            if (searching_ && stopSent_ &&
-                Clock::now() - stopSentAt_ > std::chrono::milliseconds(timeouts_.stopMs)) {
-                // The engine did not end the search: answer anyway, so the GUI never hangs.
-                sayLocked("info string the engine did not end its search in time");
-                searching_ = false;
-                ++abandoned_;
-                holding_ = false;
-                emitBestMove();
-                changed_.notify_all();
-            }
-            if (searching_ && !stopSent_ && stopDeadline_ != Clock::time_point::max()) {
-                auto left = std::chrono::duration_cast<std::chrono::milliseconds>(stopDeadline_ -
-                                                                                  Clock::now())
-                                .count();
-                timeoutMs = static_cast<int>(std::clamp<std::int64_t>(left, 1, 20));
-            }
+            timeoutMs = watchSearch();
             askProgress();
             checkPerftEnded();
         }
@@ -550,143 +531,210 @@ void Session::pumpReports() {
     }
 }
 
-void Session::processBatch(const ReportBatch& batch) {
-    std::lock_guard lock(mutex_);
-    // Depth, current-move, count and time records of one batch make one info line.
-    std::ostringstream info;
+int Session::watchSearch() {
+    if (searching_ && Clock::now() >= stopDeadline_) sendStopOnce();
+    if (searching_ && stopSent_ &&
+        Clock::now() - stopSentAt_ > std::chrono::milliseconds(timeouts_.stopMs))
+        abandonSearch();
+    if (!searching_ || stopSent_ || stopDeadline_ == Clock::time_point::max()) return kPumpWaitMs;
+    auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(stopDeadline_ - Clock::now()).count();
+    return static_cast<int>(std::clamp<std::int64_t>(left, 1, kPumpWaitMs));
+}
+
+// The engine did not end the search: answer anyway, so the GUI never hangs.
+void Session::abandonSearch() {
+    sayLocked("info string the engine did not end its search in time");
+    searching_ = false;
+    ++abandoned_;
+    holding_ = false;
+    emitBestMove();
+    changed_.notify_all();
+}
+
+// What the depth, current-move, count, time and current-line records of one batch say: one
+// info line.
+struct Session::BatchInfo {
+    std::ostringstream words;
     std::int64_t nodes = -1, tbHits = 0;
     int milliseconds = -1;
     std::vector<std::string> currentLine;
-    for (const Report& r : batch) {
-        switch (r.kind) {
-            case Report::Kind::Status:
-                if (r.a == host::STATUS_NO_HASH_MEMORY) allocationFailed_ = true;
-                if (r.a == host::STATUS_NO_HASH_MEMORY)
-                    sayLocked("info string the engine could not allocate its hash memory");
-                else if (r.a == host::STATUS_EXCEPTION)
-                    sayLocked(std::string("info string the engine failed during ") +
-                              (r.b == host::ORIGIN_SEARCH ? "a search" : "a command"));
-                break;
-            case Report::Kind::InitDone:
-            case Report::Kind::ShutdownDone:
-            case Report::Kind::MemoryDone:
-                commandPending_ = false;
-                break;
-            case Report::Kind::SearchStarted:
-                break;
-            case Report::Kind::SearchFinished:
-                if (abandoned_ > 0) {
-                    --abandoned_;  // the late end of a search already answered
-                    break;
-                }
-                if (!searching_) break;
-                if (!lineReported_ && !rescued_ && !searchGame_.legalMoves().empty()) {
-                    // Stopped before the engine reported a line: a one-ply search of the same
-                    // position gives the engine's own choice, not just the first legal move.
-                    rescued_ = true;
-                    SearchOrder order = searchOrder_;
-                    order.mode = host::MODE_DEPTH;
-                    order.fixedDepth = 1;
-                    order.ponder = 0;
-                    order.nodeLimit = 0;
-                    stopSentAt_ = Clock::now();  // bounded like a stopped search
-                    link_.search(order);
-                    break;
-                }
-                searching_ = false;
-                stopDeadline_ = Clock::time_point::max();
-                if (holding_)
-                    finishedHeld_ = true;
-                else
-                    emitBestMove();
-                break;
-            case Report::Kind::Depth:
-                info << " depth " << r.a;
-                if (r.b > 0) info << " seldepth " << r.b;
-                break;
-            case Report::Kind::CurrentMove: {
-                std::vector<std::string> m = searchGame_.uciLine({r.move});
-                if (!m.empty()) info << " currmove " << m[0] << " currmovenumber " << r.a;
-                break;
-            }
-            case Report::Kind::Count:
-                nodes = r.nodes;
-                tbHits = r.tablebaseHits;
-                stopAtNodeLimit(r.nodes);
-                break;
-            case Report::Kind::Time:
-                milliseconds = r.a;
-                break;
-            case Report::Kind::CurrentLine:
-                // Its counts are the newest there are: said with the line.
-                currentLine = searchGame_.uciLine(r.line.moves);
-                noteReply(currentLine);
-                nodes = r.line.nodes;
-                tbHits = r.line.tablebaseHits;
-                break;
-            case Report::Kind::Pv: {
-                lineReported_ = true;
-                std::vector<std::string> pv = searchGame_.uciLine(r.line.moves);
-                if (pv.empty()) break;
-                lastPv_ = r.line.moves;
-                noteReply(pv);
-                std::string text = pvInfo(r.line, options_.multiPv() > 1 ? 1 : 0, pv);
-                if (text != lastPvInfo_) {
-                    sayLocked(text);
-                    lastProgressAt_ = Clock::now();
-                }
-                lastPvInfo_ = std::move(text);
-                stopAtNodeLimit(r.line.nodes);
-                stopAtMate(r.line);
-                break;
-            }
-            case Report::Kind::MultiPv: {
-                lineReported_ = true;
-                int index = 0;
-                std::string text;  // the whole list, said as one unless it repeats the last
-                for (const ReportLine& l : r.lines) {
-                    if (index >= options_.multiPv()) break;
-                    std::vector<std::string> pv = searchGame_.uciLine(l.moves);
-                    if (pv.empty()) continue;
-                    if (index == 0) lastPv_ = l.moves;
-                    if (index == 0) {
-                        stopAtNodeLimit(l.nodes);
-                        stopAtMate(l);
-                    }
-                    noteReply(pv);
-                    if (!text.empty()) text += '\n';
-                    text += pvInfo(l, ++index, pv);
-                }
-                if (!text.empty() && text != lastPvInfo_) {
-                    sayLocked(text);
-                    lastProgressAt_ = Clock::now();
-                }
-                lastPvInfo_ = std::move(text);
-                break;
-            }
-            case Report::Kind::Score:
-            case Report::Kind::Other:
-                break;
-        }
+};
+
+void Session::processBatch(const ReportBatch& batch) {
+    std::lock_guard lock(mutex_);
+    BatchInfo info;
+    for (const Report& r : batch) processReport(r, info);
+    sayBatchInfo(info);
+    changed_.notify_all();
+}
+
+void Session::processReport(const Report& r, BatchInfo& info) {
+    switch (r.kind) {
+        case Report::Kind::Status:
+            onStatus(r);
+            break;
+        case Report::Kind::InitDone:
+        case Report::Kind::ShutdownDone:
+        case Report::Kind::MemoryDone:
+            commandPending_ = false;
+            break;
+        case Report::Kind::SearchFinished:
+            onSearchFinished();
+            break;
+        case Report::Kind::Depth:
+        case Report::Kind::CurrentMove:
+        case Report::Kind::Count:
+        case Report::Kind::Time:
+        case Report::Kind::CurrentLine:
+            addProgress(r, info);
+            break;
+        case Report::Kind::Pv:
+            onPv(r.line);
+            break;
+        case Report::Kind::MultiPv:
+            onMultiPv(r.lines);
+            break;
+        case Report::Kind::SearchStarted:
+        case Report::Kind::Score:
+        case Report::Kind::Other:
+            break;
     }
-    if (nodes >= 0) {
-        if (milliseconds < 0)
-            milliseconds = static_cast<int>(
-                std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - searchStart_)
-                    .count());
-        info << " nodes " << nodes << " nps " << nodesPerSecond(nodes, milliseconds) << " tbhits "
-             << tbHits << " time " << milliseconds;
+}
+
+void Session::onStatus(const Report& r) {
+    if (r.a == host::STATUS_NO_HASH_MEMORY) allocationFailed_ = true;
+    if (r.a == host::STATUS_NO_HASH_MEMORY)
+        sayLocked("info string the engine could not allocate its hash memory");
+    else if (r.a == host::STATUS_EXCEPTION)
+        sayLocked(std::string("info string the engine failed during ") +
+                  (r.b == host::ORIGIN_SEARCH ? "a search" : "a command"));
+}
+
+void Session::onSearchFinished() {
+    if (abandoned_ > 0) {
+        --abandoned_;  // the late end of a search already answered
+        return;
+    }
+    if (!searching_) return;
+    if (!lineReported_ && !rescued_ && !searchGame_.legalMoves().empty()) {
+        searchOnePly();
+        return;
+    }
+    searching_ = false;
+    stopDeadline_ = Clock::time_point::max();
+    answerSearch();
+}
+
+// Stopped before the engine reported a line: a one-ply search of the same position gives the
+// engine's own choice, not just the first legal move.
+void Session::searchOnePly() {
+    rescued_ = true;
+    SearchOrder order = searchOrder_;
+    order.mode = host::MODE_DEPTH;
+    order.fixedDepth = 1;
+    order.ponder = 0;
+    order.nodeLimit = 0;
+    stopSentAt_ = Clock::now();  // bounded like a stopped search
+    link_.search(order);
+}
+
+void Session::answerSearch() {
+    if (holding_)
+        finishedHeld_ = true;
+    else
+        emitBestMove();
+}
+
+void Session::addProgress(const Report& r, BatchInfo& info) {
+    switch (r.kind) {
+        case Report::Kind::Depth:
+            info.words << " depth " << r.a;
+            if (r.b > 0) info.words << " seldepth " << r.b;
+            break;
+        case Report::Kind::CurrentMove: {
+            std::vector<std::string> m = searchGame_.uciLine({r.move});
+            if (!m.empty()) info.words << " currmove " << m[0] << " currmovenumber " << r.a;
+            break;
+        }
+        case Report::Kind::Count:
+            info.nodes = r.nodes;
+            info.tbHits = r.tablebaseHits;
+            stopAtNodeLimit(r.nodes);
+            break;
+        case Report::Kind::Time:
+            info.milliseconds = r.a;
+            break;
+        case Report::Kind::CurrentLine:
+            // Its counts are the newest there are: said with the line.
+            info.currentLine = searchGame_.uciLine(r.line.moves);
+            noteReply(info.currentLine);
+            info.nodes = r.line.nodes;
+            info.tbHits = r.line.tablebaseHits;
+            break;
+        default:
+            break;
+    }
+}
+
+void Session::onPv(const ReportLine& line) {
+    lineReported_ = true;
+    std::vector<std::string> pv = searchGame_.uciLine(line.moves);
+    if (pv.empty()) return;
+    lastPv_ = line.moves;
+    noteReply(pv);
+    sayLines(pvInfo(line, options_.multiPv() > 1 ? 1 : 0, pv));
+    stopAtNodeLimit(line.nodes);
+    stopAtMate(line);
+}
+
+void Session::onMultiPv(const std::vector<ReportLine>& lines) {
+    lineReported_ = true;
+    int index = 0;
+    std::string text;  // the whole list, said as one unless it repeats the last
+    for (const ReportLine& l : lines) {
+        if (index >= options_.multiPv()) break;
+        std::vector<std::string> pv = searchGame_.uciLine(l.moves);
+        if (pv.empty()) continue;
+        if (index == 0) {
+            lastPv_ = l.moves;
+            stopAtNodeLimit(l.nodes);
+            stopAtMate(l);
+        }
+        noteReply(pv);
+        if (!text.empty()) text += '\n';
+        text += pvInfo(l, ++index, pv);
+    }
+    sayLines(std::move(text));
+}
+
+void Session::sayLines(std::string text) {
+    if (!text.empty() && text != lastPvInfo_) {
+        sayLocked(text);
         lastProgressAt_ = Clock::now();
     }
-    if (!currentLine.empty()) {
-        info << " currline";
-        for (const std::string& m : currentLine) info << ' ' << m;
+    lastPvInfo_ = std::move(text);
+}
+
+void Session::sayBatchInfo(BatchInfo& info) {
+    if (info.nodes >= 0) {
+        if (info.milliseconds < 0)
+            info.milliseconds = static_cast<int>(
+                std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - searchStart_)
+                    .count());
+        info.words << " nodes " << info.nodes << " nps "
+                   << nodesPerSecond(info.nodes, info.milliseconds) << " tbhits " << info.tbHits
+                   << " time " << info.milliseconds;
+        lastProgressAt_ = Clock::now();
     }
-    std::string text = info.str();
+    if (!info.currentLine.empty()) {
+        info.words << " currline";
+        for (const std::string& m : info.currentLine) info.words << ' ' << m;
+    }
+    std::string text = info.words.str();
     // A count the module took just before the search ended can come after its end: not said
     // after bestmove.
     if (!text.empty() && searching_) sayLocked("info" + text);
-    changed_.notify_all();
 }
 
 }  // namespace zuva::uci

@@ -69,9 +69,28 @@ class Session {
   private:
     using Clock = std::chrono::steady_clock;
 
+    // What one batch says for its info line.
+    struct BatchInfo;
+
     void pumpReports();
+    // With mutex_ held: stops a search at its deadline and answers one that did not end in
+    // time; returns how long the pump may wait for reports.
+    int watchSearch();
+    void abandonSearch();
     void processBatch(const ReportBatch& batch);
+    // The steps of a batch, with mutex_ held: its reports one by one in the order they came,
+    // then its info line.
+    void processReport(const Report& r, BatchInfo& info);
+    void onStatus(const Report& r);
+    void onSearchFinished();
+    void searchOnePly();  // the search that follows one stopped before it reported a line
+    void addProgress(const Report& r, BatchInfo& info);  // depth, move, counts, current line
+    void onPv(const ReportLine& line);
+    void onMultiPv(const std::vector<ReportLine>& lines);
+    void sayLines(std::string text);  // unless it repeats the lines said last
+    void sayBatchInfo(BatchInfo& info);
     void emitBestMove();  // with mutex_ held
+    void answerSearch();  // with mutex_ held: bestmove now, or held for stop or ponderhit
     // With mutex_ held: remembers the reply of a line of two moves or more, and gives the move
     // to ponder after `best` (the last reply seen to it, else a legal reply, else none).
     void noteReply(const std::vector<std::string>& line);
@@ -98,12 +117,22 @@ class Session {
     void onUci();
     void onIsReady();
     void onSetOption(const std::string& args);
+    void applyOptionChange(std::unique_lock<std::mutex>& lock, const OptionChange& change);
+    // Resizes the hash, else falls back to 16 MB, saying so.
+    void applyHashSize(std::unique_lock<std::mutex>& lock, int megabytes);
+    // The tablebase settings reach the module at its next initialisation.
+    void noteTablebaseChange(OptionRole role);
     void onNewGame();
     void onPosition(const std::string& args);
     void onGo(const std::string& args);
+    // With mutex_ held: the state of a new search, from the position and the plan of its go.
+    void beginSearch(const GoPlan& plan, bool pondering);
+    SearchOrder searchOrderFor(const GoPlan& plan, std::vector<host::WireMove> searchMoves) const;
+    void sendSearch(const GoPlan& plan, std::vector<host::WireMove> searchMoves);
     void onStop();
     void onPonderHit();
     void onDeveloper(const std::string& command, const std::string& args);
+    void startPerft(const std::string& args, const std::string& fen);  // with mutex_ held
     // With mutex_ held: ends a running perft and says so; false when none was running.
     bool endPerft();
     void checkPerftEnded();  // with mutex_ held

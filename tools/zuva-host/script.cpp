@@ -1,58 +1,15 @@
 #include "tools/zuva-host/script.h"
 
 #include <chrono>
-#include <deque>
-#include <sstream>
-#include <thread>
-#include <vector>
 
-#include "hostlink/host_position.h"
 #include "hostlink/report_check.h"
-#include "tools/zuva-host/print.h"
+#include "tools/zuva-host/expectation.h"
+#include "tools/zuva-host/script_words.h"
 
 namespace zuva::tools {
 
 using namespace zuva::host;
 using hostlink::Report;
-
-const char* SCRIPT_HELP = R"(Script lines (one per line; '#' starts a comment):
-  init [hash=KB] [seeds=IN,OUT] [library=DIR] [folder=DIR]
-                       initialise (tag 1); the report function is this host's; default seeds keep
-                       the keys derived from the module name
-  exit | shutdown      shut the engine down (tag 2)
-  memory KB            resize the hash memory (tag 3)
-  search [startpos | fen=FEN...] [moves=M1,M2,..] [depth=N] [infinite] [ponder]
-         [time=CS] [inc=CS] [movestogo=N] [lines=N] [rootmoves] [stats] [mode=N] [options=N]
-         [nodes=N] [searchmoves=M1,M2,..] [bounds]
-                       a search request (tag 4); moves in coordinate form (e2e4, e1g1, e7e8q,
-                       0000 = null move); time is centiseconds on the side to move's clock and
-                       selects clock mode; depth selects depth mode; infinite analysis otherwise.
-                       The optional words after the time control: nodes (a node limit),
-                       searchmoves (the root moves to search), bounds (lines mark a score
-                       that is only a bound: lowerbound, upperbound)
-  stop | ponderhit | exclude | newgame     tags 6, 7, 8, 10
-  parameter [N]        tag 9 (without N: a record with no value)
-  options NAME=VALUE[; NAME=VALUE..]   tag 11; the kind comes from the descriptor's option of
-                       that name (spin when unknown)
-  send TAG             a record of any tag with nothing after it
-  raw HEX              bytes sent as they stand, not scrambled
-  message ... end      the lines between become the records of one message
-  descriptor           call Engine again and print the descriptor
-  sleep MS             pause, printing the reports that arrive meanwhile
-  wait KIND [VALUE] [timeout=MS]    print reports until one of KIND arrives (default 10000 ms)
-  expect KIND [VALUE] [timeout=MS]  the next report must be of KIND
-  expect none [timeout=MS]          no report may arrive within the time (default 300 ms)
-  Waits and expectations see every report since the previous wait or expect, also those
-  printed meanwhile.
-Report kinds: status init-done exit-done memory-done started finished depth currmove count score
-  time line pv multipv rootmoves stats any. VALUE: status code; at least this depth for depth, pv
-  and the lists; at least this many lines for multipv and rootmoves; move number for currmove;
-  =VALUE for exactly that depth or number of lines (wait depth =1: the start of a new pass).
-Every report is printed as one line: [ms since the last search message] kind values.
-Every report is checked against its record's layout: a wrong length or tag, or a nonzero word
-where the layout has 0 (a score's extra word may mark a bound after a search with bounds), is
-printed as "zuva-host: report layout: ..." and makes the run fail.
-)";
 
 namespace {
 
@@ -62,189 +19,13 @@ std::int64_t nowMs() {
         .count();
 }
 
-std::vector<std::string> tokens(const std::string& line) {
-    std::istringstream in(line);
-    std::vector<std::string> out;
-    for (std::string t; in >> t;) out.push_back(t);
-    return out;
-}
-
-bool parseInt(const std::string& text, std::int64_t& value) {
-    if (text.empty()) return false;
-    try {
-        std::size_t used = 0;
-        value = std::stoll(text, &used, 0);
-        return used == text.size();
-    } catch (...) {
-        return false;
-    }
-}
-
-bool keyValue(const std::string& token, std::string& key, std::string& value) {
-    std::size_t eq = token.find('=');
-    if (eq == std::string::npos) return false;
-    key = token.substr(0, eq);
-    value = token.substr(eq + 1);
-    return true;
-}
-
-std::string trim(const std::string& s) {
-    std::size_t a = s.find_first_not_of(" \t\r");
-    std::size_t b = s.find_last_not_of(" \t\r");
-    return a == std::string::npos ? "" : s.substr(a, b - a + 1);
-}
-
-struct Expectation {
-    std::int32_t tag = 0;  // 0 = any report, -1 = none may arrive
-    bool hasValue = false;
-    bool exact = false;  // "=N": this depth or count, not at least it
-    std::int64_t value = 0;
-    std::uint32_t timeoutMs = 0;
-};
-
-bool reaches(const Expectation& e, std::int64_t v) {
-    return e.exact ? v == e.value : v >= e.value;
-}
-
-bool matches(const Expectation& e, const Report& r) {
-    if (e.tag != 0 && e.tag != r.tag) return false;
-    if (!e.hasValue) return true;
-    if (auto* s = r.as<StatusReport>()) return s->code == e.value;
-    if (auto* d = r.as<DepthRecord>()) return reaches(e, d->depth);
-    if (auto* m = r.as<CurrentMoveRecord>()) return m->moveNumber == e.value;
-    if (auto* c = r.as<CountRecord>()) return reaches(e, c->nodes);
-    if (auto* l = r.as<LineReport>()) return reaches(e, l->depthRecord.depth);
-    if (auto* l = r.as<LineListReport>()) return reaches(e, l->entryCount);
-    return true;
-}
-
-std::string parseExpectation(const std::vector<std::string>& t, Expectation& e, bool allowNone) {
-    if (t.size() < 2) return "needs a report kind";
-    e.timeoutMs = 10000;
-    if (t[1] == "any") {
-        e.tag = 0;
-    } else if (allowNone && t[1] == "none") {
-        e.tag = -1;
-        e.timeoutMs = 300;
-    } else {
-        e.tag = hostlink::reportTagByName(t[1]);
-        if (e.tag == 0) return "unknown report kind '" + t[1] + "'";
-    }
-    for (std::size_t i = 2; i < t.size(); ++i) {
-        std::string key, value;
-        std::int64_t n;
-        if (t[i][0] != '=' && keyValue(t[i], key, value)) {
-            if (key != "timeout" || !parseInt(value, n) || n < 0) return "bad '" + t[i] + "'";
-            e.timeoutMs = static_cast<std::uint32_t>(n);
-        } else if (!e.hasValue && e.tag > 0 &&
-                   parseInt(t[i][0] == '=' ? t[i].substr(1) : t[i], n)) {
-            e.hasValue = true;
-            e.exact = t[i][0] == '=';
-            e.value = n;
-        } else {
-            return "bad '" + t[i] + "'";
-        }
-    }
-    return "";
-}
-
-std::string parseSearch(const std::vector<std::string>& t, host::SearchRequest& request) {
-    host::PositionBlock base;  // bit 0 clear: the starting position
-    std::vector<std::string> moves, searchMoves;
-    auto& tc = request.timeControl;
-    bool depthMode = false, clockMode = false, infinite = false, modeGiven = false;
-    for (std::size_t i = 1; i < t.size(); ++i) {
-        std::string key, value;
-        std::int64_t n = 0;
-        const std::string& tok = t[i];
-        if (tok == "startpos") {
-            base = host::PositionBlock();
-        } else if (tok == "infinite") {
-            infinite = true;
-        } else if (tok == "ponder") {
-            tc.ponder = 1;
-        } else if (tok == "rootmoves") {
-            tc.options |= host::OPTION_ROOT_MOVE_REPORTS;
-        } else if (tok == "stats") {
-            tc.options |= host::OPTION_STATISTICS;
-        } else if (tok == "bounds") {
-            tc.reportFlags |= host::REPORT_SCORE_BOUNDS;
-        } else if (!keyValue(tok, key, value)) {
-            return "bad search word '" + tok + "'";
-        } else if (key == "fen") {
-            std::string fen = value;
-            while (i + 1 < t.size() && t[i + 1].find('=') == std::string::npos &&
-                   t[i + 1] != "infinite" && t[i + 1] != "ponder" && t[i + 1] != "rootmoves" &&
-                   t[i + 1] != "stats" && t[i + 1] != "bounds" && t[i + 1] != "startpos")
-                fen += " " + t[++i];
-            std::string error;
-            if (!hostlink::positionFromFen(fen, base, &error)) return error;
-        } else if (key == "moves" || key == "searchmoves") {
-            std::istringstream list(value);
-            for (std::string m; std::getline(list, m, ',');)
-                if (!m.empty()) (key == "moves" ? moves : searchMoves).push_back(m);
-        } else if (!parseInt(value, n)) {
-            return "bad number in '" + tok + "'";
-        } else if (key == "depth") {
-            depthMode = true;
-            tc.fixedDepth = static_cast<std::int32_t>(n);
-        } else if (key == "time") {
-            clockMode = true;
-            tc.primaryClock.remaining = static_cast<std::int32_t>(n);
-        } else if (key == "inc") {
-            tc.primaryClock.increment = static_cast<std::int32_t>(n);
-        } else if (key == "movestogo") {
-            tc.primaryClock.movesToGo = static_cast<std::int32_t>(n);
-        } else if (key == "lines") {
-            tc.lines = static_cast<std::int32_t>(n);
-        } else if (key == "mode") {
-            modeGiven = true;
-            tc.mode = static_cast<std::int32_t>(n);
-        } else if (key == "options") {
-            tc.options = static_cast<std::int32_t>(n);
-        } else if (key == "nodes") {
-            tc.nodeLimit = n;
-        } else {
-            return "unknown search key '" + key + "'";
-        }
-    }
-    if (!modeGiven) {
-        tc.mode = clockMode                ? host::MODE_CLOCK
-                  : depthMode && !infinite ? host::MODE_DEPTH
-                                           : host::MODE_INFINITE;
-    }
-    if (clockMode && tc.primaryClock.movesToGo == 0) tc.primaryClock.movesToGo = 32767;
-    hostlink::HostGame game(base);
-    for (const std::string& m : moves) {
-        auto move = game.play(m);
-        if (!move) return "bad move '" + m + "'";
-        base.gameMoves.push_back(*move);
-    }
-    for (const std::string& m : searchMoves) {
-        hostlink::HostGame root = game;
-        auto move = root.play(m);
-        if (!move) return "bad search move '" + m + "'";
-        tc.searchMoves.push_back(*move);
-    }
-    request.position = base;
-    return "";
-}
-
-std::vector<std::uint8_t> parseHex(const std::string& text, bool& ok) {
-    std::vector<std::uint8_t> bytes;
-    std::string digits;
-    for (char c : text)
-        if (!std::isspace(static_cast<unsigned char>(c))) digits += c;
-    ok = digits.size() % 2 == 0;
-    for (std::size_t i = 0; ok && i < digits.size(); i += 2) {
-        std::int64_t v;
-        ok = parseInt("0x" + digits.substr(i, 2), v);
-        bytes.push_back(static_cast<std::uint8_t>(v));
-    }
-    return bytes;
-}
-
 }  // namespace
+
+ScriptRunner::Outcome ScriptRunner::Outcome::failedExpectation(std::string why) {
+    Outcome outcome(std::move(why));
+    outcome.expectationFailed = true;
+    return outcome;
+}
 
 ScriptRunner::ScriptRunner(hostlink::ModuleConnection& connection, std::FILE* out)
     : connection_(connection), out_(out), searchSentMs_(nowMs()) {}
@@ -271,6 +52,24 @@ void ScriptRunner::drain(std::uint32_t forMs) {
     }
 }
 
+std::optional<Report> ScriptRunner::nextUnclaimed(std::uint32_t timeoutMs) {
+    if (!unclaimed_.empty()) {
+        Report r = std::move(unclaimed_.front());
+        unclaimed_.pop_front();
+        return r;
+    }
+    std::optional<Report> r = connection_.nextReport(timeoutMs);
+    if (r) printReport(*r);
+    return r;
+}
+
+bool ScriptRunner::claimEarlier(const Expectation& e) {
+    while (!unclaimed_.empty() && !matches(e, unclaimed_.front())) unclaimed_.pop_front();
+    if (unclaimed_.empty()) return false;
+    unclaimed_.pop_front();
+    return true;
+}
+
 void ScriptRunner::dispatch(const PayloadRecord& record) {
     if (collecting_) {
         collected_.add(record);
@@ -287,165 +86,22 @@ void ScriptRunner::dispatchEmpty(std::int32_t tag) {
     dispatch(EmptyMessage(tag));
 }
 
-std::string ScriptRunner::runLine(const std::string& rawLine, bool& failed) {
-    std::string line = trim(rawLine.substr(0, rawLine.find('#')));
-    std::vector<std::string> t = tokens(line);
-    if (t.empty()) return "";
-    const std::string& cmd = t[0];
-    std::int64_t n = 0;
+void ScriptRunner::dispatchCollected() {
+    collecting_ = false;
+    searchSentMs_ = nowMs();
+    connection_.send(collected_);
+}
+
+ScriptRunner::Outcome ScriptRunner::runLine(const std::string& text) {
+    std::string stripped = trim(text.substr(0, text.find('#')));
+    std::vector<std::string> words = tokens(stripped);
+    if (words.empty()) return {};
+    const Command* command = commandNamed(words[0]);
     // Reports that came in meanwhile are printed first, except before a wait or expect, which
     // must see them.
-    if (cmd != "wait" && cmd != "expect") drain(0);
-
-    if (cmd == "init") {
-        InitMessage init = connection_.initMessage(0);
-        for (std::size_t i = 1; i < t.size(); ++i) {
-            std::string key, value;
-            if (!keyValue(t[i], key, value)) return "bad init word '" + t[i] + "'";
-            if (key == "hash" && parseInt(value, n)) {
-                init.memory.hashKilobytes = n;
-            } else if (key == "seeds") {
-                std::int64_t a, b;
-                std::size_t comma = value.find(',');
-                if (comma == std::string::npos || !parseInt(value.substr(0, comma), a) ||
-                    !parseInt(value.substr(comma + 1), b))
-                    return "seeds=IN,OUT needs two numbers";
-                init.hostLink.inboundSeed = static_cast<std::uint32_t>(a);
-                init.hostLink.outboundSeed = static_cast<std::uint32_t>(b);
-            } else if (key == "library") {
-                init.hostLink.libraryFolder = SharedText(value);
-            } else if (key == "folder") {
-                init.folder.dataFolder = SharedText(value);
-            } else {
-                return "bad init word '" + t[i] + "'";
-            }
-        }
-        dispatch(init);
-    } else if (cmd == "exit" || cmd == "shutdown") {
-        dispatchEmpty(MSG_EXIT);
-    } else if (cmd == "memory") {
-        if (t.size() != 2 || !parseInt(t[1], n)) return "memory needs a size in kilobytes";
-        dispatch(hostlink::memoryMessage(n));
-    } else if (cmd == "search") {
-        SearchMessage search;
-        std::string error = parseSearch(t, search.request);
-        if (!error.empty()) return error;
-        dispatch(search);
-    } else if (cmd == "stop" || cmd == "ponderhit" || cmd == "exclude" || cmd == "newgame") {
-        if (t.size() != 1) return cmd + " takes nothing";
-        dispatchEmpty(cmd == "stop"        ? MSG_STOP
-                      : cmd == "ponderhit" ? MSG_PONDER_HIT
-                      : cmd == "exclude"   ? MSG_EXCLUDE_BEST
-                                           : MSG_NEW_GAME);
-    } else if (cmd == "parameter") {
-        if (t.size() == 1) {
-            dispatchEmpty(MSG_PARAMETER);
-        } else {
-            if (t.size() != 2 || !parseInt(t[1], n)) return "parameter takes one number";
-            dispatch(hostlink::parameterMessage(static_cast<std::int32_t>(n)));
-        }
-    } else if (cmd == "send") {
-        if (t.size() != 2 || !parseInt(t[1], n)) return "send needs a tag";
-        dispatchEmpty(static_cast<std::int32_t>(n));
-    } else if (cmd == "raw") {
-        bool ok = false;
-        std::vector<std::uint8_t> bytes = parseHex(line.substr(3), ok);
-        if (!ok) return "raw needs hex bytes";
-        connection_.sendRaw(bytes);
-    } else if (cmd == "options") {
-        OptionSet set(connection_.descriptor().options.title);
-        std::istringstream list(line.substr(7));
-        for (std::string item; std::getline(list, item, ';');) {
-            std::size_t eq = item.find('=');
-            if (eq == std::string::npos) return "options needs NAME=VALUE";
-            SharedText name(trim(item.substr(0, eq)));
-            std::string value = trim(item.substr(eq + 1));
-            const EngineOption* known = connection_.descriptor().options.find(name);
-            std::unique_ptr<EngineOption> option =
-                known ? known->clone() : std::make_unique<SpinOption>(name, 0, 0, 0);
-            if (option->isText()) {
-                option->setText(SharedText(value));
-            } else if (!parseInt(value, n)) {
-                return "bad option value '" + value + "'";
-            } else if (option->isCheck()) {
-                option->setBool(n != 0);
-            } else {
-                option->setInt(static_cast<std::int32_t>(n));
-            }
-            set.add(std::move(option));
-        }
-        dispatch(hostlink::optionsMessage(set));
-    } else if (cmd == "message") {
-        if (collecting_) return "message inside message";
-        collecting_ = true;
-        collected_.clear();
-    } else if (cmd == "end") {
-        if (!collecting_) return "end without message";
-        collecting_ = false;
-        searchSentMs_ = nowMs();
-        connection_.send(collected_);
-    } else if (cmd == "descriptor") {
-        printDescriptor(out_, connection_.refreshDescriptor());
-    } else if (cmd == "sleep") {
-        if (t.size() != 2 || !parseInt(t[1], n) || n < 0) return "sleep needs milliseconds";
-        drain(static_cast<std::uint32_t>(n));
-    } else if (cmd == "wait" || cmd == "expect") {
-        Expectation e;
-        std::string error = parseExpectation(t, e, cmd == "expect");
-        if (!error.empty()) return error;
-        // Reports printed since the last wait or expect are seen first.
-        std::deque<Report> earlier;
-        earlier.swap(unclaimed_);
-        if (e.tag == -1) {
-            std::optional<Report> r;
-            if (!earlier.empty()) {
-                r = earlier.front();
-            } else if ((r = connection_.nextReport(e.timeoutMs))) {
-                printReport(*r);
-            }
-            if (r) {
-                failed = true;
-                return "expected no report, got " + hostlink::describeReport(*r);
-            }
-        } else if (cmd == "expect") {
-            std::optional<Report> r;
-            if (!earlier.empty()) {
-                r = earlier.front();
-                earlier.pop_front();
-                unclaimed_.swap(earlier);
-            } else if ((r = connection_.nextReport(e.timeoutMs))) {
-                printReport(*r);
-            }
-            if (!r) {
-                failed = true;
-                return "timeout: no report within " + std::to_string(e.timeoutMs) + " ms";
-            }
-            if (!matches(e, *r)) {
-                failed = true;
-                return "expected " + t[1] + ", got " + hostlink::describeReport(*r);
-            }
-        } else {
-            while (!earlier.empty() && !matches(e, earlier.front())) earlier.pop_front();
-            if (!earlier.empty()) {
-                earlier.pop_front();
-                unclaimed_.swap(earlier);
-                return "";
-            }
-            std::vector<Report> seen;
-            auto r = connection_.waitFor([&](const Report& x) { return matches(e, x); },
-                                         e.timeoutMs, &seen);
-            for (const Report& s : seen) printReport(s);
-            if (!r) {
-                failed = true;
-                return "timeout after " + std::to_string(e.timeoutMs) + " ms waiting for " +
-                       line.substr(5);
-            }
-            printReport(*r);
-        }
-    } else {
-        return "unknown command '" + cmd + "'";
-    }
-    return "";
+    if (!command || !command->seesEarlierReports) drain(0);
+    if (!command) return "unknown command '" + words[0] + "'";
+    return (this->*command->run)(Line{*command, stripped, words});
 }
 
 int ScriptRunner::run(std::istream& in) {
@@ -453,12 +109,11 @@ int ScriptRunner::run(std::istream& in) {
     int number = 0;
     while (std::getline(in, line)) {
         ++number;
-        bool failed = false;
-        std::string error = runLine(line, failed);
-        if (!error.empty()) {
-            std::fprintf(stderr, "zuva-host: line %d: %s\n", number, error.c_str());
+        Outcome outcome = runLine(line);
+        if (!outcome.error.empty()) {
+            std::fprintf(stderr, "zuva-host: line %d: %s\n", number, outcome.error.c_str());
             std::fflush(out_);
-            return failed ? 1 : 2;
+            return outcome.expectationFailed ? 1 : 2;
         }
     }
     if (collecting_) {
