@@ -25,6 +25,7 @@ namespace zuva::app {
 namespace {
 
 using namespace zuva::board;
+using namespace zuva::eval;
 
 // The speed benchmark walks the move tree of fixed positions to a fixed depth and evaluates
 // every legal child twice: with an open window (always a full evaluation) and with a narrow

@@ -27,7 +27,7 @@ struct Core {
     search::SearchContext context;
     ThreadBoard thread0;
     RootState root;
-    RootMoveList list;
+    search::RootMoveList list;
     search::TranspositionTable table;
     HistoryTable history;
     search::MoveStatistics statistics;
@@ -160,7 +160,7 @@ int threadsInUse() {
 }
 
 void attachPawnTable(void* base, std::size_t bytes) {
-    C().context.pawns = base ? MakePawnTable(base, bytes) : PawnTable{};
+    C().context.pawns = base ? eval::MakePawnTable(base, bytes) : eval::PawnTable{};
 }
 
 int beginSearch(Move*& moves, std::int32_t* scores) {
@@ -242,7 +242,7 @@ search::TranspositionTable& table() {
     return C().table;
 }
 void clearPawnTable() {
-    ClearPawnTable(C().context.pawns);
+    eval::ClearPawnTable(C().context.pawns);
 }
 void clearHistory() {
     C().history.Clear();

@@ -10,7 +10,10 @@
 #include "eval/eval_internal.h"
 #include "eval/kpk.h"
 
-namespace zuva::board {
+namespace zuva::eval {
+
+using namespace board;
+
 namespace {
 
 // Piece counts of one configuration in the layout of PieceCountsOf.
@@ -168,7 +171,7 @@ int BishopCornerScore(int lone_king, bool dark_bishop) {
 }
 
 bool DarkSquare(int s) {
-    return eval::SquareColour(s) == 0;
+    return SquareColour(s) == 0;
 }
 
 // The pawn side (colour strong, one pawn) wins, with `strong` seen as white.
@@ -220,10 +223,10 @@ EndgameOutcome PawnEnding(PlyFrame& f, const PlyFrame& p, const Material& m, int
         const int lone = f.king_square[c ^ 1];
         const int lone_file = FileOf(lone);
         const bool in_front = RelativeRankOf(c, lone) >= 6;
-        const bool a_file = !(pawns & ~eval::FileMask(0));
-        const bool h_file = !(pawns & ~eval::FileMask(7));
+        const bool a_file = !(pawns & ~FileMask(0));
+        const bool h_file = !(pawns & ~FileMask(7));
         if (in_front && ((a_file && lone_file <= 1) || (h_file && lone_file >= 6))) {
-            scale[c] = eval::kScaleLowest;
+            scale[c] = kScaleLowest;
             // The corner holds: most of the pawns' value is taken off as well.
             correction -= Sign(c) * kRookPawnCorner * m.pawns[c];
         }
@@ -270,7 +273,7 @@ EndgameOutcome Configured(PlyFrame& f, const PlyFrame& p, const Material& m, int
         }
         if (minor_only && n == 1 && b == 1) {
             if (no_pawns) {
-                const bool dark = (f.bitboards[kBishop | strong] & eval::kDarkSquares) != 0;
+                const bool dark = (f.bitboards[kBishop | strong] & kDarkSquares) != 0;
                 return {kEndgameCorrection,
                         s * (BishopCornerScore(f.king_square[weak], dark) +
                              kKingsNearStep * (7 - Dist(f.king_square[0], f.king_square[1])))};
@@ -279,7 +282,7 @@ EndgameOutcome Configured(PlyFrame& f, const PlyFrame& p, const Material& m, int
         }
         if (minor_only && b == 2 && n == 0) {
             const Bitboard bb = f.bitboards[kBishop | strong];
-            const bool both = (bb & eval::kDarkSquares) && (bb & ~eval::kDarkSquares);
+            const bool both = (bb & kDarkSquares) && (bb & ~kDarkSquares);
             if (!strong_pawns && !both)
                 return no_pawns ? EndgameOutcome{kEndgameDeadDraw, 0} : EndgameOutcome{};
             return no_pawns ? EndgameOutcome{kEndgameCorrection, s * EdgeDrive(f, strong)}
@@ -311,8 +314,8 @@ EndgameOutcome Configured(PlyFrame& f, const PlyFrame& p, const Material& m, int
     // Two rooks each.
     if (m.rooks[0] == 2 && m.rooks[1] == 2 && m.Pieces(0) == 2 && m.Pieces(1) == 2) {
         if (no_pawns) {
-            scale[0] = std::max(eval::kScaleLowest, scale[0] - kTwoRooksEachCut);
-            scale[1] = std::max(eval::kScaleLowest, scale[1] - kTwoRooksEachCut);
+            scale[0] = std::max(kScaleLowest, scale[0] - kTwoRooksEachCut);
+            scale[1] = std::max(kScaleLowest, scale[1] - kTwoRooksEachCut);
         }
         return {};
     }
@@ -323,8 +326,8 @@ EndgameOutcome Configured(PlyFrame& f, const PlyFrame& p, const Material& m, int
             if (m.Pieces(0) == 1 && m.bishops[0] == 1 && m.bishops[1] == 1 &&
                 DarkSquare(LowestSquare(wb)) != DarkSquare(LowestSquare(bb))) {
                 // Opposite-coloured bishops alone.
-                scale[0] = std::max(eval::kScaleLowest, scale[0] - kOppositeBishopsCut);
-                scale[1] = std::max(eval::kScaleLowest, scale[1] - kOppositeBishopsCut);
+                scale[0] = std::max(kScaleLowest, scale[0] - kOppositeBishopsCut);
+                scale[1] = std::max(kScaleLowest, scale[1] - kOppositeBishopsCut);
             }
             return {};
         }
@@ -362,4 +365,4 @@ EndgameOutcome EndgameEvaluate(PlyFrame& frame, const PlyFrame& parent, int scal
     return {};
 }
 
-}  // namespace zuva::board
+}  // namespace zuva::eval

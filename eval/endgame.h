@@ -6,7 +6,7 @@
 #include "board/frame.h"
 #include "board/material.h"
 
-namespace zuva::board {
+namespace zuva::eval {
 
 enum EndgameKind : std::uint8_t {
     kEndgameNone = 0,    // no evaluator or no configuration recognised
@@ -27,6 +27,6 @@ struct EndgameOutcome {
 
 // May overwrite scale[colour]; may set the frame's node_flags (a pawn ending just arose).
 // The frame's side effects of the ending exits are applied by the caller.
-EndgameOutcome EndgameEvaluate(PlyFrame& frame, const PlyFrame& parent, int scale[2]);
+EndgameOutcome EndgameEvaluate(board::PlyFrame& frame, const board::PlyFrame& parent, int scale[2]);
 
-}  // namespace zuva::board
+}  // namespace zuva::eval

@@ -10,7 +10,9 @@
 #include "eval/eval_trace.h"
 #include "eval/pawn_hash.h"
 
-namespace zuva::board::eval {
+namespace zuva::eval {
+
+using namespace board;  // the evaluation is written in the board's vocabulary
 
 // The pawn and piece terms count in units of kTermUnit score points.
 constexpr int kTermUnit = 8;
@@ -213,4 +215,4 @@ int PassedPawnTerm(const PlyFrame& frame, const Scratch& sc, int s);
 template <bool kTrace>
 int PieceTerms(const PlyFrame& frame, Scratch& sc, int scale[2], EvalTrace* trace);
 
-}  // namespace zuva::board::eval
+}  // namespace zuva::eval

@@ -6,7 +6,10 @@
 #include "eval/eval_internal.h"
 #include "eval/eval_tables.h"
 
-namespace zuva::board::eval {
+namespace zuva::eval {
+
+using namespace board;
+
 namespace {
 
 // Diagonal neighbours of every square of b.
@@ -572,4 +575,4 @@ int PieceTerms(const PlyFrame& f, Scratch& sc, int scale[2], EvalTrace* trace) {
 template int PieceTerms<false>(const PlyFrame&, Scratch&, int*, EvalTrace*);
 template int PieceTerms<true>(const PlyFrame&, Scratch&, int*, EvalTrace*);
 
-}  // namespace zuva::board::eval
+}  // namespace zuva::eval

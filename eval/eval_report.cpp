@@ -8,7 +8,10 @@
 #include "eval/eval_trace.h"
 #include "eval/evaluate.h"
 
-namespace zuva::board {
+namespace zuva::eval {
+
+using namespace board;
+
 namespace {
 
 void Append(std::string& out, const char* format, ...) {
@@ -76,4 +79,4 @@ std::string EvaluationReport(const PlyFrame& root, bool groups) {
     return out;
 }
 
-}  // namespace zuva::board
+}  // namespace zuva::eval

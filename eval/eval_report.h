@@ -6,8 +6,8 @@
 
 #include "board/frame.h"
 
-namespace zuva::board {
+namespace zuva::eval {
 
-std::string EvaluationReport(const PlyFrame& position, bool groups);
+std::string EvaluationReport(const board::PlyFrame& position, bool groups);
 
-}  // namespace zuva::board
+}  // namespace zuva::eval

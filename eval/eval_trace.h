@@ -6,7 +6,7 @@
 #include "board/frame.h"
 #include "eval/pawn_hash.h"
 
-namespace zuva::board {
+namespace zuva::eval {
 
 enum EvalGroup {
     kGroupPawns,  // the pawn stage (units of 8; counted only when the entry was computed)
@@ -41,6 +41,6 @@ struct EvalTrace {
 };
 
 // Evaluate with the trace filled in; the same result as Evaluate.
-std::int32_t EvaluateTraced(PlyFrame& frame, PawnTable pawns, EvalTrace& trace);
+std::int32_t EvaluateTraced(board::PlyFrame& frame, PawnTable pawns, EvalTrace& trace);
 
-}  // namespace zuva::board
+}  // namespace zuva::eval

@@ -7,10 +7,11 @@
 #include "eval/eval_tables.h"
 #include "eval/eval_trace.h"
 
-namespace zuva::board {
-namespace {
+namespace zuva::eval {
 
-using eval::Scratch;
+using namespace board;
+
+namespace {
 
 constexpr int kNormalMargin = 4096;
 constexpr int kStageOneSlack = 512;
@@ -18,7 +19,7 @@ constexpr int kStageOneSlack = 512;
 // The factor of the side that is ahead by the sign of value (mover's view) multiplies it.
 int Scaled(int value, const int scale[2], int mover) {
     int factor = value >= 0 ? scale[mover] : scale[mover ^ 1];
-    return (value * factor) >> eval::kScaleShift;
+    return (value * factor) >> kScaleShift;
 }
 
 // A capture or promotion has just happened: the pawn or piece counts differ from the parent's.
@@ -27,7 +28,7 @@ bool MaterialChanged(const PlyFrame& c, const PlyFrame& p) {
 }
 
 int ClampScale(int s) {
-    return std::clamp(s, eval::kScaleLowest, eval::kScaleHighest);
+    return std::clamp(s, kScaleLowest, kScaleHighest);
 }
 
 void StoreTerms(PlyFrame& c, int material, int pawn, int estimate, int result) {
@@ -60,8 +61,8 @@ std::int32_t EvaluateImpl(PlyFrame& c, PawnTable table, EvalTrace* trace) {
     // Material with the endgame knowledge: the cheap part, enough for the first lazy exit.
     const int phase = EvalPhaseOf(c.signature);
     // A true division (the scaling shifts).
-    int s = c.material_score * (eval::kMaterialPhaseBase - phase) / eval::kScaleOne;
-    int scale[2] = {eval::kScaleStart + phase / 2, eval::kScaleStart + phase / 2};
+    int s = c.material_score * (kMaterialPhaseBase - phase) / kScaleOne;
+    int scale[2] = {kScaleStart + phase / 2, kScaleStart + phase / 2};
     if constexpr (kTrace) {
         trace->phase = phase;
         trace->scale_start[0] = trace->scale_start[1] = scale[0];
@@ -104,7 +105,7 @@ std::int32_t EvaluateImpl(PlyFrame& c, PawnTable table, EvalTrace* trace) {
     int margin = kNormalMargin;
     if (c.depth <= 7 && c.ply > 6)
         // Indexes past the table's last entry use that entry.
-        margin = eval::LazyMargin[std::min<int>(c.margin_index, eval::LazyMargin.size() - 1)];
+        margin = LazyMargin[std::min<int>(c.margin_index, LazyMargin.size() - 1)];
 
     // The parent's alpha may rise under us while helpers share the parent's moves.
     const int alpha = ReadShared(p.alpha);
@@ -123,7 +124,7 @@ std::int32_t EvaluateImpl(PlyFrame& c, PawnTable table, EvalTrace* trace) {
     const std::uint32_t key = PawnHashKey(c);
     bool hit = ProbePawnTable(table, key, sc.pawn);
     if (!hit) {
-        eval::PawnStage(c, sc.pawn, trace);
+        PawnStage(c, sc.pawn, trace);
         StorePawnEntry(table, key, sc.pawn);
     }
     if constexpr (kTrace) trace->pawn_hit = hit;
@@ -142,8 +143,8 @@ std::int32_t EvaluateImpl(PlyFrame& c, PawnTable table, EvalTrace* trace) {
     }
 
     // Piece terms: the costly part, only for scores near the parent's window.
-    const int t = eval::PieceTerms<kTrace>(c, sc, scale, trace);
-    const int v = Scaled(s + eval::kTermUnit * sign * t, scale, mover);
+    const int t = PieceTerms<kTrace>(c, sc, scale, trace);
+    const int v = Scaled(s + kTermUnit * sign * t, scale, mover);
     c.eval_terms[kEstimateTerm] = v;
     c.eval_terms[kResultTerm] = v;
     c.margin_index = 0;
@@ -189,4 +190,4 @@ const char* EvalGroupName(int group) {
     return group >= 0 && group < kGroupCount ? kNames[group] : "?";
 }
 
-}  // namespace zuva::board
+}  // namespace zuva::eval

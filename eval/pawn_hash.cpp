@@ -6,7 +6,10 @@
 
 #include "board/keys.h"
 
-namespace zuva::board {
+namespace zuva::eval {
+
+using namespace board;
+
 namespace {
 
 std::atomic_ref<std::uint32_t> Word(PawnSlot& slot, int i) {
@@ -69,4 +72,4 @@ void StorePawnEntry(PawnTable table, std::uint32_t key, const PawnEntry& entry) 
     Word(slot, 0).store(words[0], std::memory_order_release);
 }
 
-}  // namespace zuva::board
+}  // namespace zuva::eval

@@ -5,7 +5,10 @@
 #include "eval/eval_internal.h"
 #include "eval/eval_tables.h"
 
-namespace zuva::board::eval {
+namespace zuva::eval {
+
+using namespace board;
+
 namespace {
 
 constexpr int kRookBehindEndgameFactor = 2;
@@ -91,4 +94,4 @@ int PassedPawnTerm(const PlyFrame& f, const Scratch& sc, int s) {
 template int PassedPawnTerm<0>(const PlyFrame&, const Scratch&, int);
 template int PassedPawnTerm<1>(const PlyFrame&, const Scratch&, int);
 
-}  // namespace zuva::board::eval
+}  // namespace zuva::eval

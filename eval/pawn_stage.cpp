@@ -5,7 +5,10 @@
 #include "eval/eval_internal.h"
 #include "eval/eval_tables.h"
 
-namespace zuva::board::eval {
+namespace zuva::eval {
+
+using namespace board;
+
 namespace {
 
 constexpr Bitboard kRanks2to7 = ~(kRank1 | kRank8);
@@ -586,4 +589,4 @@ void PawnStage(const PlyFrame& f, PawnEntry& e, EvalTrace* trace) {
     }
 }
 
-}  // namespace zuva::board::eval
+}  // namespace zuva::eval

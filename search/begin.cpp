@@ -14,8 +14,8 @@ void AttachThread(SearchContext& ctx, int index, board::ThreadBoard& frames) {
 }
 
 std::int32_t BeginSearch(SearchContext& ctx, board::ThreadBoard& thread0, board::RootState& root,
-                         board::RootMoveList& list) {
-    board::PrepareRoot(thread0, root, list, ctx.pawns, *ctx.history);
+                         RootMoveList& list) {
+    PrepareRoot(thread0, root, list, ctx.pawns, *ctx.history);
     board::PlyFrame& r = thread0.Root();
 
     r.state &= std::uint8_t(~board::kNullAllowed);

@@ -16,6 +16,6 @@ void AttachThread(SearchContext& ctx, int index, board::ThreadBoard& frames);
 // clock at 100, clears node counts, split points, best and hash moves and killers. Returns the
 // root's starting best score: its static evaluation from the side to move's view.
 std::int32_t BeginSearch(SearchContext& ctx, board::ThreadBoard& thread0, board::RootState& root,
-                         board::RootMoveList& list);
+                         RootMoveList& list);
 
 }  // namespace zuva::search

@@ -46,7 +46,7 @@ struct MoveStatistics {
 // write (the poll countdown, the split state, the slots) lives on lines of its own.
 struct SearchContext {
     TranspositionTable* table = nullptr;
-    board::PawnTable pawns{};
+    eval::PawnTable pawns{};
     board::HistoryTable* history = nullptr;
     MoveStatistics* statistics = nullptr;  // null: not collecting
     SearchControl control;

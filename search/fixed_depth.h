@@ -19,6 +19,6 @@ struct FixedDepthResult {
 // Deepens from 1 to depth plies; each iteration searches every root move with the full
 // window, the previous best first. Stops early when search control asks.
 FixedDepthResult SearchFixedDepth(SearchContext& ctx, board::ThreadBoard& thread0,
-                                  board::RootState& root, board::RootMoveList& list, int depth);
+                                  board::RootState& root, RootMoveList& list, int depth);
 
 }  // namespace zuva::search

@@ -26,11 +26,11 @@ LocalSearch::LocalSearch(std::size_t table_segments, std::size_t pawn_table_byte
     : context_(std::make_unique<SearchContext>()),
       frames_(std::make_unique<board::ThreadBoard>()),
       root_(std::make_unique<board::RootState>()),
-      list_(std::make_unique<board::RootMoveList>()),
+      list_(std::make_unique<RootMoveList>()),
       history_(std::make_unique<board::HistoryTable>()),
       pawn_bytes_(pawn_table_bytes) {
     board::BuildStaticTables();
-    board::BuildKpkTables();  // built before the search, so no search stalls on them
+    eval::BuildKpkTables();  // built before the search, so no search stalls on them
     const std::size_t bytes = table_segments * SEGMENT_BYTES;
     table_memory_ = platform::allocateMemory(bytes + 63);
     pawn_memory_ = platform::allocateMemory(pawn_bytes_ + 63);
@@ -38,7 +38,7 @@ LocalSearch::LocalSearch(std::size_t table_segments, std::size_t pawn_table_byte
     table_.Attach(Aligned64(table_memory_), bytes);
     context_->table = &table_;
     context_->history = history_.get();
-    context_->pawns = board::MakePawnTable(Aligned64(pawn_memory_), pawn_bytes_);
+    context_->pawns = eval::MakePawnTable(Aligned64(pawn_memory_), pawn_bytes_);
     AttachThread(*context_, 0, *frames_);
     ClearTables();
     std::string error;
@@ -66,7 +66,7 @@ bool LocalSearch::PlayMove(std::string_view text) {
 
 void LocalSearch::ClearTables() {
     table_.Clear();
-    board::ClearPawnTable(context_->pawns);
+    eval::ClearPawnTable(context_->pawns);
     history_->Clear();
 }
 

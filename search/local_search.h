@@ -36,13 +36,13 @@ class LocalSearch {
     SearchContext& Context() { return *context_; }
     board::ThreadBoard& Frames() { return *frames_; }
     board::RootState& Root() { return *root_; }
-    board::RootMoveList& RootMoves() { return *list_; }
+    RootMoveList& RootMoves() { return *list_; }
 
   private:
     std::unique_ptr<SearchContext> context_;
     std::unique_ptr<board::ThreadBoard> frames_;
     std::unique_ptr<board::RootState> root_;
-    std::unique_ptr<board::RootMoveList> list_;
+    std::unique_ptr<RootMoveList> list_;
     std::unique_ptr<board::HistoryTable> history_;
     TranspositionTable table_;
     void* table_memory_ = nullptr;

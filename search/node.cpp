@@ -23,9 +23,9 @@ board::HistoryTable& HistoryOf(const PlyFrame& c) {
 }
 
 std::int32_t SearchMargin(const PlyFrame& c) {
-    const int last = int(board::eval::LazyMargin.size()) - 1;
+    const int last = int(eval::LazyMargin.size()) - 1;
     const int i = c.margin_index + 1;
-    return board::eval::LazyMargin[i < last ? i : last];
+    return eval::LazyMargin[i < last ? i : last];
 }
 
 std::int32_t FinishNode(PlyFrame& c) {
@@ -307,7 +307,7 @@ std::int32_t SearchMove(PlyFrame& frame, Move move) {
         // The table probe follows the evaluation: start loading its bucket now.
         if (c.depth - frame.child_reduction >= 0)
             __builtin_prefetch(&ctx.table->BucketOf(MakeHashKey(c.key, c.side)));
-        const std::int32_t e = board::Evaluate(c, ctx.pawns);
+        const std::int32_t e = eval::Evaluate(c, ctx.pawns);
         if (c.ply >= MAX_PLY || MoveBufferFull(c)) {
             if (!(move & kMergeByCaller) && e > frame.best) frame.best = e;
             return e;

@@ -5,15 +5,17 @@
 #include "board/movegen.h"
 #include "eval/evaluate.h"
 
-namespace zuva::board {
+namespace zuva::search {
 
-void PrepareRoot(ThreadBoard& thread0, RootState& root, RootMoveList& list, PawnTable pawns,
+using namespace board;
+
+void PrepareRoot(ThreadBoard& thread0, RootState& root, RootMoveList& list, eval::PawnTable pawns,
                  const HistoryTable& history) {
     RefreshRoot(thread0, root);
     PlyFrame& r = thread0.Root();
     // The root's terms as a child of its (absent) parent: the view of the side not to move.
     PlyFrame work[2];
-    EvaluateStatic(r, work, pawns);
+    eval::EvaluateStatic(r, work, pawns);
     for (int i = 0; i < kEvalTermCount; ++i) r.eval_terms[i] = work[1].eval_terms[i];
 
     MoveList all = GenerateAll(r, history);
@@ -25,7 +27,7 @@ void PrepareRoot(ThreadBoard& thread0, RootState& root, RootMoveList& list, Pawn
         if (in_check && KindOf(m) == kCastling) continue;
         PlyFrame& child = MakeMove(r, m);
         if (LeftKingInCheck(child)) continue;
-        list.scores[n] = Evaluate(child, pawns);
+        list.scores[n] = eval::Evaluate(child, pawns);
         out[n++] = m;
     }
     list.moves = all.begin;
@@ -58,4 +60,4 @@ void ExcludeRootMoves(RootMoveList& list, const Move* excluded, int excluded_cou
     }
 }
 
-}  // namespace zuva::board
+}  // namespace zuva::search

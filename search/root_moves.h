@@ -9,24 +9,24 @@
 #include "board/position.h"
 #include "eval/pawn_hash.h"
 
-namespace zuva::board {
+namespace zuva::search {
 
 constexpr int kMaxRootMoves = 256;
 
 // The moves live at the start of thread 0's move buffer, without ordering keys.
 struct RootMoveList {
-    Move* moves = nullptr;
+    board::Move* moves = nullptr;
     std::int32_t scores[kMaxRootMoves]{};
     int count = 0;
 };
 
 // Refreshes the root, evaluates it (the root's eval_terms), and builds the legal root moves
 // with their scores. Castling is never a root move while the root side is in check.
-void PrepareRoot(ThreadBoard& thread0, RootState& root, RootMoveList& list, PawnTable pawns,
-                 const HistoryTable& history);
+void PrepareRoot(board::ThreadBoard& thread0, board::RootState& root, RootMoveList& list,
+                 eval::PawnTable pawns, const board::HistoryTable& history);
 // Stable: equal scores keep their order.
 void SortRootMoves(RootMoveList& list);
 // Removes every move whose from square, to square and flags byte equal an excluded move.
-void ExcludeRootMoves(RootMoveList& list, const Move* excluded, int excluded_count);
+void ExcludeRootMoves(RootMoveList& list, const board::Move* excluded, int excluded_count);
 
-}  // namespace zuva::board
+}  // namespace zuva::search

@@ -11,6 +11,7 @@
 namespace {
 
 using namespace zuva::board;
+using namespace zuva::eval;
 
 TEST(Endgames, DispatchByConfiguration) {
     constexpr int kStart = -1;  // the factor stays as it started

@@ -28,7 +28,7 @@ struct EvalBoard {
         return thread->Root();
     }
     // Side to move's view, no pawn table.
-    int Eval(const std::string& fen) { return board::EvaluateStatic(Set(fen), work, {}); }
+    int Eval(const std::string& fen) { return eval::EvaluateStatic(Set(fen), work, {}); }
 };
 
 }  // namespace zuva::test

@@ -12,6 +12,7 @@
 namespace {
 
 using namespace zuva::board;
+using namespace zuva::eval;
 using zuva::test::EvalBoard;
 
 TEST(EvaluationExamples, KingsAndPawnsOnlyStartFromPhaseZeroAndFactors113) {
@@ -112,11 +113,11 @@ TEST(EvaluationExamples, SeventhRankPasserAgainstLoneQueenOnItsPromotionSquare) 
     // A white rook behind the a7 pawn, the black queen on a8 and nothing else for black: +64.
     auto term = [&](const char* fen) {
         const PlyFrame& f = b.Set(fen);
-        eval::Scratch sc{};
-        eval::PawnStage(f, sc.pawn, nullptr);
+        Scratch sc{};
+        PawnStage(f, sc.pawn, nullptr);
         int scale[2] = {128, 128};
-        eval::PieceTerms<false>(f, sc, scale, nullptr);
-        return eval::PassedPawnTerm<0>(f, sc, 6);  // a7
+        PieceTerms<false>(f, sc, scale, nullptr);
+        return PassedPawnTerm<0>(f, sc, 6);  // a7
     };
     const int lone_queen = term("q6k/P7/8/8/8/8/8/R6K w - - 0 1");
     const int with_knight = term("q6k/P7/8/8/8/8/8/R5nK w - - 0 1");
@@ -158,7 +159,7 @@ TEST(EvaluationExamples, KingsOnOppositeWingsRaiseBothFactors) {
     auto delta = [](const char* fen, int colour) {
         EvalBoard b;
         PawnEntry e;
-        eval::PawnStage(b.Set(fen), e, nullptr);
+        PawnStage(b.Set(fen), e, nullptr);
         return int(e.scale_delta[colour]);
     };
     const char* centre = "r2q3r/pppppppp/3k4/8/8/4K3/PPPPPPPP/R2Q3R w - - 0 1";
@@ -208,7 +209,7 @@ TEST(EvaluationExamples, LazyExitsUseTheMarginOfTheFrame) {
     const int wide = margin(8, 10, 5);
     EXPECT_EQ(margin(7, 6, 5), wide) << "ply 6 is not deep";
     EXPECT_EQ(margin(8, 7, 0), wide) << "depth 8 is not shallow";
-    const int last = int(eval::LazyMargin.size()) - 1;
+    const int last = int(LazyMargin.size()) - 1;
     int previous = 0;
     for (int index = 1; index <= 255; ++index) {
         const int m = margin(3, 20, index);

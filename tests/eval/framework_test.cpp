@@ -23,7 +23,7 @@ TEST(EvaluateFramework, FirstFrameOfItsArrayReadsNoParent) {
     b.Set(fen);
     zuva::board::PlyFrame& root = b.thread->frames[0];
     ASSERT_EQ(root.frame_index, 0);
-    EXPECT_EQ(zuva::board::Evaluate(root, {}), expected);
+    EXPECT_EQ(zuva::eval::Evaluate(root, {}), expected);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 namespace {
 
 using namespace zuva::board;
+using namespace zuva::eval;
 
 struct Table {
     std::vector<PawnSlot> memory;

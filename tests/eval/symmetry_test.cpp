@@ -17,6 +17,7 @@
 namespace {
 
 using namespace zuva::board;
+using namespace zuva::eval;
 
 PositionRecord Mirrored(const PlyFrame& f) {
     PositionRecord r{};

@@ -7,6 +7,7 @@
 namespace {
 
 using namespace zuva::board;
+using namespace zuva::eval;
 using zuva::test::EvalBoard;
 
 EvalTrace TraceOf(EvalBoard& b, const char* fen) {

@@ -126,7 +126,7 @@ TEST_F(DeltaPruning, AllowanceGrowsWithTheEstimatesAgeWithinTheEvaluationsMargin
         f.best = -hopeless;
         return detail::DeltaPrune(f, m);
     };
-    const auto& margins = board::eval::LazyMargin;
+    const auto& margins = eval::LazyMargin;
     std::int32_t previous = 0;
     for (int index = 0; index <= 255; ++index) {
         EXPECT_FALSE(pruned(index, victim)) << index;
