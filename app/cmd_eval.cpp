@@ -46,6 +46,9 @@ struct BenchCounts {
     double full_seconds = 0, narrow_seconds = 0;
 };
 
+// Deep in the tree and near the horizon, where the lazy margins apply.
+constexpr int kWalkHorizon = 6, kWalkPly = 9;
+
 void BenchWalk(PlyFrame& f, int depth, const HistoryTable& history, PawnTable pawns,
                BenchCounts& c) {
     MoveList list = f.InCheck() ? GenerateEvasions(f, history) : GenerateAll(f, history);
@@ -57,20 +60,16 @@ void BenchWalk(PlyFrame& f, int depth, const HistoryTable& history, PawnTable pa
         using Clock = std::chrono::steady_clock;
         const std::uint8_t margin_index = child.margin_index;  // at least 1 after a move
         // Open window: a full evaluation.
-        f.alpha = kNoScore;
-        f.beta = kMateValue;
         auto t0 = Clock::now();
-        Evaluate(child, pawns);
+        Evaluate(child, f, {kNoScore, kMateValue, kWalkHorizon, kWalkPly}, pawns);
         auto t1 = Clock::now();
         ++c.full;
         c.full_seconds += std::chrono::duration<double>(t1 - t0).count();
         // Narrow window around the parent's value, seen from the parent's side to move.
         const PlyFrame saved = child;
-        f.alpha = -own - 16;
-        f.beta = -own + 16;
         child.margin_index = margin_index;
         t0 = Clock::now();
-        Evaluate(child, pawns);
+        Evaluate(child, f, {-own - 16, -own + 16, kWalkHorizon, kWalkPly}, pawns);
         t1 = Clock::now();
         ++c.narrow;
         c.narrow_seconds += std::chrono::duration<double>(t1 - t0).count();
@@ -109,9 +108,6 @@ int RunBench(int depth) {
             return 2;
         }
         PlyFrame& r = thread->Root();
-        // Deep in the tree and near the horizon, where the lazy margins apply.
-        r.ply = 8;
-        r.depth = 6;
         PlyFrame work[2];
         r.eval_terms[kResultTerm] = EvaluateStatic(r, work, pawns);
         r.eval_terms[kMaterialTerm] = r.eval_terms[kPawnTerm] = r.eval_terms[kEstimateTerm] =

@@ -197,7 +197,7 @@ int KpkValue(const PlyFrame& f, int strong) {
     return Sign(strong) * (kKpkWin + kKpkPerRank * (RelativeRankOf(strong, pawn) - 1));
 }
 
-EndgameOutcome PawnEnding(PlyFrame& f, const PlyFrame& p, const Material& m, int scale[2]) {
+EndgameOutcome PawnEnding(const PlyFrame& f, const PlyFrame& p, const Material& m, int scale[2]) {
     if (!m.pawns[0] && !m.pawns[1]) return {kEndgameDeadDraw, 0};
     for (int strong = 0; strong < 2; ++strong)
         if (m.pawns[strong] == 1 && !m.pawns[strong ^ 1])
@@ -213,8 +213,6 @@ EndgameOutcome PawnEnding(PlyFrame& f, const PlyFrame& p, const Material& m, int
             !KpkProbe(f, kBlack))
             return {kEndgameDraw, 0};
     }
-    if (KeySumOf(p.signature) != 0)
-        f.node_flags |= kExtendRecapture | kExtendOthers;  // the pawn ending just arose
     int correction = 0;
     for (int c = 0; c < 2; ++c) {
         const Bitboard pawns = f.bitboards[kPawn | c];
@@ -231,7 +229,10 @@ EndgameOutcome PawnEnding(PlyFrame& f, const PlyFrame& p, const Material& m, int
             correction -= Sign(c) * kRookPawnCorner * m.pawns[c];
         }
     }
-    return correction ? EndgameOutcome{kEndgameCorrection, correction} : EndgameOutcome{};
+    EndgameOutcome o =
+        correction ? EndgameOutcome{kEndgameCorrection, correction} : EndgameOutcome{};
+    o.pawn_ending_reached = KeySumOf(p.signature) != 0;  // the parent still had pieces
+    return o;
 }
 
 // Passed pawns of colour c that the enemy king cannot catch (rule of the square).
@@ -252,7 +253,7 @@ int UnstoppablePawns(const PlyFrame& f, int c) {
     return n;
 }
 
-EndgameOutcome Configured(PlyFrame& f, const PlyFrame& p, const Material& m, int scale[2]) {
+EndgameOutcome Configured(const PlyFrame& f, const PlyFrame& p, const Material& m, int scale[2]) {
     const int strong = m.value[0] >= m.value[1] ? kWhite : kBlack, weak = strong ^ 1;
     const int s = Sign(strong);
     const int diff = m.value[strong] - m.value[weak];
@@ -352,7 +353,7 @@ EndgameOutcome Configured(PlyFrame& f, const PlyFrame& p, const Material& m, int
 
 }  // namespace
 
-EndgameOutcome EndgameEvaluate(PlyFrame& frame, const PlyFrame& parent, int scale[2]) {
+EndgameOutcome EndgameEvaluate(const PlyFrame& frame, const PlyFrame& parent, int scale[2]) {
     const int sum = KeySumOf(frame.signature);
     const Material m = Count(frame);
     if (sum == 0) {

@@ -47,7 +47,7 @@ std::string EvaluationReport(const PlyFrame& root, bool groups) {
     PlyFrame work[2];
     PrepareStatic(root, work);
     EvalTrace t;
-    const int mover_view = EvaluateTraced(work[1], {}, t);
+    const int mover_view = EvaluateTraced(work[1], work[0], {}, t).value;
     const int stm = -mover_view;
     const char* mover = root.side == kWhite ? "black" : "white";
     Append(out, "fen        %s\n", ToFen(root).c_str());

@@ -4,7 +4,7 @@
 #include "board/make_move.h"
 #include "board/movegen.h"
 #include "eval/eval_tables.h"
-#include "eval/evaluate.h"
+#include "search/evaluation.h"
 #include "search/hash_probe.h"
 #include "search/node_internal.h"
 #include "search/ordering.h"
@@ -307,7 +307,7 @@ std::int32_t SearchMove(PlyFrame& frame, Move move) {
         // The table probe follows the evaluation: start loading its bucket now.
         if (c.depth - frame.child_reduction >= 0)
             __builtin_prefetch(&ctx.table->BucketOf(MakeHashKey(c.key, c.side)));
-        const std::int32_t e = eval::Evaluate(c, ctx.pawns);
+        const std::int32_t e = EvaluateChild(frame, c, ctx.pawns);
         if (c.ply >= MAX_PLY || MoveBufferFull(c)) {
             if (!(move & kMergeByCaller) && e > frame.best) frame.best = e;
             return e;

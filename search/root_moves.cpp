@@ -4,6 +4,7 @@
 #include "board/make_move.h"
 #include "board/movegen.h"
 #include "eval/evaluate.h"
+#include "search/evaluation.h"
 
 namespace zuva::search {
 
@@ -27,7 +28,7 @@ void PrepareRoot(ThreadBoard& thread0, RootState& root, RootMoveList& list, eval
         if (in_check && KindOf(m) == kCastling) continue;
         PlyFrame& child = MakeMove(r, m);
         if (LeftKingInCheck(child)) continue;
-        list.scores[n] = eval::Evaluate(child, pawns);
+        list.scores[n] = EvaluateChild(r, child, pawns);
         out[n++] = m;
     }
     list.moves = all.begin;

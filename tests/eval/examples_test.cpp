@@ -20,7 +20,7 @@ TEST(EvaluationExamples, KingsAndPawnsOnlyStartFromPhaseZeroAndFactors113) {
     PlyFrame work[2];
     PrepareStatic(b.Set("4k3/pp3ppp/8/8/8/8/PPP2PPP/4K3 w - - 0 1"), work);
     EvalTrace t;
-    EvaluateTraced(work[1], {}, t);
+    EvaluateTraced(work[1], work[0], {}, t);
     EXPECT_EQ(t.phase, 0);
     EXPECT_EQ(t.scale_start[0], 113);
     EXPECT_EQ(t.scale_start[1], 113);
@@ -47,7 +47,7 @@ TEST(EvaluationExamples, MaterialWeighsTheSameForEitherColourAndMoreAsPiecesLeav
             PlyFrame work[2];
             PrepareStatic(position, work);
             work[1].material_score = material;
-            EvaluateTraced(work[1], {}, t);
+            EvaluateTraced(work[1], work[0], {}, t);
             return t.material_s;
         };
         weighed(0);
@@ -96,15 +96,13 @@ TEST(EvaluationExamples, EndingExitsFillAllFourTerms) {
         PlyFrame work[2];
         PrepareStatic(b.Set(c.fen), work);
         EvalTrace t;
-        const int v = -EvaluateTraced(work[1], {}, t);
+        const Evaluation e = EvaluateTraced(work[1], work[0], {}, t);
+        const int v = -e.value;
         EXPECT_EQ(t.endgame_kind, c.kind) << c.fen;
         EXPECT_EQ(v, c.side_to_move_value) << c.fen;
         for (int term : work[1].eval_terms) EXPECT_EQ(term, -v) << c.fen;
         EXPECT_EQ(work[1].margin_index, 0);
-        if (c.kind == kEndgameDeadDraw) {
-            EXPECT_EQ(work[1].depth, -2) << c.fen;
-            EXPECT_TRUE(work[1].last_move & kPassedPawnPush) << c.fen;
-        }
+        EXPECT_EQ(e.outcome == Outcome::kDeadDraw, c.kind == kEndgameDeadDraw) << c.fen;
     }
 }
 
@@ -124,7 +122,7 @@ TEST(EvaluationExamples, SeventhRankPasserAgainstLoneQueenOnItsPromotionSquare) 
     EXPECT_EQ(lone_queen - with_knight, 64);
 }
 
-TEST(EvaluationExamples, PawnEndingArisingFromACaptureIsMarkedForExtension) {
+TEST(EvaluationExamples, PawnEndingArisingFromACaptureIsReported) {
     const struct {
         const char* fen;
         std::vector<Move> moves;  // the last one captures the last piece
@@ -141,16 +139,8 @@ TEST(EvaluationExamples, PawnEndingArisingFromACaptureIsMarkedForExtension) {
         EvalBoard b;
         b.Set(c.fen);
         PlyFrame* f = &b.thread->frames[0];
-        f->depth = 20;
-        for (Move m : c.moves) {
-            f->alpha = kNoScore;
-            f->beta = kMateValue;
-            f = &MakeMove(*f, m);
-        }
-        Evaluate(*f, {});
-        EXPECT_EQ(f->node_flags & (kExtendRecapture | kExtendOthers),
-                  kExtendRecapture | kExtendOthers)
-            << c.what;
+        for (Move m : c.moves) f = &MakeMove(*f, m);
+        EXPECT_EQ(Evaluate(*f, *(f - 1), {}, {}).outcome, Outcome::kPawnEndingReached) << c.what;
     }
 }
 
@@ -187,16 +177,12 @@ TEST(EvaluationExamples, LazyExitsUseTheMarginOfTheFrame) {
     const PlyFrame& pos = b.Set("r1bqkbnr/pppp1ppp/2n5/4p3/4P3/5N2/PPPP1PPP/RNBQKB1R w KQkq - 2 3");
     PlyFrame work[2];
     PrepareStatic(pos, work);
-    Evaluate(work[1], {});  // a full evaluation, for the material term
+    Evaluate(work[1], work[0], {}, {});  // a full evaluation, for the material term
     const int material = work[1].eval_terms[kMaterialTerm];
     const auto exit_above_material = [&](int depth, int ply, int index) {
         PrepareStatic(pos, work);
-        work[0].alpha = 30000;
-        work[0].beta = 30001;
-        work[1].depth = std::int8_t(depth);
-        work[1].ply = std::uint8_t(ply);
         work[1].margin_index = std::uint8_t(index);
-        const int r = Evaluate(work[1], {});
+        const int r = Evaluate(work[1], work[0], {30000, 30001, depth, ply}, {}).value;
         EXPECT_EQ(work[1].eval_terms[kResultTerm], r);
         EXPECT_EQ(work[1].margin_index, index) << "a lazy exit keeps the index";
         return r - material;

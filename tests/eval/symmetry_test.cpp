@@ -95,7 +95,6 @@ struct Walker {
     void Walk(const std::string& fen, int plies) {
         board.Set(fen);
         PlyFrame* f = &board.thread->frames[0];
-        f->depth = 100;
         Check(*f, fen);
         if (testing::Test::HasFatalFailure()) return;
         for (int ply = 0; ply < plies; ++ply) {
@@ -113,9 +112,7 @@ struct Walker {
                 moves.erase(moves.begin() + long(i));
             }
             if (!next) return;
-            f->alpha = kNoScore;
-            f->beta = kMateValue;
-            const int incremental = Evaluate(*next, {});
+            const int incremental = Evaluate(*next, *f, {}, {}).value;
             const int fresh = StaticOf(Record(*next));
             // A promoted queen counts 12 in the incremental phase, 13 from scratch.
             if (twin->Root().signature == next->signature) {

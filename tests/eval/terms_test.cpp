@@ -14,7 +14,7 @@ EvalTrace TraceOf(EvalBoard& b, const char* fen) {
     PlyFrame work[2];
     PrepareStatic(b.Set(fen), work);
     EvalTrace t;
-    EvaluateTraced(work[1], {}, t);
+    EvaluateTraced(work[1], work[0], {}, t);
     return t;
 }
 
