@@ -55,7 +55,8 @@ void BenchWalk(PlyFrame& f, int depth, const HistoryTable& history, PawnTable pa
     std::vector<Move> moves(list.begin, list.end);
     const int own = f.eval_terms[kResultTerm];
     for (Move m : moves) {
-        PlyFrame& child = MakeMove(f, m);
+        PlyFrame& child = *(&f + 1);
+        MakeMove(f, child, m);
         if (LeftKingInCheck(child)) continue;
         using Clock = std::chrono::steady_clock;
         const std::uint8_t margin_index = child.margin_index;  // at least 1 after a move

@@ -51,7 +51,8 @@ int runPerft(int argc, char** argv) {
     MoveList list = f.InCheck() ? GenerateEvasions(f, history) : GenerateAll(f, history);
     std::uint64_t total = 0;
     for (Move* m = list.begin; m < list.end; ++m) {
-        PlyFrame& child = MakeMove(f, *m);
+        PlyFrame& child = *(&f + 1);
+        MakeMove(f, child, *m);
         if (LeftKingInCheck(child)) continue;
         std::uint64_t leaves = Perft(child, depth - 1, history, mode);
         total += leaves;

@@ -142,7 +142,7 @@ bool SetupFromFen(ThreadBoard& thread0, RootState& root, std::string_view fen, s
     return true;
 }
 
-std::string ToFen(const PlyFrame& f, int fullmove_number) {
+std::string ToFen(const Position& f, int fullmove_number) {
     std::string s;
     for (int rank = 7; rank >= 0; --rank) {
         int empty = 0;

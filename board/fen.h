@@ -25,7 +25,7 @@ struct RootState;
 bool SetupFromFen(ThreadBoard& thread0, RootState& root, std::string_view fen, std::string& error);
 
 // The FEN of a frame; the en passant square is written only when a capture there is possible.
-std::string ToFen(const PlyFrame& f, int fullmove_number = 1);
+std::string ToFen(const Position& f, int fullmove_number = 1);
 
 // Square names ("e4") and moves in coordinate notation ("e7e8q").
 std::string SquareName(Square s);

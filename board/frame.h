@@ -15,13 +15,6 @@ constexpr int kMoveBufferSize = 6000;
 constexpr int kGameKeyCount = 200;  // keys of game positions kept before the root
 constexpr std::uint32_t kLineEndMarker = 0xC0C0C0C0u;
 
-// The node_flags bits that making a move reads and the evaluation may set (the search's others
-// are in search/node_flags.h): a reply to the last move's square, or any move, is extended.
-enum : std::uint8_t {
-    kExtendRecapture = 0x10,
-    kExtendOthers = 0x20,
-};
-
 // The slots of a frame's eval_terms, each the evaluation's score so far from the view of the
 // side that moved into the frame: what a child's lazy exits lean on.
 enum EvalTerm : int {
@@ -32,55 +25,61 @@ enum EvalTerm : int {
     kEvalTermCount,
 };
 
-// One complete position per ply. Copy-make: the child is the next element of the array.
-struct PlyFrame {
-    Move last_move;
-    std::uint8_t state;
-    std::uint8_t side;
-    std::uint8_t node_flags;
-    std::uint8_t checker;  // kNoChecker, a square, or kDoubleCheck
-    std::uint8_t king_square[2];
-    std::uint8_t clock_at_root;
-    std::uint8_t saved_depth;
-    std::uint8_t ply;
-    std::uint8_t margin_index;
-    std::uint8_t halfmove_clock;
-    std::int8_t depth;
+// A position with everything derived from it that MakeMove keeps up to date: the piece boards,
+// the rotated occupancy, the keys, the material and the check information.
+struct Position {
     PieceCode board[64];
     Bitboard bitboards[14];  // 0 white, 1 black, 2..13 by piece code
-    Bitboard occupied;
+    Bitboard occupied;       // the four occupancy boards side by side, in the order of Line
     Bitboard occupied_ranks;
     Bitboard occupied_diag_a;
     Bitboard occupied_diag_b;
-    Move* move_list_end;
-    void* split_block;
-    std::uint64_t key;
-    std::int32_t material_score;
-    std::int32_t eval_terms[kEvalTermCount];
-    std::int32_t alpha;
-    std::int32_t beta;
-    std::int32_t best;
-    std::uint64_t base_key;
-    std::uint64_t signature;
+    std::uint64_t key;        // base_key with the state key of state & 31
+    std::uint64_t base_key;   // the men alone
+    std::uint64_t signature;  // MaterialSignature (board/material.h)
     std::uint32_t pawn_king_key;
-    // search fields
-    std::int32_t saved_alpha;
-    Move best_move;
-    std::uint32_t hash_move;  // ShortMove in a word
-    std::uint32_t killer1;    // ShortMove in a word
-    std::uint8_t thread_index;
-    std::uint8_t frame_index;
-    ShortMove killer2;
-    std::int32_t saved_beta;
-    std::uint8_t moves_counted;
-    std::uint8_t child_reduction;
-    std::uint8_t saved_flags;
-    Move* saved_list_end;
-    void* thread_block;  // the owning thread's slot (search control's type)
+    std::int32_t material_score;  // from the view of the side that made last_move
+    Move last_move;
+    std::uint8_t state;
+    std::uint8_t side;
+    std::uint8_t checker;  // kNoChecker, a square, or kDoubleCheck
+    std::uint8_t king_square[2];
+    std::uint8_t halfmove_clock;
+    // Grows with every move by how much it may have changed the evaluation; the evaluation sets
+    // it back to 0 when it has seen the whole position, and picks its lazy margin by it.
+    std::uint8_t margin_index;
 
     int Us() const { return side; }
     int Them() const { return side ^ 1; }
     bool InCheck() const { return checker != kNoChecker; }
+};
+
+// One complete position per ply. Copy-make: the child is the next element of the array.
+struct PlyFrame : Position {
+    std::int32_t eval_terms[kEvalTermCount];
+    // search fields
+    std::int32_t alpha;
+    std::int32_t beta;
+    std::int32_t best;
+    std::int32_t saved_alpha;
+    std::int32_t saved_beta;
+    Move best_move;
+    std::uint32_t hash_move;  // ShortMove in a word
+    std::uint32_t killer1;    // ShortMove in a word
+    ShortMove killer2;
+    std::int8_t depth;
+    std::uint8_t saved_depth;
+    std::uint8_t ply;
+    std::uint8_t node_flags;
+    std::uint8_t clock_at_root;
+    std::uint8_t moves_counted;
+    std::uint8_t child_reduction;
+    std::uint8_t saved_flags;
+    std::uint8_t thread_index;
+    std::uint8_t frame_index;
+    Move* move_list_end;
+    void* split_block;
+    void* thread_block;  // the owning thread's slot (search control's type)
 };
 
 // While a node shares its move list with helper threads, they fold their results into its
@@ -95,12 +94,9 @@ inline void WriteShared(T& field, T value) {
     std::atomic_ref<T>(field).store(value, std::memory_order_relaxed);
 }
 
-// The part MakeMove copies wholesale: board and the fourteen piece boards.
-static_assert(offsetof(PlyFrame, bitboards) == offsetof(PlyFrame, board) + 64);
-
 // Everything one search thread works in. The search owns one per thread; nothing here is global.
 struct alignas(16) ThreadBoard {
-    PlyFrame frames[kFrameCount];
+    PlyFrame frames[kFrameCount];  // first: OwnerOf steps back from a frame to its array
     // key_history[kGameKeyCount + p] is the key of the frame at ply p; the entries before
     // kGameKeyCount hold the game positions before the root, newest last.
     std::uint64_t key_history[kGameKeyCount + kFrameCount];
@@ -114,7 +110,6 @@ struct alignas(16) ThreadBoard {
     const PlyFrame& Root() const { return frames[0]; }
     std::uint64_t* KeyAtPly(int ply) { return &key_history[kGameKeyCount + ply]; }
 };
-static_assert(offsetof(ThreadBoard, frames) == 0);
 
 // The owner of a frame, found from the frame's index in its array.
 inline ThreadBoard& OwnerOf(PlyFrame& f) {

@@ -24,10 +24,10 @@ MoveList GeneratePawnPushesToSeventh(PlyFrame& f, const HistoryTable& history);
 
 // The full move (kind added for double pushes, en passant and castling; no key) if the
 // from and to squares of m make a pseudo-legal move here, else 0.
-Move ValidateMove(const PlyFrame& f, ShortMove m);
+Move ValidateMove(const Position& f, ShortMove m);
 
 // The static exchange test: true when the move loses material (evaluated before the move).
-bool SeeLoses(const PlyFrame& f, Move m);
+bool SeeLoses(const Position& f, Move m);
 
 // Exchange values by piece code: empty 0, pawn 1, knight 3, bishop 3, rook 5, queen 9, king 20.
 extern const std::uint8_t SeeValue[14];

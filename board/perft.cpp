@@ -54,7 +54,9 @@ std::uint64_t CountLegal(PlyFrame& f, const MoveList& list) {
         } else if (FromOf(*m) == legal.king && !in_check) {
             count += legal.KingMoveSafe(*m);
         } else {
-            count += !LeftKingInCheck(MakeMove(f, *m));
+            PlyFrame& child = *(&f + 1);
+            MakeMove(f, child, *m);
+            count += !LeftKingInCheck(child);
         }
     }
     return count;
@@ -68,7 +70,8 @@ std::uint64_t Perft(PlyFrame& f, int depth, const HistoryTable& history, PerftLe
     if (leaves == PerftLeaves::Made) {
         std::uint64_t count = 0;
         for (Move* m = list.begin; m < list.end; ++m) {
-            PlyFrame& child = MakeMove(f, *m);
+            PlyFrame& child = *(&f + 1);
+            MakeMove(f, child, *m);
             if (!LeftKingInCheck(child)) count += Perft(child, depth - 1, history, leaves);
         }
         return count;
@@ -79,7 +82,8 @@ std::uint64_t Perft(PlyFrame& f, int depth, const HistoryTable& history, PerftLe
     for (Move* m = list.begin; m < list.end; ++m) {
         const bool full_test = legal.NeedsFullTest(*m);
         if (!full_test && legal.LeavesPin(*m)) continue;
-        PlyFrame& child = MakeMove(f, *m);
+        PlyFrame& child = *(&f + 1);
+        MakeMove(f, child, *m);
         if (full_test && LeftKingInCheck(child)) continue;
         count += Perft(child, depth - 1, history, leaves);
     }

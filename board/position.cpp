@@ -38,7 +38,7 @@ PositionRecord StartPositionRecord() {
     return r;
 }
 
-void DeriveFromBoard(PlyFrame& f) {
+void DeriveFromBoard(Position& f) {
     std::memset(f.bitboards, 0, sizeof f.bitboards);
     f.occupied = f.occupied_ranks = f.occupied_diag_a = f.occupied_diag_b = 0;
     f.base_key = 0;
@@ -145,7 +145,7 @@ const char* CheckRecord(const PositionRecord& r) {
     if (kings[0] != 1 || kings[1] != 1) return "each side needs exactly one king";
     if (r.side > 1) return "side to move must be 0 or 1";
     // The side that just moved must not be in check.
-    PlyFrame probe{};
+    Position probe{};
     std::memcpy(probe.board, r.board, 64);
     probe.side = r.side;
     BuildStaticTables();

@@ -26,7 +26,7 @@ void ExportRoot(const ThreadBoard& thread0, RootState& root);
 
 // Derives bitboards, occupancy, kings, checker, keys, pawn_king_key, material_score and
 // signature of a frame from its board, side and state alone.
-void DeriveFromBoard(PlyFrame& f);
+void DeriveFromBoard(Position& f);
 
 // nullptr if the record is one the board can work with, else why not.
 const char* CheckRecord(const PositionRecord& record);

@@ -11,6 +11,7 @@
 #include "search/begin.h"
 #include "search/context.h"
 #include "search/hash_probe.h"
+#include "search/make_move.h"
 #include "search/node.h"
 #include "search/node_flags.h"
 #include "search/root_moves.h"
@@ -187,6 +188,10 @@ void sortRootMoves(Move* moves, std::int32_t* scores, int count) {
 std::int32_t searchMove(PlyFrame& root, Move move) {
     root.child_reduction = 0;
     return search::SearchMove(root, move);
+}
+
+PlyFrame& makeMove(PlyFrame& f, Move move) {
+    return search::MakeMove(f, move);
 }
 
 void stopSplitPoints() {

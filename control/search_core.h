@@ -44,6 +44,8 @@ int beginSearch(board::Move*& moves, std::int32_t* scores);
 void sortRootMoves(board::Move* moves, std::int32_t* scores, int count);
 // Plays move from the root frame; its score for the side to move at the root, or ABORT_VALUE.
 std::int32_t searchMove(board::PlyFrame& root, board::Move move);
+// Plays move from f into the next frame as the search does (for the principal variation).
+board::PlyFrame& makeMove(board::PlyFrame& f, board::Move move);
 void stopSplitPoints();
 
 Counts counts();

@@ -1,11 +1,11 @@
 #include "search/node.h"
 
 #include "board/attacks.h"
-#include "board/make_move.h"
 #include "board/movegen.h"
 #include "eval/eval_tables.h"
 #include "search/evaluation.h"
 #include "search/hash_probe.h"
+#include "search/make_move.h"
 #include "search/node_internal.h"
 #include "search/ordering.h"
 #include "search/split.h"
@@ -290,8 +290,8 @@ std::int32_t FullWidth(PlyFrame& c, int d) {
 }  // namespace detail
 
 std::int32_t SearchMove(PlyFrame& frame, Move move) {
-    if (frame.thread_index == 0) board::WriteCurrentLine(frame, move);
-    PlyFrame& c = board::MakeMove(frame, move);
+    if (frame.thread_index == 0) WriteCurrentLine(frame, move);
+    PlyFrame& c = MakeMove(frame, move);
     if (board::LeftKingInCheckAfter(frame, c, move)) return NO_SCORE;
 
     std::int32_t result;

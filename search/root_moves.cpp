@@ -1,10 +1,10 @@
 #include "search/root_moves.h"
 
 #include "board/attacks.h"
-#include "board/make_move.h"
 #include "board/movegen.h"
 #include "eval/evaluate.h"
 #include "search/evaluation.h"
+#include "search/make_move.h"
 
 namespace zuva::search {
 

@@ -1,7 +1,7 @@
 // The selective steps of the full-width node: verified null move with mate-threat detection,
 // ProbCut, the losing-move test, node futility, the ordering pre-search and the singular test.
-#include "board/make_move.h"
 #include "board/movegen.h"
+#include "search/make_move.h"
 #include "search/node_internal.h"
 
 namespace zuva::search::detail {
@@ -73,7 +73,7 @@ Flow NullMoveStep(PlyFrame& c, int d, std::int32_t& result) {
             return Flow::Continue;
         int depth = d - r;
         if (-c.eval_terms[kResultTerm] < c.beta) --depth;
-        PlyFrame& n = board::MakeNullMove(c, std::int8_t(depth));  // writes the current line too
+        PlyFrame& n = MakeNullMove(c, std::int8_t(depth));  // writes the current line too
         s = SearchNull(c, n);
         if (s == ABORT_VALUE) return Flow::Abort;
     }

@@ -90,9 +90,21 @@ void WorkAt(SplitPoints& split, SplitBlock& b, PlyFrame& w) {
     b.lock.Unlock();
 }
 
-// The frame from last_move to saved_alpha: position, depth, keys, evaluation and window.
-constexpr std::size_t JOIN_COPY_BEGIN = offsetof(PlyFrame, last_move);
-constexpr std::size_t JOIN_COPY_END = offsetof(PlyFrame, saved_alpha) + sizeof(std::int32_t);
+// What a helper's work frame takes over from the node it joins: the position with its
+// evaluation, and where the node stands in the search (window, best score, depth, flags).
+void TakeOver(PlyFrame& w, const PlyFrame& owner) {
+    static_cast<board::Position&>(w) = owner;
+    for (int i = 0; i < board::kEvalTermCount; ++i) w.eval_terms[i] = owner.eval_terms[i];
+    w.alpha = owner.alpha;
+    w.beta = owner.beta;
+    w.best = owner.best;
+    w.saved_alpha = owner.saved_alpha;
+    w.depth = owner.depth;
+    w.saved_depth = owner.saved_depth;
+    w.ply = owner.ply;
+    w.node_flags = owner.node_flags;
+    w.clock_at_root = owner.clock_at_root;
+}
 
 }  // namespace
 
@@ -111,13 +123,9 @@ void JoinSplitPoint(SplitPoints& split, PlyFrame& w, std::uint32_t candidates) {
     b.threadCount.store(std::uint8_t(count + 1), std::memory_order_relaxed);
 
     const PlyFrame& owner = *b.ownerFrame;
-    board::Move* const listEnd = w.move_list_end;
     b.lock.Lock();  // the owner's window and flags change under it
-    std::memcpy(reinterpret_cast<char*>(&w) + JOIN_COPY_BEGIN,
-                reinterpret_cast<const char*>(&owner) + JOIN_COPY_BEGIN,
-                JOIN_COPY_END - JOIN_COPY_BEGIN);
+    TakeOver(w, owner);
     b.lock.Unlock();
-    w.move_list_end = listEnd;
     w.split_block = &b;
     // The positions a repetition can reach back to: the reversible moves before the owner.
     const int p = owner.ply;

@@ -51,7 +51,9 @@ struct Position {
         std::vector<Move> out;
         for (Move m : pseudo) {
             Move plain = m & board::kNoKeyMask;
-            if (!board::LeftKingInCheck(board::MakeMove(f, plain))) out.push_back(plain);
+            board::Position child;
+            board::MakeMove(f, child, plain);
+            if (!board::LeftKingInCheck(child)) out.push_back(plain);
         }
         std::sort(out.begin(), out.end(),
                   [](Move a, Move b) { return board::MoveText(a) < board::MoveText(b); });

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "board/fen.h"
+#include "board/make_move.h"
 #include "board/movegen.h"
 #include "board/position.h"
 
@@ -33,6 +34,14 @@ struct Board {
     }
     PlyFrame& Root() { return thread->Root(); }
 };
+
+// The move played from f into the next frame of its array, whose move list follows f's.
+inline PlyFrame& MakeNext(PlyFrame& f, Move m) {
+    PlyFrame& child = *(&f + 1);
+    MakeMove(f, child, m);
+    child.move_list_end = f.move_list_end;
+    return child;
+}
 
 // Moves as "e2e4" text plus key, for readable comparisons.
 inline std::vector<std::string> Texts(MoveList list) {

@@ -50,7 +50,7 @@ void CheckGenerators(PlyFrame& f, const HistoryTable& h, const std::string& wher
         if (f.board[ToOf(m)] != kEmpty || KindOf(m) >= kEnPassant) continue;
         if (TypeOf(f.board[FromOf(m)]) == kPawn && (RankOf(ToOf(m)) == 0 || RankOf(ToOf(m)) == 7))
             continue;
-        PlyFrame& child = MakeMove(f, m);
+        PlyFrame& child = MakeNext(f, m);
         if (!LeftKingInCheck(child) && child.checker != kNoChecker) {
             EXPECT_TRUE(checks.count(m)) << where << " missing check " << MoveText(m);
         }
@@ -76,7 +76,7 @@ int Walk(PlyFrame& f, int depth, const HistoryTable& h, const std::string& where
     if (depth == 0) return frames;
     MoveList list = f.InCheck() ? GenerateEvasions(f, h) : GenerateAll(f, h);
     for (Move* m = list.begin; m < list.end; ++m) {
-        PlyFrame& child = MakeMove(f, *m);
+        PlyFrame& child = MakeNext(f, *m);
         if (!LeftKingInCheck(child))
             frames += Walk(child, depth - 1, h, where + " " + MoveText(*m));
     }

@@ -20,7 +20,8 @@ PlyFrame& Play(PlyFrame& f, std::initializer_list<const char*> moves) {
         Move m = ValidateMove(*p, ShortMove(Sq(text) | Sq(text + 2) << 8));
         EXPECT_NE(m, 0u) << text;
         if (text[4]) m |= Move(kPromoteQueen + std::string("qrbn").find(text[4])) << kKindShift;
-        p = &MakeMove(*p, m);
+        MakeMove(*p, *(p + 1), m);
+        ++p;
         EXPECT_FALSE(LeftKingInCheck(*p)) << text;
     }
     return *p;
@@ -33,12 +34,8 @@ TEST(MakeMove, DoublePushScoreAndCounters) {
     EXPECT_EQ(c.material_score, 45);
     EXPECT_FALSE(c.state & kEnPassantPossible);
     EXPECT_EQ(KindOf(c.last_move), kDoublePush);
-    EXPECT_EQ(c.ply, 1);
     EXPECT_EQ(c.halfmove_clock, 0);
     EXPECT_EQ(c.side, kBlack);
-    EXPECT_EQ(*b.thread->KeyAtPly(1), c.key);
-    // Making a move is not searching it: the current line is the search's to write.
-    EXPECT_EQ(b.thread->current_line[0].load(), kLineEndMarker);
     PlyFrame& d = Play(c, {"g8f6"});
     EXPECT_EQ(d.halfmove_clock, 1);
     EXPECT_EQ(d.margin_index, 2);
@@ -79,7 +76,9 @@ TEST(MakeMove, EnPassantRemovesThePawn) {
     EXPECT_NE(c.pawn_king_key, b.Root().pawn_king_key);
     EXPECT_EQ(CountOf(c.signature, kWhitePawn), 1) << "one white pawn left";
     EXPECT_EQ(CountOf(c.signature, kBlackPawn), 0);
-    EXPECT_FALSE(c.node_flags & kExtendRecapture);
+    Position child;
+    EXPECT_FALSE(MakeMove(b.Root(), child, EncodeMove(Sq("e5"), Sq("d6"), kEnPassant)).equal_trade)
+        << "the pawn taken is not on the square moved to";
 }
 
 TEST(MakeMove, PromotionWithCaptureAdjustsPhaseAndMaterial) {
@@ -104,22 +103,27 @@ TEST(MakeMove, PromotionWithCaptureAdjustsPhaseAndMaterial) {
     EXPECT_EQ(c.material_score + kTempo - -(r.material_score + kTempo), gain);
     // A kind-0 push to the last rank becomes a queen promotion.
     Board p("4k3/P7/8/8/8/8/8/4K3 w - - 0 1");
-    PlyFrame& q = MakeMove(p.Root(), EncodeMove(Sq("a7"), Sq("a8")));
+    Position q;
+    EXPECT_TRUE(MakeMove(p.Root(), q, EncodeMove(Sq("a7"), Sq("a8"))).promotion);
     EXPECT_EQ(q.board[Sq("a8")], kWhiteQueen);
     EXPECT_EQ(KindOf(q.last_move), kPromoteQueen);
 }
 
-TEST(MakeMove, EqualTradeArmsTheRecaptureExtension) {
-    // Knight takes bishop: equal class; the reply that recaptures keeps the depth.
-    Board q("3rk3/8/3b4/8/4N3/8/8/4K3 w - - 0 1");
-    q.Root().depth = 5;
-    PlyFrame& nxb = Play(q.Root(), {"e4d6"});
-    EXPECT_TRUE(nxb.node_flags & kExtendRecapture);
-    EXPECT_EQ(nxb.depth, 4);
-    PlyFrame& rxn = Play(nxb, {"d8d6"});
-    EXPECT_EQ(rxn.depth, 4) << "recapture extended";
-    PlyFrame& other = Play(nxb, {"e8e7"});
-    EXPECT_EQ(other.depth, 3);
+TEST(MakeMove, CapturesByAManOfTheVictimsClassAreEqualTrades) {
+    const struct {
+        const char* fen;
+        Move move;
+        bool equal;
+    } cases[] = {
+        {"3rk3/8/3b4/8/4N3/8/8/4K3 w - - 0 1", EncodeMove(Sq("e4"), Sq("d6")), true},  // NxB
+        {"3rk3/8/3N4/8/8/8/8/4K3 b - - 0 1", EncodeMove(Sq("d8"), Sq("d6")), false},   // RxN
+        {"3rk3/8/3N4/8/8/8/8/4K3 b - - 0 1", EncodeMove(Sq("e8"), Sq("e7")), false},   // no capture
+    };
+    for (const auto& c : cases) {
+        Board b(c.fen);
+        Position child;
+        EXPECT_EQ(MakeMove(b.Root(), child, c.move).equal_trade, c.equal) << c.fen;
+    }
 }
 
 TEST(MakeMove, PassedPawnPushInTheEndgameIsMarked) {
@@ -158,26 +162,9 @@ TEST(MakeMove, CheckInformation) {
     };
     for (const Case& c : cases) {
         Board b(c.fen);
-        b.Root().child_reduction = 1;
         PlyFrame& child = Play(b.Root(), {c.move});
         EXPECT_EQ(child.checker, c.checker) << c.fen;
-        EXPECT_EQ(b.Root().child_reduction, c.checker == kNoChecker ? 1 : 0) << c.fen;
     }
-}
-
-TEST(MakeMove, NullMoveFlipsSideOnly) {
-    Board b("4k3/8/8/8/3pP3/8/8/4K3 b - e3 0 1");
-    PlyFrame& r = b.Root();
-    r.material_score = 100;
-    PlyFrame& n = MakeNullMove(r, 3);
-    EXPECT_EQ(n.side, kWhite);
-    EXPECT_FALSE(n.state & kEnPassantPossible);
-    EXPECT_EQ(n.key, r.key);
-    EXPECT_EQ(n.depth, 3);
-    EXPECT_EQ(n.last_move, EncodeMove(Sq("e8"), Sq("e8")) | kNullFlags);
-    EXPECT_EQ(FlagsOf(n.last_move), 5u);
-    EXPECT_EQ(n.material_score, -100);
-    EXPECT_EQ(std::memcmp(n.board, r.board, 64), 0);
 }
 
 TEST(ApplyGameMove, PlaysValidMovesAndRejectsOthers) {
@@ -234,7 +221,8 @@ void CompareLegalityTests(PlyFrame& f, const HistoryTable& h, int depth, int& co
         if (generate == &GenerateEvasions && !f.InCheck()) continue;
         MoveList list = generate(f, h);
         for (Move* m = list.begin; m < list.end; ++m) {
-            PlyFrame& child = MakeMove(f, *m);
+            PlyFrame& child = *(&f + 1);
+            MakeMove(f, child, *m);
             ASSERT_EQ(LeftKingInCheckAfter(f, child, *m), LeftKingInCheck(child))
                 << MoveText(*m) << " in " << ToFen(f);
             ++compared;
@@ -243,7 +231,8 @@ void CompareLegalityTests(PlyFrame& f, const HistoryTable& h, int depth, int& co
     if (depth == 0) return;
     MoveList list = GenerateAll(f, h);
     for (Move* m = list.begin; m < list.end; ++m) {
-        PlyFrame& child = MakeMove(f, *m);
+        PlyFrame& child = *(&f + 1);
+        MakeMove(f, child, *m);
         if (!LeftKingInCheck(child)) CompareLegalityTests(child, h, depth - 1, compared);
     }
 }

@@ -41,7 +41,8 @@ std::string illegalMoveOf(const std::string& fen, const ReportLine& line) {
         for (board::Move* p = all.begin; p < all.end && !next; ++p) {
             const board::Move m = *p & board::kNoKeyMask;
             if (board::MoveText(m) != text) continue;
-            board::PlyFrame& child = board::MakeMove(*f, m);
+            board::PlyFrame& child = *(f + 1);
+            board::MakeMove(*f, child, m);
             if (!board::LeftKingInCheck(child)) next = &child;
         }
         if (!next) return text;

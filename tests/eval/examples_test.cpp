@@ -139,7 +139,10 @@ TEST(EvaluationExamples, PawnEndingArisingFromACaptureIsReported) {
         EvalBoard b;
         b.Set(c.fen);
         PlyFrame* f = &b.thread->frames[0];
-        for (Move m : c.moves) f = &MakeMove(*f, m);
+        for (Move m : c.moves) {
+            MakeMove(*f, *(f + 1), m);
+            ++f;
+        }
         EXPECT_EQ(Evaluate(*f, *(f - 1), {}, {}).outcome, Outcome::kPawnEndingReached) << c.what;
     }
 }

@@ -104,7 +104,8 @@ struct Walker {
             while (!moves.empty()) {
                 rng = rng * 6364136223846793005ull + 1442695040888963407ull;
                 size_t i = (rng >> 33) % moves.size();
-                PlyFrame& child = MakeMove(*f, moves[i]);
+                PlyFrame& child = *(f + 1);
+                MakeMove(*f, child, moves[i]);
                 if (!LeftKingInCheck(child)) {
                     next = &child;
                     break;

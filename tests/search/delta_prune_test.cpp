@@ -76,7 +76,7 @@ TEST_F(DeltaPruning, NoCheckingCaptureIsPrunedInRandomGamesFromSuitePositions) {
             m &= board::kNoKeyMask;
             const int rank = board::RankOf(board::ToOf(m));
             if (board::KindOf(m) >= board::kEnPassant || (rank == 0 || rank == 7)) continue;
-            board::PlyFrame after = board::MakeMove(r, m);
+            board::PlyFrame after = MakeMove(r, m);
             if (board::LeftKingInCheck(after)) continue;
             board::ComputeCheckInfo(after);
             if (!after.InCheck()) continue;
@@ -97,8 +97,7 @@ TEST_F(DeltaPruning, NoCheckingCaptureIsPrunedInRandomGamesFromSuitePositions) {
             for (board::Move* p = all.begin; p < all.end; ++p) {
                 const board::Move m = *p & board::kNoKeyMask;
                 if (r.InCheck() && board::KindOf(m) == board::kCastling) continue;
-                if (!board::LeftKingInCheck(board::MakeMove(r, m)))
-                    legal.push_back(board::MoveText(m));
+                if (!board::LeftKingInCheck(MakeMove(r, m))) legal.push_back(board::MoveText(m));
             }
             if (legal.empty()) break;
             const std::string pick = legal[rng() % legal.size()];

@@ -1,6 +1,6 @@
 #include "search/evaluation.h"
 
-#include "board/make_move.h"
+#include "search/make_move.h"
 #include "search/node_flags.h"
 #include "search_fixture.h"
 
@@ -36,7 +36,7 @@ TEST_F(ChildEvaluation, TheSearchActsOnTheOutcome) {
         for (int i = 0; i < e.RootMoves().count; ++i)
             if (board::MoveText(e.RootMoves().moves[i]) == c.move) move = e.RootMoves().moves[i];
         ASSERT_NE(move, 0u) << c.fen;
-        board::PlyFrame& child = board::MakeMove(r, move);
+        board::PlyFrame& child = MakeMove(r, move);
         ASSERT_EQ(child.depth, 8) << c.fen;
         EvaluateChild(r, child, e.Context().pawns);
         EXPECT_EQ(child.depth, c.depth) << c.fen;

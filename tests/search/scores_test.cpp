@@ -81,7 +81,7 @@ TEST_F(ScoreScale, NoEntryIsStoredAboveClockNinety) {
     board::PlyFrame& r = Engine().Frames().Root();
     HashEntry e;
     EXPECT_FALSE(Engine().Context().table->Probe(MakeHashKey(r.key, r.side), e));
-    board::PlyFrame& child = board::MakeMove(r, board::EncodeMove(0, 1));  // Ra1-a2, clock 92
+    board::PlyFrame& child = MakeMove(r, board::EncodeMove(0, 1));  // Ra1-a2, clock 92
     EXPECT_FALSE(Engine().Context().table->Probe(MakeHashKey(child.key, child.side), e));
 }
 

@@ -6,10 +6,10 @@
 #include <string>
 
 #include "board/fen.h"
-#include "board/make_move.h"
 #include "board/movegen.h"
 #include "search/begin.h"
 #include "search/local_search.h"
+#include "search/make_move.h"
 #include "search/node.h"
 #include "search/scores.h"
 

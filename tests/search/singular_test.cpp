@@ -16,7 +16,7 @@ board::Move RootMove(LocalSearch& e, const char* text) {
 }
 
 HashEntry ChildEntry(LocalSearch& e, board::Move m) {
-    board::PlyFrame& child = board::MakeMove(e.Frames().Root(), m);
+    board::PlyFrame& child = MakeMove(e.Frames().Root(), m);
     HashEntry entry{};
     EXPECT_TRUE(e.Context().table->Probe(MakeHashKey(child.key, child.side), entry));
     return entry;
@@ -60,7 +60,7 @@ TEST_F(Singular, NoTestWithoutAMoveOfTheNode) {
     r.beta = MATE_VALUE;
     r.best = NO_SCORE;
     const board::Move m = RootMove(e, "d2d3");
-    board::PlyFrame& child = board::MakeMove(r, m);
+    board::PlyFrame& child = MakeMove(r, m);
     HashStore bound{};
     bound.score = kBound;
     bound.depth = 20;

@@ -91,7 +91,10 @@ inline board::PlyFrame* Play(board::PlyFrame& f, const std::string& text) {
     const board::MoveList list =
         f.InCheck() ? board::GenerateEvasions(f, history) : board::GenerateAll(f, history);
     for (board::Move* m = list.begin; m < list.end; ++m)
-        if (board::MoveText(*m) == text) return &board::MakeMove(f, *m & board::kNoKeyMask);
+        if (board::MoveText(*m) == text) {
+            board::MakeMove(f, *(&f + 1), *m & board::kNoKeyMask);
+            return &f + 1;
+        }
     ADD_FAILURE() << "no move " << text;
     return nullptr;
 }
