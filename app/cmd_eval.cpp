@@ -51,7 +51,9 @@ constexpr int kWalkHorizon = 6, kWalkPly = 9;
 
 void BenchWalk(PlyFrame& f, int depth, const HistoryTable& history, PawnTable pawns,
                BenchCounts& c) {
-    MoveList list = f.InCheck() ? GenerateEvasions(f, history) : GenerateAll(f, history);
+    Move* out = ListStart(f);
+    MoveList list = f.InCheck() ? GenerateEvasions(f, out, history) : GenerateAll(f, out, history);
+    f.move_list_end = list.end;
     std::vector<Move> moves(list.begin, list.end);
     const int own = f.eval_terms[kResultTerm];
     for (Move m : moves) {

@@ -48,10 +48,12 @@ int runPerft(int argc, char** argv) {
     static HistoryTable history;
     PlyFrame& f = thread->Root();
     auto start = std::chrono::steady_clock::now();
-    MoveList list = f.InCheck() ? GenerateEvasions(f, history) : GenerateAll(f, history);
+    Move moves[kMaxMoves];
+    MoveList list =
+        f.InCheck() ? GenerateEvasions(f, moves, history) : GenerateAll(f, moves, history);
     std::uint64_t total = 0;
+    Position child;
     for (Move* m = list.begin; m < list.end; ++m) {
-        PlyFrame& child = *(&f + 1);
         MakeMove(f, child, *m);
         if (LeftKingInCheck(child)) continue;
         std::uint64_t leaves = Perft(child, depth - 1, history, mode);

@@ -56,7 +56,8 @@ bool LocalSearch::SetPosition(std::string_view fen, std::string& error) {
 
 bool LocalSearch::PlayMove(std::string_view text) {
     board::PlyFrame& r = frames_->Root();
-    board::MoveList all = board::GenerateAll(r, *history_);
+    board::Move moves[board::kMaxMoves];
+    board::MoveList all = board::GenerateAll(r, moves, *history_);
     for (board::Move* p = all.begin; p < all.end; ++p) {
         const board::Move m = *p & board::kNoKeyMask;
         if (board::MoveText(m) == text) return board::ApplyGameMove(*frames_, *root_, m);

@@ -156,7 +156,7 @@ std::int32_t SearchInCheck(PlyFrame& frame, PlyFrame& c) {
 
     Flow flow = SearchHashMove(c);
     if (flow == Flow::Continue) {
-        board::GenerateEvasions(c, HistoryOf(c));
+        Generate(c, board::GenerateEvasions, HistoryOf(c));
         flow = SearchPickedMoves(c);
     }
     if (flow == Flow::Abort) return ABORT_VALUE;
@@ -265,7 +265,7 @@ std::int32_t FullWidth(PlyFrame& c, int d) {
     if (d >= 3 && -c.eval_terms[kEstimateTerm] > c.alpha) {
         if (OrderingPreSearch(c, d) == Flow::Abort) return ABORT_VALUE;
     } else {
-        board::GenerateAll(c, HistoryOf(c));
+        Generate(c, board::GenerateAll, HistoryOf(c));
     }
     // Move loop.
     if (c.move_list_end > board::ListStart(c)) {

@@ -6,6 +6,7 @@
 #include "board/frame.h"
 #include "board/history.h"
 #include "board/material.h"
+#include "board/movegen.h"
 #include "search/context.h"
 #include "search/node.h"
 #include "search/node_flags.h"
@@ -103,8 +104,21 @@ Flow NodeFutility(PlyFrame& c, int d);
 Flow OrderingPreSearch(PlyFrame& c, int d);
 Flow SingularTest(PlyFrame& c);
 
-// Generators bound to the thread's shared history table.
+// The thread's shared history table.
 board::HistoryTable& HistoryOf(const PlyFrame& c);
+
+// One of the board's generators on the node's own move list: the hash move left out, the
+// killers keyed.
+using Generator = board::MoveList (*)(const board::Position&, Move*, const board::HistoryTable&,
+                                      board::ShortMove, board::ShortMove, board::ShortMove);
+inline board::MoveList Generate(PlyFrame& c, Generator generate,
+                                const board::HistoryTable& history) {
+    const board::MoveList list =
+        generate(c, board::ListStart(c), history, board::ShortMove(c.hash_move),
+                 board::ShortMove(c.killer1), c.killer2);
+    c.move_list_end = list.end;
+    return list;
+}
 
 template <typename Skip>
 Flow SearchPickedMoves(PlyFrame& c, Skip skip) {

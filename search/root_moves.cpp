@@ -19,7 +19,7 @@ void PrepareRoot(ThreadBoard& thread0, RootState& root, RootMoveList& list, eval
     eval::EvaluateStatic(r, work, pawns);
     for (int i = 0; i < kEvalTermCount; ++i) r.eval_terms[i] = work[1].eval_terms[i];
 
-    MoveList all = GenerateAll(r, history);
+    MoveList all = GenerateAll(r, ListStart(r), history);
     const bool in_check = r.InCheck();
     Move* out = all.begin;
     int n = 0;

@@ -94,7 +94,7 @@ Flow NullMoveStep(PlyFrame& c, int d, std::int32_t& result) {
     c.depth = std::int8_t(d - 2);
     c.alpha = alpha - VERIFICATION_MARGIN;
     c.beta = alpha - VERIFICATION_MARGIN + 1;
-    board::GenerateAll(c, HistoryOf(c));
+    Generate(c, board::GenerateAll, HistoryOf(c));
     const Flow flow = FirstAbove(c, c.alpha, true, nullptr);
     c.depth = std::int8_t(d);
     c.alpha = alpha;
@@ -156,11 +156,11 @@ Flow ProbCut(PlyFrame& c, std::int32_t& result) {
         if (const Move m = board::ValidateMove(c, hm)) flow = candidate(m);
     }
     if (flow == Flow::Continue) {
-        board::GenerateCaptures(c, HistoryOf(c));
+        Generate(c, board::GenerateCaptures, HistoryOf(c));
         flow = picked();
     }
     if (flow == Flow::Continue) {
-        board::GenerateQuietChecks(c, HistoryOf(c));
+        Generate(c, board::GenerateQuietChecks, HistoryOf(c));
         flow = picked();
     }
     if (flow == Flow::Continue) restore();
@@ -180,14 +180,14 @@ Flow NodeFutility(PlyFrame& c, int d) {
     if (est >= c.alpha) return Flow::Continue;
     if (est > c.best) c.best = est;
     board::HistoryTable& history = HistoryOf(c);
-    board::GenerateCaptures(c, history);
+    Generate(c, board::GenerateCaptures, history);
     Flow flow = SearchPickedMoves(c, [&c](Move m) { return DeltaPrune(c, m); });
     if (flow == Flow::Continue) {
-        board::GenerateQuietChecks(c, history);
+        Generate(c, board::GenerateQuietChecks, history);
         flow = SearchPickedMoves(c);
     }
     if (flow == Flow::Continue) {
-        board::GeneratePawnPushesToSeventh(c, history);
+        Generate(c, board::GeneratePawnPushesToSeventh, history);
         flow = SearchPickedMoves(c);
     }
     return flow == Flow::Continue ? Flow::Finish : flow;
@@ -196,7 +196,7 @@ Flow NodeFutility(PlyFrame& c, int d) {
 Flow OrderingPreSearch(PlyFrame& c, int d) {
     c.depth = std::int8_t(d - 2);
     c.beta = c.alpha + 8;
-    board::GenerateAll(c, HistoryOf(c));
+    Generate(c, board::GenerateAll, HistoryOf(c));
     Move* start = board::ListStart(c);
     Move* end = c.move_list_end;  // children's lists start behind the full list
     Flow flow = Flow::Continue;
@@ -230,7 +230,7 @@ Flow SingularTest(PlyFrame& c) {
     c.beta = alpha - SINGULAR_MARGIN + 1;
     c.depth = std::int8_t(d - 2 > 1 ? d - 2 : 1);
     c.hash_move = board::ShortOf(m);
-    board::GenerateAll(c, HistoryOf(c));
+    Generate(c, board::GenerateAll, HistoryOf(c));
     const Flow test = FirstAbove(c, c.alpha, false, nullptr);
     c.depth = depth;
     if (test != Flow::Continue) return test == Flow::Abort ? Flow::Abort : Flow::Continue;
@@ -262,7 +262,7 @@ Flow SingularTest(PlyFrame& c) {
     if (s >= previous) return Flow::Continue;
     // The deeper search fell below the earlier best: every other move is searched again.
     c.node_flags = std::uint8_t((c.node_flags & ~EXTEND_BOTH) | (c.saved_flags & EXTEND_BOTH));
-    board::GenerateAll(c, HistoryOf(c));
+    Generate(c, board::GenerateAll, HistoryOf(c));
     return SearchPickedMoves(c);
 }
 

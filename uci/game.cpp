@@ -43,10 +43,10 @@ struct Position {
 
     // Pseudo-legal moves, then each kept when playing it leaves the own king safe.
     std::vector<Move> legal() {
-        board::PlyFrame& f = thread->Root();
-        f.hash_move = 0;
-        board::MoveList list =
-            f.InCheck() ? board::GenerateEvasions(f, history) : board::GenerateAll(f, history);
+        const board::PlyFrame& f = thread->Root();
+        board::Move moves[board::kMaxMoves];
+        board::MoveList list = f.InCheck() ? board::GenerateEvasions(f, moves, history)
+                                           : board::GenerateAll(f, moves, history);
         std::vector<Move> pseudo(list.begin, list.end);
         std::vector<Move> out;
         for (Move m : pseudo) {

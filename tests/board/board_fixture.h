@@ -26,6 +26,7 @@ struct Board {
     std::unique_ptr<ThreadBoard> thread = std::make_unique<ThreadBoard>();
     RootState root;
     HistoryTable history;
+    Move moves[kMaxMoves];  // where the tests' generators write
 
     explicit Board(const char* fen = kStartFen) {
         thread->Init(0, nullptr);
@@ -35,11 +36,10 @@ struct Board {
     PlyFrame& Root() { return thread->Root(); }
 };
 
-// The move played from f into the next frame of its array, whose move list follows f's.
+// The move played from f into the next frame of its array.
 inline PlyFrame& MakeNext(PlyFrame& f, Move m) {
     PlyFrame& child = *(&f + 1);
     MakeMove(f, child, m);
-    child.move_list_end = f.move_list_end;
     return child;
 }
 

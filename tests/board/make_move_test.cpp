@@ -215,24 +215,24 @@ TEST(Perft, SuitesToDepthThree) {
 // Every move of every generator, also those that leave a check unanswered, in the trees of
 // both suites to depth 2: the cheap legality test agrees with the full one.
 void CompareLegalityTests(PlyFrame& f, const HistoryTable& h, int depth, int& compared) {
-    using Generator = MoveList (*)(PlyFrame&, const HistoryTable&);
+    using Generator =
+        MoveList (*)(const Position&, Move*, const HistoryTable&, ShortMove, ShortMove, ShortMove);
+    Move moves[kMaxMoves];
     for (Generator generate : {&GenerateAll, &GenerateCaptures, &GenerateQuietChecks,
                                &GeneratePawnPushesToSeventh, &GenerateEvasions}) {
         if (generate == &GenerateEvasions && !f.InCheck()) continue;
-        MoveList list = generate(f, h);
+        MoveList list = generate(f, moves, h, 0, 0, 0);
         for (Move* m = list.begin; m < list.end; ++m) {
-            PlyFrame& child = *(&f + 1);
-            MakeMove(f, child, *m);
+            PlyFrame& child = MakeNext(f, *m);
             ASSERT_EQ(LeftKingInCheckAfter(f, child, *m), LeftKingInCheck(child))
                 << MoveText(*m) << " in " << ToFen(f);
             ++compared;
         }
     }
     if (depth == 0) return;
-    MoveList list = GenerateAll(f, h);
+    MoveList list = GenerateAll(f, moves, h);
     for (Move* m = list.begin; m < list.end; ++m) {
-        PlyFrame& child = *(&f + 1);
-        MakeMove(f, child, *m);
+        PlyFrame& child = MakeNext(f, *m);
         if (!LeftKingInCheck(child)) CompareLegalityTests(child, h, depth - 1, compared);
     }
 }

@@ -36,7 +36,8 @@ std::string illegalMoveOf(const std::string& fen, const ReportLine& line) {
     std::istringstream in(line.text.substr(at + 4));
     board::PlyFrame* f = &frames->Root();
     for (std::string text; in >> text;) {
-        const board::MoveList all = board::GenerateAll(*f, *history);
+        board::Move moves[board::kMaxMoves];
+        const board::MoveList all = board::GenerateAll(*f, moves, *history);
         board::PlyFrame* next = nullptr;
         for (board::Move* p = all.begin; p < all.end && !next; ++p) {
             const board::Move m = *p & board::kNoKeyMask;

@@ -98,7 +98,9 @@ struct Walker {
         Check(*f, fen);
         if (testing::Test::HasFatalFailure()) return;
         for (int ply = 0; ply < plies; ++ply) {
-            MoveList list = f->InCheck() ? GenerateEvasions(*f, history) : GenerateAll(*f, history);
+            Move buffer[kMaxMoves];
+            MoveList list = f->InCheck() ? GenerateEvasions(*f, buffer, history)
+                                         : GenerateAll(*f, buffer, history);
             std::vector<Move> moves(list.begin, list.end);
             PlyFrame* next = nullptr;
             while (!moves.empty()) {

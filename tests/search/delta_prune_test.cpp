@@ -70,7 +70,8 @@ TEST_F(DeltaPruning, NoCheckingCaptureIsPrunedInRandomGamesFromSuitePositions) {
     const auto scan_root = [&] {
         board::PlyFrame& r = Engine().Frames().Root();
         if (board::PhaseOf(r.signature) < 20 || r.InCheck()) return;
-        const board::MoveList list = board::GenerateCaptures(r, history);
+        board::Move buffer[board::kMaxMoves];
+        const board::MoveList list = board::GenerateCaptures(r, buffer, history);
         const std::vector<board::Move> moves(list.begin, list.end);
         for (board::Move m : moves) {
             m &= board::kNoKeyMask;
@@ -92,7 +93,8 @@ TEST_F(DeltaPruning, NoCheckingCaptureIsPrunedInRandomGamesFromSuitePositions) {
         for (int ply = 0; ply < 30; ++ply) {
             scan_root();
             board::PlyFrame& r = Engine().Frames().Root();
-            const board::MoveList all = board::GenerateAll(r, history);
+            board::Move buffer[board::kMaxMoves];
+            const board::MoveList all = board::GenerateAll(r, buffer, history);
             std::vector<std::string> legal;
             for (board::Move* p = all.begin; p < all.end; ++p) {
                 const board::Move m = *p & board::kNoKeyMask;

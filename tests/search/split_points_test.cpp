@@ -4,6 +4,7 @@
 #include <string>
 
 #include "search/node_flags.h"
+#include "search/node_internal.h"
 #include "search/split.h"
 #include "search_fixture.h"
 
@@ -82,7 +83,7 @@ class JoiningThread : public SearchFixture {
         BeginSearch(e.Context(), e.Frames(), e.Root(), e.RootMoves());
         AttachThread(e.Context(), 1, helper_);
         root_ = &e.Frames().Root();
-        board::GenerateAll(*root_, *e.Context().history);
+        detail::Generate(*root_, board::GenerateAll, *e.Context().history);
         root_->depth = 2;
         root_->alpha = root_->best = -100;
         root_->beta = 100;

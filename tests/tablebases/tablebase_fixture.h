@@ -88,8 +88,9 @@ namespace zuva::tablebases {
 // The frame after the legal move of that text, played from f.
 inline board::PlyFrame* Play(board::PlyFrame& f, const std::string& text) {
     static board::HistoryTable history;
-    const board::MoveList list =
-        f.InCheck() ? board::GenerateEvasions(f, history) : board::GenerateAll(f, history);
+    board::Move moves[board::kMaxMoves];
+    const board::MoveList list = f.InCheck() ? board::GenerateEvasions(f, moves, history)
+                                             : board::GenerateAll(f, moves, history);
     for (board::Move* m = list.begin; m < list.end; ++m)
         if (board::MoveText(*m) == text) {
             board::MakeMove(f, *(&f + 1), *m & board::kNoKeyMask);
