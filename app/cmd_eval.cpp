@@ -49,15 +49,17 @@ struct BenchCounts {
 // Deep in the tree and near the horizon, where the lazy margins apply.
 constexpr int kWalkHorizon = 6, kWalkPly = 9;
 
-void BenchWalk(PlyFrame& f, int depth, const HistoryTable& history, PawnTable pawns,
+// Walks from line[0]; line[1] onwards hold the positions below it.
+void BenchWalk(PlyFrame* line, int depth, const HistoryTable& history, PawnTable pawns,
                BenchCounts& c) {
-    Move* out = ListStart(f);
-    MoveList list = f.InCheck() ? GenerateEvasions(f, out, history) : GenerateAll(f, out, history);
-    f.move_list_end = list.end;
-    std::vector<Move> moves(list.begin, list.end);
+    PlyFrame& f = line[0];
+    PlyFrame& child = line[1];
+    Move buffer[kMaxMoves];
+    MoveList list =
+        f.InCheck() ? GenerateEvasions(f, buffer, history) : GenerateAll(f, buffer, history);
     const int own = f.eval_terms[kResultTerm];
-    for (Move m : moves) {
-        PlyFrame& child = *(&f + 1);
+    for (Move* p = list.begin; p < list.end; ++p) {
+        const Move m = *p;
         MakeMove(f, child, m);
         if (LeftKingInCheck(child)) continue;
         using Clock = std::chrono::steady_clock;
@@ -91,31 +93,31 @@ void BenchWalk(PlyFrame& f, int depth, const HistoryTable& history, PawnTable pa
         child.eval_terms[kEstimateTerm] = saved.eval_terms[kEstimateTerm];
         child.eval_terms[kResultTerm] = saved.eval_terms[kResultTerm];
         child.margin_index = 0;
-        if (depth > 1) BenchWalk(child, depth - 1, history, pawns, c);
+        if (depth > 1) BenchWalk(line + 1, depth - 1, history, pawns, c);
     }
 }
 
 int RunBench(int depth) {
     BuildStaticTables();
-    auto thread = std::make_unique<ThreadBoard>();
-    thread->Init(0, nullptr);
-    RootState root;
+    auto root = std::make_unique<RootState>();
+    std::vector<PlyFrame> line(std::size_t(std::max(depth, 0) + 1));
     auto history = std::make_unique<HistoryTable>();
     std::vector<PawnSlot> memory(1 << 15);  // 2 MB
     PawnTable pawns = MakePawnTable(memory.data(), memory.size() * sizeof(PawnSlot));
     BenchCounts c;
     for (const char* fen : kBenchFens) {
         std::string error;
-        if (!SetupFromFen(*thread, root, fen, error)) {
+        if (!SetupFromFen(*root, fen, error)) {
             std::fprintf(stderr, "zuva eval: %s\n", error.c_str());
             return 2;
         }
-        PlyFrame& r = thread->Root();
+        PlyFrame& r = line[0];
+        static_cast<Position&>(r) = root->position;
         PlyFrame work[2];
         r.eval_terms[kResultTerm] = EvaluateStatic(r, work, pawns);
         r.eval_terms[kMaterialTerm] = r.eval_terms[kPawnTerm] = r.eval_terms[kEstimateTerm] =
             r.eval_terms[kResultTerm];
-        BenchWalk(r, depth, *history, pawns, c);
+        BenchWalk(line.data(), depth, *history, pawns, c);
     }
     std::printf("positions    %ld (walk depth %d from %zu positions, 2 MB pawn table)\n", c.full,
                 depth, std::size(kBenchFens));
@@ -146,9 +148,9 @@ int runEval(int argc, char** argv) {
     if (!FenFromWords("eval", words, "zuva eval [--trace] [FEN] | zuva eval --bench [depth]", fen))
         return 2;
     BuildStaticTables();
-    std::unique_ptr<ThreadBoard> thread = BoardFromFen("eval", fen);
-    if (!thread) return 2;
-    std::fputs(EvaluationReport(thread->Root(), trace).c_str(), stdout);
+    std::unique_ptr<RootState> root = BoardFromFen("eval", fen);
+    if (!root) return 2;
+    std::fputs(EvaluationReport(root->position, trace).c_str(), stdout);
     return 0;
 }
 

@@ -43,10 +43,10 @@ int runPerft(int argc, char** argv) {
     if (!FenFromWords("perft", std::vector<std::string>(words.begin() + 1, words.end()),
                       usage.c_str(), fen))
         return 2;
-    std::unique_ptr<ThreadBoard> thread = BoardFromFen("perft", fen);
-    if (!thread) return 2;
+    std::unique_ptr<RootState> root = BoardFromFen("perft", fen);
+    if (!root) return 2;
     static HistoryTable history;
-    PlyFrame& f = thread->Root();
+    const Position& f = root->position;
     auto start = std::chrono::steady_clock::now();
     Move moves[kMaxMoves];
     MoveList list =

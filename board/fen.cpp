@@ -134,11 +134,11 @@ bool ParseFen(std::string_view fen, FenPosition& out, std::string& error) {
     return true;
 }
 
-bool SetupFromFen(ThreadBoard& thread0, RootState& root, std::string_view fen, std::string& error) {
+bool SetupFromFen(RootState& root, std::string_view fen, std::string& error) {
     FenPosition p;
     if (!ParseFen(fen, p, error)) return false;
-    SetupRoot(thread0, root, p.record);
-    thread0.Root().halfmove_clock = std::uint8_t(p.halfmove_clock);
+    SetupRoot(root, p.record);
+    root.position.halfmove_clock = std::uint8_t(p.halfmove_clock);
     return true;
 }
 

@@ -21,8 +21,8 @@ struct FenPosition {
 bool ParseFen(std::string_view fen, FenPosition& out, std::string& error);
 
 struct RootState;
-// Sets up thread 0's root from a FEN (the record, then the FEN's halfmove clock).
-bool SetupFromFen(ThreadBoard& thread0, RootState& root, std::string_view fen, std::string& error);
+// Sets the root up from a FEN (the record, then the FEN's halfmove clock).
+bool SetupFromFen(RootState& root, std::string_view fen, std::string& error);
 
 // The FEN of a frame; the en passant square is written only when a capture there is possible.
 std::string ToFen(const Position& f, int fullmove_number = 1);

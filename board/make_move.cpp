@@ -236,9 +236,9 @@ MoveFacts MakeMove(const Position& p, Position& c, Move m) {
                                                   : MakeMoveFor<kBlack>(p, c, m);
 }
 
-bool ApplyGameMove(ThreadBoard& thread0, RootState& root, Move m) {
-    RefreshRoot(thread0, root);
-    PlyFrame& r = thread0.Root();
+bool ApplyGameMove(RootState& root, Move m) {
+    RefreshRoot(root);
+    Position& r = root.position;
     Square from = FromOf(m), to = ToOf(m);
     if (from >= 64 || to >= 64) return false;
     std::uint32_t promotion = 0;
@@ -249,14 +249,13 @@ bool ApplyGameMove(ThreadBoard& thread0, RootState& root, Move m) {
     Position child;
     MakeMove(r, child, valid | promotion);
     if (LeftKingInCheck(child)) return false;
-    static_cast<Position&>(r) = child;
+    r = child;
     if (root.game_move_count < kMaxGameMoves)
         root.game_moves[root.game_move_count] = child.last_move;
     ++root.game_move_count;
-    std::memmove(thread0.key_history, thread0.key_history + 1,
-                 kGameKeyCount * sizeof thread0.key_history[0]);
-    *thread0.KeyAtPly(0) = r.key;
-    ExportRoot(thread0, root);
+    std::memmove(root.keys, root.keys + 1, kGameKeyCount * sizeof root.keys[0]);
+    root.keys[kGameKeyCount] = r.key;
+    ExportRoot(root);
     return true;
 }
 

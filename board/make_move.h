@@ -16,9 +16,9 @@ struct MoveFacts {
 // with kind 0 becomes a queen promotion). Legality is the caller's: LeftKingInCheck(child).
 MoveFacts MakeMove(const Position& parent, Position& child, Move m);
 
-// Plays a game move permanently on thread 0's root. False (root unchanged) if the move is
-// not valid there or leaves the mover's king attacked.
-bool ApplyGameMove(ThreadBoard& thread0, RootState& root, Move m);
+// Plays a game move permanently on the root. False (root unchanged) if the move is not valid
+// there or leaves the mover's king attacked.
+bool ApplyGameMove(RootState& root, Move m);
 
 // Recomputes a position from its board and aborts with a report if an incremental field
 // disagrees. Run after every MakeMove when ZUVA_CHECKS is defined.

@@ -64,8 +64,8 @@ void DeriveFromBoard(Position& f) {
     f.material_score = (f.side == kBlack ? s : -s) - kTempo;
 }
 
-void RefreshRoot(ThreadBoard& thread0, RootState& root) {
-    PlyFrame& f = thread0.Root();
+void RefreshRoot(RootState& root) {
+    Position& f = root.position;
     const PieceCode* b = f.board;
     std::uint8_t state = f.state & 0x1F;
     if (b[32] != kWhiteKing) state &= ~(kWhiteShort | kWhiteLong);
@@ -78,16 +78,12 @@ void RefreshRoot(ThreadBoard& thread0, RootState& root) {
     DeriveFromBoard(f);
     root.material = f.material_score;
     if (PhaseOf(f.signature) < kEndgamePhaseLimit) f.state |= kEndgamePhase;
-    f.hash_move = 0;
-    f.ply = 0;
     f.margin_index = 0;
-    f.alpha = kNoScore;
-    f.beta = kMateValue;
 }
 
-void SetupRoot(ThreadBoard& thread0, RootState& root, const PositionRecord& record) {
+void SetupRoot(RootState& root, const PositionRecord& record) {
     BuildStaticTables();
-    PlyFrame& f = thread0.Root();
+    Position& f = root.position;
     // Bytes that are no piece code would index past the key and square tables: empty squares.
     for (Square s = 0; s < 64; ++s)
         f.board[s] = record.board[s] == 1 || record.board[s] > kBlackKing ? PieceCode(kEmpty)
@@ -113,17 +109,16 @@ void SetupRoot(ThreadBoard& thread0, RootState& root, const PositionRecord& reco
         }
     }
     root.record = record;
-    RefreshRoot(thread0, root);
+    RefreshRoot(root);
     // No game history yet: keys of an earlier position must not count as repetitions.
-    std::fill(thread0.key_history, thread0.key_history + kGameKeyCount, 0);
-    *thread0.KeyAtPly(0) = f.key;
+    std::fill(root.keys, root.keys + kGameKeyCount, 0);
+    root.keys[kGameKeyCount] = f.key;
     f.halfmove_clock = 0;
-    f.move_list_end = thread0.moves;
     root.game_move_count = 0;
 }
 
-void ExportRoot(const ThreadBoard& thread0, RootState& root) {
-    const PlyFrame& f = thread0.Root();
+void ExportRoot(RootState& root) {
+    const Position& f = root.position;
     std::memcpy(root.record.board, f.board, 64);
     root.record.side = f.side;
     root.record.castling = f.state & kCastlingRights;

@@ -132,7 +132,7 @@ struct Material {
     int Pieces(int c) const { return knights[c] + bishops[c] + rooks[c] + queens[c]; }
 };
 
-Material Count(const PlyFrame& f) {
+Material Count(const Position& f) {
     Material m{};
     const std::uint64_t sig = f.signature;
     for (int c = 0; c < 2; ++c) {
@@ -159,7 +159,7 @@ int Dist(int a, int b) {
 }
 
 // Drives the lone king to the edge and the strong king towards it.
-int EdgeDrive(const PlyFrame& f, int strong) {
+int EdgeDrive(const Position& f, int strong) {
     const int wk = f.king_square[strong ^ 1], sk = f.king_square[strong];
     return kEdgeStep * (3 - EdgeDistance(wk)) + kKingsNearStep * (7 - Dist(wk, sk));
 }
@@ -175,7 +175,7 @@ bool DarkSquare(int s) {
 }
 
 // The pawn side (colour strong, one pawn) wins, with `strong` seen as white.
-bool KpkProbe(const PlyFrame& f, int strong) {
+bool KpkProbe(const Position& f, int strong) {
     const int sk = RelativeSquare(strong, f.king_square[strong]);
     const int wk = RelativeSquare(strong, f.king_square[strong ^ 1]);
     const int pawn = RelativeSquare(strong, LowestSquare(f.bitboards[kPawn | strong]));
@@ -192,12 +192,12 @@ bool KpkProbe(const PlyFrame& f, int strong) {
     return true;
 }
 
-int KpkValue(const PlyFrame& f, int strong) {
+int KpkValue(const Position& f, int strong) {
     const int pawn = LowestSquare(f.bitboards[kPawn | strong]);
     return Sign(strong) * (kKpkWin + kKpkPerRank * (RelativeRankOf(strong, pawn) - 1));
 }
 
-EndgameOutcome PawnEnding(const PlyFrame& f, const PlyFrame& p, const Material& m, int scale[2]) {
+EndgameOutcome PawnEnding(const Position& f, const Position& p, const Material& m, int scale[2]) {
     if (!m.pawns[0] && !m.pawns[1]) return {kEndgameDeadDraw, 0};
     for (int strong = 0; strong < 2; ++strong)
         if (m.pawns[strong] == 1 && !m.pawns[strong ^ 1])
@@ -236,7 +236,7 @@ EndgameOutcome PawnEnding(const PlyFrame& f, const PlyFrame& p, const Material& 
 }
 
 // Passed pawns of colour c that the enemy king cannot catch (rule of the square).
-int UnstoppablePawns(const PlyFrame& f, int c) {
+int UnstoppablePawns(const Position& f, int c) {
     int n = 0;
     Bitboard pawns = f.bitboards[kPawn | c];
     const Bitboard enemy_pawns = f.bitboards[kPawn | (c ^ 1)];
@@ -253,7 +253,7 @@ int UnstoppablePawns(const PlyFrame& f, int c) {
     return n;
 }
 
-EndgameOutcome Configured(const PlyFrame& f, const PlyFrame& p, const Material& m, int scale[2]) {
+EndgameOutcome Configured(const Position& f, const Position& p, const Material& m, int scale[2]) {
     const int strong = m.value[0] >= m.value[1] ? kWhite : kBlack, weak = strong ^ 1;
     const int s = Sign(strong);
     const int diff = m.value[strong] - m.value[weak];
@@ -353,7 +353,7 @@ EndgameOutcome Configured(const PlyFrame& f, const PlyFrame& p, const Material& 
 
 }  // namespace
 
-EndgameOutcome EndgameEvaluate(const PlyFrame& frame, const PlyFrame& parent, int scale[2]) {
+EndgameOutcome EndgameEvaluate(const Position& frame, const Position& parent, int scale[2]) {
     const int sum = KeySumOf(frame.signature);
     const Material m = Count(frame);
     if (sum == 0) {

@@ -27,7 +27,7 @@ struct EndgameOutcome {
 };
 
 // May overwrite scale[colour].
-EndgameOutcome EndgameEvaluate(const board::PlyFrame& frame, const board::PlyFrame& parent,
+EndgameOutcome EndgameEvaluate(const board::Position& position, const board::Position& parent,
                                int scale[2]);
 
 }  // namespace zuva::eval

@@ -150,7 +150,7 @@ inline int Distance(int a, int b) {
 constexpr int kNoSquare = 64;
 
 // King wing by king file (a-c 1, d-e 2, f-h 3); 0 in the endgame.
-inline int WingOf(const PlyFrame& f, int colour) {
+inline int WingOf(const Position& f, int colour) {
     if (f.state & kEndgamePhase) return 0;
     static constexpr std::uint8_t kWing[8] = {1, 1, 1, 2, 2, 3, 3, 3};
     return kWing[f.king_square[colour] >> 3];
@@ -168,7 +168,7 @@ struct PawnAttackSets {
     Bitboard rams;              // pawns blocked head-on (both pawns of each pair)
 };
 
-inline void FillPawnAttackSets(const PlyFrame& f, PawnAttackSets& p) {
+inline void FillPawnAttackSets(const Position& f, PawnAttackSets& p) {
     p.pawns[0] = f.bitboards[kWhitePawn];
     p.pawns[1] = f.bitboards[kBlackPawn];
     p.pawn_attacks[0] = PawnAttacks<0>(p.pawns[0]);
@@ -203,16 +203,16 @@ struct Accum {
 };
 
 // Pawn structure on a table miss (fills every field of the entry but check).
-void PawnStage(const PlyFrame& frame, PawnEntry& entry, EvalTrace* trace);
+void PawnStage(const Position& frame, PawnEntry& entry, EvalTrace* trace);
 
 // Piece-dependent term of a passed pawn of colour Us on square s (units of 8, own view).
 template <int Us>
-int PassedPawnTerm(const PlyFrame& frame, const Scratch& sc, int s);
+int PassedPawnTerm(const Position& frame, const Scratch& sc, int s);
 
 // Piece terms: everything after the pawn entry. Returns T (white's view): the differences of
 // the accumulators and of the file counters, each taken as a signed byte, plus the passed-pawn
 // terms. May lower scale factors.
 template <bool kTrace>
-int PieceTerms(const PlyFrame& frame, Scratch& sc, int scale[2], EvalTrace* trace);
+int PieceTerms(const Position& frame, Scratch& sc, int scale[2], EvalTrace* trace);
 
 }  // namespace zuva::eval

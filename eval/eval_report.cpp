@@ -42,7 +42,7 @@ const char* EndgameName(int kind) {
 
 }  // namespace
 
-std::string EvaluationReport(const PlyFrame& root, bool groups) {
+std::string EvaluationReport(const Position& root, bool groups) {
     std::string out;
     PlyFrame work[2];
     PrepareStatic(root, work);

@@ -8,6 +8,6 @@
 
 namespace zuva::eval {
 
-std::string EvaluationReport(const board::PlyFrame& position, bool groups);
+std::string EvaluationReport(const board::Position& position, bool groups);
 
 }  // namespace zuva::eval

@@ -23,7 +23,7 @@ int Scaled(int value, const int scale[2], int mover) {
 }
 
 // A capture or promotion has just happened: the pawn or piece counts differ from the parent's.
-bool MaterialChanged(const PlyFrame& c, const PlyFrame& p) {
+bool MaterialChanged(const Position& c, const Position& p) {
     return ((c.signature ^ p.signature) & kSignatureCountBytes) != 0;
 }
 
@@ -144,15 +144,15 @@ Evaluation Evaluate(PlyFrame& frame, const PlyFrame& parent, const LazyBounds& b
     return EvaluateImpl<false>(frame, parent, bounds, pawns, nullptr);
 }
 
-void PrepareStatic(const PlyFrame& position, PlyFrame work[2]) {
-    work[0] = position;
+void PrepareStatic(const Position& position, PlyFrame work[2]) {
+    static_cast<Position&>(work[0]) = position;
     work[0].side = position.side ^ 1;
     for (auto& t : work[0].eval_terms) t = 0;
-    work[1] = position;
+    static_cast<Position&>(work[1]) = position;
     work[1].margin_index = 0;
 }
 
-std::int32_t EvaluateStatic(const PlyFrame& position, PlyFrame work[2], PawnTable pawns) {
+std::int32_t EvaluateStatic(const Position& position, PlyFrame work[2], PawnTable pawns) {
     PrepareStatic(position, work);
     return -Evaluate(work[1], work[0], {}, pawns).value;
 }

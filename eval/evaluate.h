@@ -43,10 +43,10 @@ Evaluation Evaluate(board::PlyFrame& frame, const board::PlyFrame& parent, const
 // to move is the other side (so that the child's material_score is from the parent mover's
 // view). work[1].eval_terms then hold what a root's own eval_terms should, for its children's
 // lazy exits.
-std::int32_t EvaluateStatic(const board::PlyFrame& position, board::PlyFrame work[2],
+std::int32_t EvaluateStatic(const board::Position& position, board::PlyFrame work[2],
                             PawnTable pawns);
 // The frames EvaluateStatic evaluates in: then Evaluate(work[1], work[0], {}) is minus its
 // result.
-void PrepareStatic(const board::PlyFrame& position, board::PlyFrame work[2]);
+void PrepareStatic(const board::Position& position, board::PlyFrame work[2]);
 
 }  // namespace zuva::eval

@@ -46,7 +46,7 @@ PawnTable MakePawnTable(void* memory, std::size_t bytes);
 void ClearPawnTable(PawnTable table);
 
 // Pawns and kings plus castling rights and the endgame bit (not the en passant bit).
-std::uint32_t PawnHashKey(const board::PlyFrame& frame);
+std::uint32_t PawnHashKey(const board::Position& position);
 
 // A torn or foreign entry reads as a miss.
 bool ProbePawnTable(PawnTable table, std::uint32_t key, PawnEntry& out);

@@ -51,16 +51,21 @@ LocalSearch::~LocalSearch() {
 }
 
 bool LocalSearch::SetPosition(std::string_view fen, std::string& error) {
-    return board::SetupFromFen(*frames_, *root_, fen, error);
+    if (!board::SetupFromFen(*root_, fen, error)) return false;
+    LoadRoot(*frames_, *root_);
+    return true;
 }
 
 bool LocalSearch::PlayMove(std::string_view text) {
-    board::PlyFrame& r = frames_->Root();
+    const board::Position& r = root_->position;
     board::Move moves[board::kMaxMoves];
     board::MoveList all = board::GenerateAll(r, moves, *history_);
     for (board::Move* p = all.begin; p < all.end; ++p) {
         const board::Move m = *p & board::kNoKeyMask;
-        if (board::MoveText(m) == text) return board::ApplyGameMove(*frames_, *root_, m);
+        if (board::MoveText(m) != text) continue;
+        if (!board::ApplyGameMove(*root_, m)) return false;
+        LoadRoot(*frames_, *root_);
+        return true;
     }
     return false;
 }

@@ -1,5 +1,8 @@
 #include "search/root_moves.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include "board/attacks.h"
 #include "board/movegen.h"
 #include "eval/evaluate.h"
@@ -10,9 +13,21 @@ namespace zuva::search {
 
 using namespace board;
 
+void LoadRoot(ThreadBoard& thread0, const RootState& root) {
+    PlyFrame& r = thread0.Root();
+    static_cast<Position&>(r) = root.position;
+    std::copy(std::begin(root.keys), std::end(root.keys), thread0.key_history);
+    r.move_list_end = thread0.moves;
+    r.hash_move = 0;
+    r.ply = 0;
+    r.alpha = kNoScore;
+    r.beta = kMateValue;
+}
+
 void PrepareRoot(ThreadBoard& thread0, RootState& root, RootMoveList& list, eval::PawnTable pawns,
                  const HistoryTable& history) {
-    RefreshRoot(thread0, root);
+    RefreshRoot(root);
+    LoadRoot(thread0, root);
     PlyFrame& r = thread0.Root();
     // The root's terms as a child of its (absent) parent: the view of the side not to move.
     PlyFrame work[2];

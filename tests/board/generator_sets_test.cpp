@@ -18,7 +18,7 @@ std::set<Move> Set(MoveList list, Move mask = kNoKeyMask) {
 }
 
 // Checks one frame that is not in check.
-void CheckGenerators(PlyFrame& f, const HistoryTable& h, const std::string& where) {
+void CheckGenerators(Position& f, const HistoryTable& h, const std::string& where) {
     Move moves[kMaxMoves];
     std::set<Move> all = Set(GenerateAll(f, moves, h));
     // Captures: GenerateAll's captures (capture promotions as kind 0), queen promotion
@@ -51,7 +51,7 @@ void CheckGenerators(PlyFrame& f, const HistoryTable& h, const std::string& wher
         if (f.board[ToOf(m)] != kEmpty || KindOf(m) >= kEnPassant) continue;
         if (TypeOf(f.board[FromOf(m)]) == kPawn && (RankOf(ToOf(m)) == 0 || RankOf(ToOf(m)) == 7))
             continue;
-        PlyFrame& child = MakeNext(f, m);
+        Position& child = MakeNext(f, m);
         if (!LeftKingInCheck(child) && child.checker != kNoChecker) {
             EXPECT_TRUE(checks.count(m)) << where << " missing check " << MoveText(m);
         }
@@ -68,7 +68,7 @@ void CheckGenerators(PlyFrame& f, const HistoryTable& h, const std::string& wher
 }
 
 // Walks the legal tree to the given depth and checks every frame not in check.
-int Walk(PlyFrame& f, int depth, const HistoryTable& h, const std::string& where) {
+int Walk(Position& f, int depth, const HistoryTable& h, const std::string& where) {
     int frames = 0;
     if (!f.InCheck()) {
         CheckGenerators(f, h, where);
@@ -78,7 +78,7 @@ int Walk(PlyFrame& f, int depth, const HistoryTable& h, const std::string& where
     Move moves[kMaxMoves];
     MoveList list = f.InCheck() ? GenerateEvasions(f, moves, h) : GenerateAll(f, moves, h);
     for (Move* m = list.begin; m < list.end; ++m) {
-        PlyFrame& child = MakeNext(f, *m);
+        Position& child = MakeNext(f, *m);
         if (!LeftKingInCheck(child))
             frames += Walk(child, depth - 1, h, where + " " + MoveText(*m));
     }

@@ -153,15 +153,15 @@ TEST(Evasions, PawnTakingTheCheckerOnTheLastRankMayUnderpromote) {
 
 TEST(EnPassant, GeneratedAndValidatedOnlyAfterTheDoublePush) {
     Board b("4k3/3p4/8/4P3/8/8/8/4K3 b - - 0 1");
-    PlyFrame& after = MakeNext(b.Root(), EncodeMove(Sq("d7"), Sq("d5"), kDoublePush));
+    Position& after = MakeNext(b.Root(), EncodeMove(Sq("d7"), Sq("d5"), kDoublePush));
     ASSERT_FALSE(LeftKingInCheck(after));
     EXPECT_TRUE(after.state & kEnPassantPossible);
     MoveList list = GenerateAll(after, b.moves, b.history);
     ASSERT_NE(Find(list, "e5d6"), nullptr);
     EXPECT_EQ(KindOf(*Find(list, "e5d6")), kEnPassant);
     EXPECT_EQ(ValidateMove(after, Short("e5", "d6")), EncodeMove(Sq("e5"), Sq("d6"), kEnPassant));
-    PlyFrame& king_move = MakeNext(after, EncodeMove(Sq("e1"), Sq("f1")));
-    PlyFrame& reply = MakeNext(king_move, EncodeMove(Sq("e8"), Sq("f8")));
+    Position& king_move = MakeNext(after, EncodeMove(Sq("e1"), Sq("f1")));
+    Position& reply = MakeNext(king_move, EncodeMove(Sq("e8"), Sq("f8")));
     EXPECT_EQ(ValidateMove(reply, Short("e5", "d6")), 0u);
     EXPECT_EQ(Find(GenerateAll(reply, b.moves, b.history), "e5d6"), nullptr);
 }
@@ -171,7 +171,7 @@ TEST(EnPassant, ValidatedAfterAPushTheSearchMarkedUncounted) {
     // uncounted; e5xd6, stored as a hash move, must still be accepted, or the node searches
     // it neither as the hash move nor from the generator, which leaves the hash move out.
     Board b("4k3/3p4/8/4P3/8/2N5/8/4K3 b - - 0 1");
-    PlyFrame& after = MakeNext(b.Root(), EncodeMove(Sq("d7"), Sq("d5"), kDoublePush));
+    Position& after = MakeNext(b.Root(), EncodeMove(Sq("d7"), Sq("d5"), kDoublePush));
     ASSERT_TRUE(SeeLoses(b.Root(), after.last_move));
     after.last_move |= kUncountedMark;
     EXPECT_EQ(ValidateMove(after, Short("e5", "d6")), EncodeMove(Sq("e5"), Sq("d6"), kEnPassant));

@@ -41,7 +41,7 @@ TEST(EvaluationExamples, MaterialWeighsTheSameForEitherColourAndMoreAsPiecesLeav
     std::vector<int> lighter;  // weighed material at the previous, lower phase
     int previous_phase = -1;
     for (const char* fen : by_rising_phase) {
-        const PlyFrame& position = b.Set(fen);
+        const Position& position = b.Set(fen);
         EvalTrace t;
         const auto weighed = [&](int material) {
             PlyFrame work[2];
@@ -110,7 +110,7 @@ TEST(EvaluationExamples, SeventhRankPasserAgainstLoneQueenOnItsPromotionSquare) 
     EvalBoard b;
     // A white rook behind the a7 pawn, the black queen on a8 and nothing else for black: +64.
     auto term = [&](const char* fen) {
-        const PlyFrame& f = b.Set(fen);
+        const Position& f = b.Set(fen);
         Scratch sc{};
         PawnStage(f, sc.pawn, nullptr);
         int scale[2] = {128, 128};
@@ -138,7 +138,7 @@ TEST(EvaluationExamples, PawnEndingArisingFromACaptureIsReported) {
     for (const auto& c : cases) {
         EvalBoard b;
         b.Set(c.fen);
-        PlyFrame* f = &b.thread->frames[0];
+        PlyFrame* f = &b.line[0];
         for (Move m : c.moves) {
             MakeMove(*f, *(f + 1), m);
             ++f;
@@ -177,7 +177,7 @@ TEST(EvaluationExamples, KingsOnOppositeWingsRaiseBothFactors) {
 // at index 0, rising with every index up to the table's end and held beyond it.
 TEST(EvaluationExamples, LazyExitsUseTheMarginOfTheFrame) {
     EvalBoard b;
-    const PlyFrame& pos = b.Set("r1bqkbnr/pppp1ppp/2n5/4p3/4P3/5N2/PPPP1PPP/RNBQKB1R w KQkq - 2 3");
+    const Position& pos = b.Set("r1bqkbnr/pppp1ppp/2n5/4p3/4P3/5N2/PPPP1PPP/RNBQKB1R w KQkq - 2 3");
     PlyFrame work[2];
     PrepareStatic(pos, work);
     Evaluate(work[1], work[0], {}, {});  // a full evaluation, for the material term

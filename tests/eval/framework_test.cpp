@@ -15,14 +15,13 @@ TEST(EvaluateFramework, StartPositionIsNearlyLevel) {
 
 namespace {
 
-// A position on its own meets an open window with no terms to lean on: what its frame was
-// left holding by earlier evaluations changes nothing.
-TEST(EvaluateFramework, PositionOnItsOwnIgnoresLeftoverTerms) {
+// A position on its own meets an open window with no terms to lean on: the margin index its
+// position was left with by earlier evaluations changes nothing.
+TEST(EvaluateFramework, PositionOnItsOwnIgnoresLeftoverMargins) {
     zuva::test::EvalBoard b;
     const char* fen = "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1";
     const int expected = b.Eval(fen);
-    zuva::board::PlyFrame position = b.Set(fen);
-    for (auto& term : position.eval_terms) term = 20000;
+    zuva::board::Position position = b.Set(fen);
     position.margin_index = 40;
     zuva::board::PlyFrame work[2];
     EXPECT_EQ(zuva::eval::EvaluateStatic(position, work, {}), expected);
