@@ -10,6 +10,7 @@
 #include "board/attacks.h"
 #include "board/fen.h"
 #include "board/position.h"
+#include "board/root.h"
 
 namespace zuva::app {
 

@@ -16,6 +16,7 @@
 #include "board/make_move.h"
 #include "board/movegen.h"
 #include "board/position.h"
+#include "board/root.h"
 #include "board/tables.h"
 #include "eval/eval_report.h"
 #include "eval/eval_trace.h"
@@ -50,10 +51,10 @@ struct BenchCounts {
 constexpr int kWalkHorizon = 6, kWalkPly = 9;
 
 // Walks from line[0]; line[1] onwards hold the positions below it.
-void BenchWalk(PlyFrame* line, int depth, const HistoryTable& history, PawnTable pawns,
+void BenchWalk(EvalFrame* line, int depth, const HistoryTable& history, PawnTable pawns,
                BenchCounts& c) {
-    PlyFrame& f = line[0];
-    PlyFrame& child = line[1];
+    EvalFrame& f = line[0];
+    EvalFrame& child = line[1];
     Move buffer[kMaxMoves];
     MoveList list =
         f.InCheck() ? GenerateEvasions(f, buffer, history) : GenerateAll(f, buffer, history);
@@ -71,7 +72,7 @@ void BenchWalk(PlyFrame* line, int depth, const HistoryTable& history, PawnTable
         ++c.full;
         c.full_seconds += std::chrono::duration<double>(t1 - t0).count();
         // Narrow window around the parent's value, seen from the parent's side to move.
-        const PlyFrame saved = child;
+        const EvalFrame saved = child;
         child.margin_index = margin_index;
         t0 = Clock::now();
         Evaluate(child, f, {-own - 16, -own + 16, kWalkHorizon, kWalkPly}, pawns);
@@ -100,7 +101,7 @@ void BenchWalk(PlyFrame* line, int depth, const HistoryTable& history, PawnTable
 int RunBench(int depth) {
     BuildStaticTables();
     auto root = std::make_unique<RootState>();
-    std::vector<PlyFrame> line(std::size_t(std::max(depth, 0) + 1));
+    std::vector<EvalFrame> line(std::size_t(std::max(depth, 0) + 1));
     auto history = std::make_unique<HistoryTable>();
     std::vector<PawnSlot> memory(1 << 15);  // 2 MB
     PawnTable pawns = MakePawnTable(memory.data(), memory.size() * sizeof(PawnSlot));
@@ -111,9 +112,9 @@ int RunBench(int depth) {
             std::fprintf(stderr, "zuva eval: %s\n", error.c_str());
             return 2;
         }
-        PlyFrame& r = line[0];
+        EvalFrame& r = line[0];
         static_cast<Position&>(r) = root->position;
-        PlyFrame work[2];
+        EvalFrame work[2];
         r.eval_terms[kResultTerm] = EvaluateStatic(r, work, pawns);
         r.eval_terms[kMaterialTerm] = r.eval_terms[kPawnTerm] = r.eval_terms[kEstimateTerm] =
             r.eval_terms[kResultTerm];

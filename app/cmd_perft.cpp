@@ -16,6 +16,7 @@
 #include "board/movegen.h"
 #include "board/perft.h"
 #include "board/position.h"
+#include "board/root.h"
 #include "uci/perft_depth.h"
 
 namespace zuva::app {

@@ -14,6 +14,7 @@
 #include "board/fen.h"
 #include "board/perft.h"
 #include "board/position.h"
+#include "board/root.h"
 
 namespace zuva::app {
 

@@ -5,6 +5,7 @@
 
 #include "board/fen.h"
 #include "board/position.h"
+#include "board/root.h"
 #include "uci/module_link.h"
 #include "uci/module_path.h"
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "board/position.h"
+#include "board/root.h"
 #include "uci/engine_link.h"
 
 namespace zuva::app {

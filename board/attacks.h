@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <cstring>
 
-#include "board/frame.h"
+#include "board/position.h"
 #include "board/tables.h"
 
 namespace zuva::board {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "board/position.h"
+#include "board/root.h"
 
 namespace zuva::board {
 

@@ -4,7 +4,8 @@
 #include <string>
 #include <string_view>
 
-#include "board/frame.h"
+#include "board/position.h"
+#include "board/root.h"
 
 namespace zuva::board {
 

@@ -236,29 +236,6 @@ MoveFacts MakeMove(const Position& p, Position& c, Move m) {
                                                   : MakeMoveFor<kBlack>(p, c, m);
 }
 
-bool ApplyGameMove(RootState& root, Move m) {
-    RefreshRoot(root);
-    Position& r = root.position;
-    Square from = FromOf(m), to = ToOf(m);
-    if (from >= 64 || to >= 64) return false;
-    std::uint32_t promotion = 0;
-    if (TypeOf(r.board[from]) == kPawn && (RankOf(to) == 0 || RankOf(to) == 7))
-        promotion = m & kKindMask;
-    Move valid = ValidateMove(r, ShortOf(m));
-    if (!valid) return false;
-    Position child;
-    MakeMove(r, child, valid | promotion);
-    if (LeftKingInCheck(child)) return false;
-    r = child;
-    if (root.game_move_count < kMaxGameMoves)
-        root.game_moves[root.game_move_count] = child.last_move;
-    ++root.game_move_count;
-    std::memmove(root.keys, root.keys + 1, kGameKeyCount * sizeof root.keys[0]);
-    root.keys[kGameKeyCount] = r.key;
-    ExportRoot(root);
-    return true;
-}
-
 // A null move negates material_score without the side-to-move term, so frames below one
 // differ from the value derived from their board by a fixed offset that flips sign with every
 // move: the child's offset is the negation of its parent's.

@@ -1,7 +1,6 @@
-// Playing a move into a child position, and game moves at the root.
+// Playing a move from a position into a child position.
 #pragma once
 
-#include "board/frame.h"
 #include "board/position.h"
 
 namespace zuva::board {
@@ -15,10 +14,6 @@ struct MoveFacts {
 // Fills child from parent and a pseudo-legal move (kind bits set; a pawn move to the last rank
 // with kind 0 becomes a queen promotion). Legality is the caller's: LeftKingInCheck(child).
 MoveFacts MakeMove(const Position& parent, Position& child, Move m);
-
-// Plays a game move permanently on the root. False (root unchanged) if the move is not valid
-// there or leaves the mover's king attacked.
-bool ApplyGameMove(RootState& root, Move m);
 
 // Recomputes a position from its board and aborts with a report if an incremental field
 // disagrees. Run after every MakeMove when ZUVA_CHECKS is defined.

@@ -3,8 +3,8 @@
 
 #include <cstdint>
 
-#include "board/frame.h"
 #include "board/history.h"
+#include "board/position.h"
 
 namespace zuva::board {
 

@@ -1,36 +1,55 @@
-// Setting up, refreshing and exporting the root position.
+// A position with its incremental keys and material, and the record it is exchanged as.
 #pragma once
 
 #include <cstdint>
 
-#include "board/frame.h"
+#include "board/types.h"
 
 namespace zuva::board {
 
-constexpr int kMaxGameMoves = 1024;
+// A position with everything derived from it that MakeMove keeps up to date: the piece boards,
+// the rotated occupancy, the keys, the material and the check information.
+struct Position {
+    PieceCode board[64];
+    Bitboard bitboards[14];  // 0 white, 1 black, 2..13 by piece code
+    Bitboard occupied;       // the four occupancy boards side by side, in the order of Line
+    Bitboard occupied_ranks;
+    Bitboard occupied_diag_a;
+    Bitboard occupied_diag_b;
+    std::uint64_t key;        // base_key with the state key of state & 31
+    std::uint64_t base_key;   // the men alone
+    std::uint64_t signature;  // MaterialSignature (board/material.h)
+    std::uint32_t pawn_king_key;
+    std::int32_t material_score;  // from the view of the side that made last_move
+    Move last_move;
+    std::uint8_t state;
+    std::uint8_t side;
+    std::uint8_t checker;  // kNoChecker, a square, or kDoubleCheck
+    std::uint8_t king_square[2];
+    std::uint8_t halfmove_clock;
+    // Grows with every move by how much it may have changed the evaluation; the evaluation sets
+    // it back to 0 when it has seen the whole position, and picks its lazy margin by it.
+    std::uint8_t margin_index;
 
-// The game as the board keeps it between searches: the root position the search starts from,
-// the keys a repetition can reach back to, and the record and moves of the game.
-struct RootState {
-    Position position{};  // the current position, updated by ApplyGameMove
-    // keys[kGameKeyCount] is the root's key; the entries before it hold the keys of the game
-    // positions before the root, newest last (0 where the game is shorter).
-    std::uint64_t keys[kGameKeyCount + 1]{};
-    PositionRecord record{};    // the current position, as the record search control exchanges
-    std::int32_t material = 0;  // root material value, read by time management
-    std::uint32_t game_move_count = 0;
-    Move game_moves[kMaxGameMoves]{};  // the moves applied since SetupRoot (first kMaxGameMoves)
+    int Us() const { return side; }
+    int Them() const { return side ^ 1; }
+    bool InCheck() const { return checker != kNoChecker; }
 };
 
-// Sets the root up from a record, with no game before it; builds the static tables if need be.
-void SetupRoot(RootState& root, const PositionRecord& record);
-// Recomputes every derived field of the root position from its board, side and state.
-void RefreshRoot(RootState& root);
-// Writes the root position back into root.record.
-void ExportRoot(RootState& root);
+// 68 bytes: the position as search control hands it in and gets it back.
+struct PositionRecord {
+    PieceCode board[64];
+    std::uint8_t side;
+    std::uint8_t en_passant;  // target square, 0 when none
+    std::uint8_t castling;    // state bits 0-3
+    std::uint8_t spare;
+};
+static_assert(sizeof(PositionRecord) == 68);
+
+PositionRecord StartPositionRecord();
 
 // Derives bitboards, occupancy, kings, checker, keys, pawn_king_key, material_score and
-// signature of a frame from its board, side and state alone.
+// signature of a position from its board, side and state alone.
 void DeriveFromBoard(Position& f);
 
 // nullptr if the record is one the board can work with, else why not.

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "board/frame.h"
+#include "board/position.h"
 #include "board/types.h"
 
 namespace zuva::board {

@@ -5,8 +5,8 @@
 #include <array>
 #include <cstdint>
 
-#include "board/frame.h"
 #include "board/position.h"
+#include "board/root.h"
 #include "control/search_request.h"
 
 namespace zuva::control {

@@ -21,19 +21,21 @@
 namespace zuva::control::core {
 
 using namespace board;
+using search::PlyFrame;
+using search::ThreadFrames;
 
 namespace {
 
 struct Core {
     search::SearchContext context;
-    ThreadBoard thread0;
+    ThreadFrames thread0;
     RootState root;
     search::RootMoveList list;
     search::TranspositionTable table;
     HistoryTable history;
     search::MoveStatistics statistics;
     // Frames of the helper threads' slots.
-    std::unique_ptr<ThreadBoard> helpers[search::MAX_THREADS];
+    std::unique_ptr<ThreadFrames> helpers[search::MAX_THREADS];
     int slotsSetUp = 1;
     platform::ThreadPriority helperPriority = platform::ThreadPriority::Normal;
     std::atomic<bool> collecting{false};  // read by the reporting thread
@@ -72,7 +74,7 @@ void pollWithin(std::uint64_t nodes) {
 void buildStaticTables() {
     BuildStaticTables();
 }
-ThreadBoard& mainThread() {
+ThreadFrames& mainThread() {
     return C().thread0;
 }
 RootState& rootState() {
@@ -84,11 +86,11 @@ void setupThreadSlots(int slots) {
     search::AttachThread(c.context, 0, c.thread0);
     for (int i = 1; i < search::MAX_THREADS; ++i) {
         if (i < slots) {
-            if (!c.helpers[i]) c.helpers[i] = std::make_unique<ThreadBoard>();
+            if (!c.helpers[i]) c.helpers[i] = std::make_unique<ThreadFrames>();
             search::AttachThread(c.context, i, *c.helpers[i]);
         } else {
             c.helpers[i].reset();
-            c.context.slots[i].board = nullptr;
+            c.context.slots[i].frames = nullptr;
         }
     }
     c.slotsSetUp = std::clamp(slots, 1, search::MAX_THREADS);
@@ -99,7 +101,7 @@ void releaseThreadSlots() {
     Core& c = C();
     for (int i = 1; i < search::MAX_THREADS; ++i) {
         c.helpers[i].reset();
-        c.context.slots[i].board = nullptr;
+        c.context.slots[i].frames = nullptr;
     }
     c.slotsSetUp = 1;
     c.context.threadsInUse = 1;
@@ -138,7 +140,7 @@ void startHelpers() {
         if (ctx.control.runFlags.load(std::memory_order_relaxed) & search::STOP_BIT) break;
         search::ThreadSlot& slot = ctx.slots[i];
         const bool started =
-            slot.board && platform::startThread(helperThread, &slot, HELPER_STACK_BYTES);
+            slot.frames && platform::startThread(helperThread, &slot, HELPER_STACK_BYTES);
         slot.handOff.store(started ? HAND_OFF_STARTED : HAND_OFF_DONE, std::memory_order_release);
         platform::yieldThread();
     }

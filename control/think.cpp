@@ -11,6 +11,7 @@
 namespace zuva::control {
 
 using namespace board;
+using search::PlyFrame;
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "board/frame.h"
 #include "board/tables.h"
+#include "eval/eval_frame.h"
 #include "eval/eval_trace.h"
 #include "eval/pawn_hash.h"
 

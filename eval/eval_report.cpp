@@ -44,7 +44,7 @@ const char* EndgameName(int kind) {
 
 std::string EvaluationReport(const Position& root, bool groups) {
     std::string out;
-    PlyFrame work[2];
+    EvalFrame work[2];
     PrepareStatic(root, work);
     EvalTrace t;
     const int mover_view = EvaluateTraced(work[1], work[0], {}, t).value;

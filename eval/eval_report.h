@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "board/frame.h"
+#include "board/position.h"
 
 namespace zuva::eval {
 

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "board/frame.h"
+#include "eval/eval_frame.h"
 #include "eval/evaluate.h"
 #include "eval/pawn_hash.h"
 
@@ -42,7 +42,7 @@ struct EvalTrace {
 };
 
 // Evaluate against an open window, with the trace filled in.
-Evaluation EvaluateTraced(board::PlyFrame& frame, const board::PlyFrame& parent, PawnTable pawns,
+Evaluation EvaluateTraced(EvalFrame& frame, const EvalFrame& parent, PawnTable pawns,
                           EvalTrace& trace);
 
 }  // namespace zuva::eval

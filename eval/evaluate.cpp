@@ -31,7 +31,7 @@ int ClampScale(int s) {
     return std::clamp(s, kScaleLowest, kScaleHighest);
 }
 
-void StoreTerms(PlyFrame& c, int material, int pawn, int estimate, int result) {
+void StoreTerms(EvalFrame& c, int material, int pawn, int estimate, int result) {
     c.eval_terms[kMaterialTerm] = material;
     c.eval_terms[kPawnTerm] = pawn;
     c.eval_terms[kEstimateTerm] = estimate;
@@ -39,7 +39,7 @@ void StoreTerms(PlyFrame& c, int material, int pawn, int estimate, int result) {
 }
 
 template <bool kTrace>
-Evaluation EvaluateImpl(PlyFrame& c, const PlyFrame& p, const LazyBounds& bounds,
+Evaluation EvaluateImpl(EvalFrame& c, const EvalFrame& p, const LazyBounds& bounds,
                         const PawnTable& table, EvalTrace* trace) {
     const int mover = p.side;
     const int sign = mover == kWhite ? 1 : -1;  // white's view to the mover's
@@ -139,12 +139,12 @@ Evaluation EvaluateImpl(PlyFrame& c, const PlyFrame& p, const LazyBounds& bounds
 
 }  // namespace
 
-Evaluation Evaluate(PlyFrame& frame, const PlyFrame& parent, const LazyBounds& bounds,
+Evaluation Evaluate(EvalFrame& frame, const EvalFrame& parent, const LazyBounds& bounds,
                     const PawnTable& pawns) {
     return EvaluateImpl<false>(frame, parent, bounds, pawns, nullptr);
 }
 
-void PrepareStatic(const Position& position, PlyFrame work[2]) {
+void PrepareStatic(const Position& position, EvalFrame work[2]) {
     static_cast<Position&>(work[0]) = position;
     work[0].side = position.side ^ 1;
     for (auto& t : work[0].eval_terms) t = 0;
@@ -152,12 +152,12 @@ void PrepareStatic(const Position& position, PlyFrame work[2]) {
     work[1].margin_index = 0;
 }
 
-std::int32_t EvaluateStatic(const Position& position, PlyFrame work[2], PawnTable pawns) {
+std::int32_t EvaluateStatic(const Position& position, EvalFrame work[2], PawnTable pawns) {
     PrepareStatic(position, work);
     return -Evaluate(work[1], work[0], {}, pawns).value;
 }
 
-Evaluation EvaluateTraced(PlyFrame& frame, const PlyFrame& parent, PawnTable pawns,
+Evaluation EvaluateTraced(EvalFrame& frame, const EvalFrame& parent, PawnTable pawns,
                           EvalTrace& trace) {
     trace = EvalTrace{};
     return EvaluateImpl<true>(frame, parent, LazyBounds{}, pawns, &trace);

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "board/frame.h"
+#include "eval/eval_frame.h"
 #include "eval/pawn_hash.h"
 
 namespace zuva::eval {
@@ -35,7 +35,7 @@ struct Evaluation {
 // Scores the frame right after the move that led to it from the parent, from the view of the
 // side that made that move (the parent's side to move). The parent's eval_terms and the bounds
 // drive the lazy exits. Writes the frame's eval_terms and margin_index.
-Evaluation Evaluate(board::PlyFrame& frame, const board::PlyFrame& parent, const LazyBounds& bounds,
+Evaluation Evaluate(EvalFrame& frame, const EvalFrame& parent, const LazyBounds& bounds,
                     const PawnTable& pawns);
 
 // The evaluation of a position from its side to move's view, for the root and for tools:
@@ -43,10 +43,9 @@ Evaluation Evaluate(board::PlyFrame& frame, const board::PlyFrame& parent, const
 // to move is the other side (so that the child's material_score is from the parent mover's
 // view). work[1].eval_terms then hold what a root's own eval_terms should, for its children's
 // lazy exits.
-std::int32_t EvaluateStatic(const board::Position& position, board::PlyFrame work[2],
-                            PawnTable pawns);
+std::int32_t EvaluateStatic(const board::Position& position, EvalFrame work[2], PawnTable pawns);
 // The frames EvaluateStatic evaluates in: then Evaluate(work[1], work[0], {}) is minus its
 // result.
-void PrepareStatic(const board::Position& position, board::PlyFrame work[2]);
+void PrepareStatic(const board::Position& position, EvalFrame work[2]);
 
 }  // namespace zuva::eval

@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "board/frame.h"
+#include "board/position.h"
 
 namespace zuva::eval {
 

@@ -61,7 +61,7 @@ struct SearchContext {
     int tablebase_max_men = 0;  // 0: no tablebases
 };
 
-inline SearchContext& ContextOf(const board::PlyFrame& f) {
+inline SearchContext& ContextOf(const PlyFrame& f) {
     return *SlotOf(f).context;
 }
 

@@ -4,14 +4,14 @@
 
 #include <cstdint>
 
-#include "board/frame.h"
 #include "eval/evaluate.h"
+#include "search/frame.h"
 #include "search/node_flags.h"
 
 namespace zuva::search {
 
 // What the search makes of an evaluation's outcome for the child c it just made.
-inline void ActOnOutcome(board::PlyFrame& c, eval::Outcome outcome) {
+inline void ActOnOutcome(PlyFrame& c, eval::Outcome outcome) {
     switch (outcome) {
         case eval::Outcome::kPlain:
             break;
@@ -30,10 +30,9 @@ inline void ActOnOutcome(board::PlyFrame& c, eval::Outcome outcome) {
 }
 
 // Evaluates child c, just made from frame, from the view of frame's side to move.
-inline std::int32_t EvaluateChild(board::PlyFrame& frame, board::PlyFrame& c,
-                                  const eval::PawnTable& pawns) {
+inline std::int32_t EvaluateChild(PlyFrame& frame, PlyFrame& c, const eval::PawnTable& pawns) {
     // The parent's alpha may rise under us while helpers share the parent's moves.
-    const eval::LazyBounds bounds{board::ReadShared(frame.alpha), frame.beta, c.depth, c.ply};
+    const eval::LazyBounds bounds{ReadShared(frame.alpha), frame.beta, c.depth, c.ply};
     const eval::Evaluation e = eval::Evaluate(c, frame, bounds, pawns);
     if (e.outcome != eval::Outcome::kPlain) [[unlikely]]
         ActOnOutcome(c, e.outcome);

@@ -24,7 +24,7 @@ void* Aligned64(void* p) {
 
 LocalSearch::LocalSearch(std::size_t table_segments, std::size_t pawn_table_bytes)
     : context_(std::make_unique<SearchContext>()),
-      frames_(std::make_unique<board::ThreadBoard>()),
+      frames_(std::make_unique<ThreadFrames>()),
       root_(std::make_unique<board::RootState>()),
       list_(std::make_unique<RootMoveList>()),
       history_(std::make_unique<board::HistoryTable>()),

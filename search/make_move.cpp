@@ -3,7 +3,6 @@
 namespace zuva::search {
 
 using board::Move;
-using board::PlyFrame;
 
 PlyFrame& MakeNullMove(PlyFrame& p, std::int8_t depth) {
     PlyFrame& n = *(&p + 1);
@@ -16,14 +15,14 @@ PlyFrame& MakeNullMove(PlyFrame& p, std::int8_t depth) {
     const board::Square k = p.king_square[p.side];
     n.last_move = board::EncodeMove(k, k) | board::kNullFlags;
     n.material_score = -p.material_score;
-    for (int i = 0; i < board::kEvalTermCount; ++i) n.eval_terms[i] = -p.eval_terms[i];
+    for (int i = 0; i < eval::kEvalTermCount; ++i) n.eval_terms[i] = -p.eval_terms[i];
     n.move_list_end = p.move_list_end;
     n.split_block = p.split_block;
     n.thread_block = p.thread_block;
     n.clock_at_root = p.clock_at_root;
     n.saved_depth = p.saved_depth;
     n.ply = p.ply + 1;
-    *board::OwnerOf(n).KeyAtPly(n.ply) = *board::OwnerOf(p).KeyAtPly(p.ply);
+    *OwnerOf(n).KeyAtPly(n.ply) = *OwnerOf(p).KeyAtPly(p.ply);
     n.node_flags = 0;
     n.depth = depth;
     n.child_reduction = 0;
@@ -31,9 +30,9 @@ PlyFrame& MakeNullMove(PlyFrame& p, std::int8_t depth) {
 }
 
 void WriteCurrentLine(PlyFrame& f, Move m) {
-    board::ThreadBoard& owner = board::OwnerOf(f);
+    ThreadFrames& owner = OwnerOf(f);
     owner.current_line[f.ply].store(m, std::memory_order_relaxed);
-    owner.current_line[f.ply + 1].store(board::kLineEndMarker, std::memory_order_relaxed);
+    owner.current_line[f.ply + 1].store(kLineEndMarker, std::memory_order_relaxed);
 }
 
 }  // namespace zuva::search

@@ -115,8 +115,8 @@ Flow ProbeTablebaseStep(PlyFrame& c, int d, std::int32_t& result) {
 
 // No room left in the move buffer for another ply's moves: treat it as the depth limit.
 bool MoveBufferFull(PlyFrame& c) {
-    board::ThreadBoard& owner = board::OwnerOf(c);
-    return board::ListStart(c) + 256 > owner.moves + board::kMoveBufferSize;
+    ThreadFrames& owner = OwnerOf(c);
+    return ListStart(c) + 256 > owner.moves + kMoveBufferSize;
 }
 
 // One countdown step per node thread 0 enters, the clock read once per TIME_POLL_INTERVAL steps:
@@ -143,7 +143,7 @@ std::int32_t SearchInCheck(PlyFrame& frame, PlyFrame& c) {
     c.node_flags |= EXTEND_OTHERS;
     c.best = -MATE_VALUE;
     c.alpha = -frame.beta;
-    c.beta = -board::ReadShared(frame.alpha);
+    c.beta = -ReadShared(frame.alpha);
 
     const HashProbe probe = ProbeHashInCheck(c, *ContextOf(c).table);
     c.hash_move = probe.move;
@@ -171,7 +171,7 @@ std::int32_t SearchInCheck(PlyFrame& frame, PlyFrame& c) {
 // The move loop: every move with the node's full window, late moves reduced by one ply, the
 // rest offered to idle threads at a split point.
 Flow MainLoop(PlyFrame& c, int d) {
-    Move* start = board::ListStart(c);
+    Move* start = ListStart(c);
     c.moves_counted = 0;
     while (c.move_list_end > start) {
         if (d >= 2 && d <= 15 && c.best != NO_SCORE &&
@@ -215,7 +215,7 @@ std::int32_t FullWidth(PlyFrame& c, int d) {
     c.saved_depth = std::uint8_t(d);
     c.best = NO_SCORE;
     c.alpha = -frame.beta;
-    c.beta = -board::ReadShared(frame.alpha);
+    c.beta = -ReadShared(frame.alpha);
     c.saved_alpha = c.alpha;
     c.saved_beta = c.beta;
     // Hash probe: a stored bound deep enough decides the node.
@@ -268,7 +268,7 @@ std::int32_t FullWidth(PlyFrame& c, int d) {
         Generate(c, board::GenerateAll, HistoryOf(c));
     }
     // Move loop.
-    if (c.move_list_end > board::ListStart(c)) {
+    if (c.move_list_end > ListStart(c)) {
         flow = MainLoop(c, d);
         if (flow == Flow::Abort) return ABORT_VALUE;
         if (flow == Flow::Cutoff) return OnCutoff(c);

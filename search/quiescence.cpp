@@ -89,7 +89,7 @@ std::int32_t QuiescenceDepthZero(PlyFrame& c, std::int32_t e) {
         c.alpha = -e;
         c.node_flags |= ALPHA_RAISED;
     }
-    c.beta = -board::ReadShared(frame.alpha);
+    c.beta = -ReadShared(frame.alpha);
 
     const HashProbe probe = ProbeHash(c, *ContextOf(c).table);
     c.hash_move = probe.move;
@@ -118,7 +118,7 @@ std::int32_t QuiescenceDepthZero(PlyFrame& c, std::int32_t e) {
 
 std::int32_t Quiescence(PlyFrame& c, std::int32_t e) {
     PlyFrame& frame = Parent(c);
-    const std::int32_t parent_alpha = board::ReadShared(frame.alpha);
+    const std::int32_t parent_alpha = ReadShared(frame.alpha);
     if (e <= parent_alpha) return e;  // stand pat: the caller's merge only raises its best
     if (c.depth == 0) return QuiescenceDepthZero(c, e);
 

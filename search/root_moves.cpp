@@ -13,7 +13,7 @@ namespace zuva::search {
 
 using namespace board;
 
-void LoadRoot(ThreadBoard& thread0, const RootState& root) {
+void LoadRoot(ThreadFrames& thread0, const RootState& root) {
     PlyFrame& r = thread0.Root();
     static_cast<Position&>(r) = root.position;
     std::copy(std::begin(root.keys), std::end(root.keys), thread0.key_history);
@@ -24,15 +24,15 @@ void LoadRoot(ThreadBoard& thread0, const RootState& root) {
     r.beta = kMateValue;
 }
 
-void PrepareRoot(ThreadBoard& thread0, RootState& root, RootMoveList& list, eval::PawnTable pawns,
+void PrepareRoot(ThreadFrames& thread0, RootState& root, RootMoveList& list, eval::PawnTable pawns,
                  const HistoryTable& history) {
     RefreshRoot(root);
     LoadRoot(thread0, root);
     PlyFrame& r = thread0.Root();
     // The root's terms as a child of its (absent) parent: the view of the side not to move.
-    PlyFrame work[2];
+    eval::EvalFrame work[2];
     eval::EvaluateStatic(r, work, pawns);
-    for (int i = 0; i < kEvalTermCount; ++i) r.eval_terms[i] = work[1].eval_terms[i];
+    for (int i = 0; i < eval::kEvalTermCount; ++i) r.eval_terms[i] = work[1].eval_terms[i];
 
     MoveList all = GenerateAll(r, ListStart(r), history);
     const bool in_check = r.InCheck();

@@ -4,10 +4,11 @@
 
 #include <cstdint>
 
-#include "board/frame.h"
 #include "board/history.h"
 #include "board/position.h"
+#include "board/root.h"
 #include "eval/pawn_hash.h"
+#include "search/frame.h"
 
 namespace zuva::search {
 
@@ -22,11 +23,11 @@ struct RootMoveList {
 
 // Thread 0's root frame takes over the game's root position and the keys before it, with an
 // open window and no hash move.
-void LoadRoot(board::ThreadBoard& thread0, const board::RootState& root);
+void LoadRoot(ThreadFrames& thread0, const board::RootState& root);
 
 // Refreshes the root and loads it, evaluates it (the root's eval_terms), and builds the legal root
 // moves with their scores. Castling is never a root move while the root side is in check.
-void PrepareRoot(board::ThreadBoard& thread0, board::RootState& root, RootMoveList& list,
+void PrepareRoot(ThreadFrames& thread0, board::RootState& root, RootMoveList& list,
                  eval::PawnTable pawns, const board::HistoryTable& history);
 // Stable: equal scores keep their order.
 void SortRootMoves(RootMoveList& list);

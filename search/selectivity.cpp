@@ -31,7 +31,7 @@ Flow FirstAbove(PlyFrame& c, std::int32_t bar, bool with_hash_move, std::int32_t
             if (const Flow f = try_move(m); f != Flow::Continue) return f;
         }
     }
-    Move* start = board::ListStart(c);
+    Move* start = ListStart(c);
     while (c.move_list_end > start) {
         if (const Flow f = try_move(board::PickBest(start, c.move_list_end)); f != Flow::Continue)
             return f;
@@ -78,7 +78,7 @@ Flow NullMoveStep(PlyFrame& c, int d, std::int32_t& result) {
         if (s == ABORT_VALUE) return Flow::Abort;
     }
     if (s <= MatedIn(0)) {  // we would be mated at once if we passed
-        const bool parent_extends = board::ReadShared(Parent(c).node_flags) & EXTEND_OTHERS;
+        const bool parent_extends = ReadShared(Parent(c).node_flags) & EXTEND_OTHERS;
         const int mode = ctx.mate_threat_mode;
         if (!parent_extends && (mode == 2 || (mode == 1 && d <= 2)))
             c.node_flags |= EXTEND_OTHERS | MATE_THREAT;
@@ -105,7 +105,7 @@ Flow NullMoveStep(PlyFrame& c, int d, std::int32_t& result) {
         return Flow::Return;
     }
     c.node_flags |= NULL_UNSAFE;
-    c.move_list_end = board::ListStart(c);
+    c.move_list_end = ListStart(c);
     return Flow::Continue;
 }
 
@@ -142,7 +142,7 @@ Flow ProbCut(PlyFrame& c, std::int32_t& result) {
         return MergeResult(c, s, m) ? Flow::Cutoff : Flow::Continue;
     };
     const auto picked = [&]() -> Flow {
-        Move* start = board::ListStart(c);
+        Move* start = ListStart(c);
         while (c.move_list_end > start) {
             const Flow f = candidate(board::PickBest(start, c.move_list_end));
             if (f != Flow::Continue) return f;
@@ -197,7 +197,7 @@ Flow OrderingPreSearch(PlyFrame& c, int d) {
     c.depth = std::int8_t(d - 2);
     c.beta = c.alpha + 8;
     Generate(c, board::GenerateAll, HistoryOf(c));
-    Move* start = board::ListStart(c);
+    Move* start = ListStart(c);
     Move* end = c.move_list_end;  // children's lists start behind the full list
     Flow flow = Flow::Continue;
     for (Move* pick_end = end; pick_end > start;) {

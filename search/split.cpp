@@ -10,8 +10,6 @@
 namespace zuva::search {
 
 using board::kMergeByCaller;
-using board::ReadShared;
-using board::WriteShared;
 using namespace detail;
 
 namespace {
@@ -91,19 +89,10 @@ void WorkAt(SplitPoints& split, SplitBlock& b, PlyFrame& w) {
 }
 
 // What a helper's work frame takes over from the node it joins: the position with its
-// evaluation, and where the node stands in the search (window, best score, depth, flags).
+// evaluation, and where the node stands in the search.
 void TakeOver(PlyFrame& w, const PlyFrame& owner) {
-    static_cast<board::Position&>(w) = owner;
-    for (int i = 0; i < board::kEvalTermCount; ++i) w.eval_terms[i] = owner.eval_terms[i];
-    w.alpha = owner.alpha;
-    w.beta = owner.beta;
-    w.best = owner.best;
-    w.saved_alpha = owner.saved_alpha;
-    w.depth = owner.depth;
-    w.saved_depth = owner.saved_depth;
-    w.ply = owner.ply;
-    w.node_flags = owner.node_flags;
-    w.clock_at_root = owner.clock_at_root;
+    static_cast<eval::EvalFrame&>(w) = owner;
+    static_cast<NodeStanding&>(w) = owner;
 }
 
 }  // namespace
@@ -130,8 +119,8 @@ void JoinSplitPoint(SplitPoints& split, PlyFrame& w, std::uint32_t candidates) {
     // The positions a repetition can reach back to: the reversible moves before the owner.
     const int p = owner.ply;
     const int k = owner.halfmove_clock < 99 ? owner.halfmove_clock : 99;
-    const std::uint64_t* from = board::OwnerOf(const_cast<PlyFrame&>(owner)).KeyAtPly(p - k);
-    std::memcpy(board::OwnerOf(w).KeyAtPly(p - k), from, std::size_t(k + 1) * sizeof *from);
+    const std::uint64_t* from = OwnerOf(const_cast<PlyFrame&>(owner)).KeyAtPly(p - k);
+    std::memcpy(OwnerOf(w).KeyAtPly(p - k), from, std::size_t(k + 1) * sizeof *from);
     split.splitLock.Unlock();
 
     WorkAt(split, b, w);
@@ -203,7 +192,7 @@ SplitResult OpenSplitPoint(PlyFrame& f) {
     b.ownerFrame = &f;
     b.childMask.store(0, std::memory_order_relaxed);
     b.abortCode.store(ABORT_NONE, std::memory_order_relaxed);
-    b.listStart = board::ListStart(f);
+    b.listStart = ListStart(f);
     b.listEnd = f.move_list_end;
     b.sharedKiller = std::int32_t(Child(f).killer1);
 
@@ -224,7 +213,7 @@ SplitResult OpenSplitPoint(PlyFrame& f) {
     ClearBit(parent.childMask, index);
     split.splitLock.Unlock();
     f.split_block = &parent;
-    f.move_list_end = board::ListStart(f);  // every move is taken, as after the serial loop
+    f.move_list_end = ListStart(f);  // every move is taken, as after the serial loop
     return code == ABORT_STOP ? SplitResult::Aborted : SplitResult::Searched;
 }
 
@@ -237,7 +226,7 @@ void StopSplitPoints(SplitPoints& split) {
 
 void HelperLoop(ThreadSlot& slot) {
     SearchContext& ctx = *slot.context;
-    PlyFrame& work = slot.board->frames[0];
+    PlyFrame& work = slot.frames->frames[0];
     slot.helperActive = 1;
     for (;;) {
         ctx.split.idleCount.fetch_add(1, std::memory_order_relaxed);

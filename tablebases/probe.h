@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "board/frame.h"
+#include "board/position.h"
 #include "tablebases/probe_contract.h"
 
 namespace zuva::tablebases {

@@ -9,6 +9,7 @@
 #include "board/make_move.h"
 #include "board/movegen.h"
 #include "board/position.h"
+#include "board/root.h"
 #include "host/terms/board_terms.h"
 #include "host/wire/move_text.h"
 

@@ -12,6 +12,7 @@
 #include "board/make_move.h"
 #include "board/movegen.h"
 #include "board/position.h"
+#include "board/root.h"
 
 namespace zuva::board {
 

@@ -9,6 +9,7 @@
 #include "board/fen.h"
 #include "board/perft.h"
 #include "board/position.h"
+#include "board/root.h"
 
 namespace zuva::board {
 namespace {

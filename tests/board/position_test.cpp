@@ -7,6 +7,7 @@
 #include "board/attacks.h"
 #include "board/fen.h"
 #include "board/material.h"
+#include "board/root.h"
 #include "board/tables.h"
 
 namespace zuva::board {

@@ -7,6 +7,7 @@
 
 #include "board/fen.h"
 #include "board/position.h"
+#include "board/root.h"
 #include "board/tables.h"
 #include "eval/eval_trace.h"
 #include "eval/evaluate.h"
@@ -15,8 +16,8 @@ namespace zuva::test {
 
 struct EvalBoard {
     std::unique_ptr<board::RootState> root = std::make_unique<board::RootState>();
-    board::PlyFrame line[8]{};  // the root's position, then the positions played below it
-    board::PlyFrame work[2];
+    eval::EvalFrame line[8]{};  // the root's position, then the positions played below it
+    eval::EvalFrame work[2];
 
     EvalBoard() { board::BuildStaticTables(); }
     const board::Position& Set(const std::string& fen) {

@@ -17,7 +17,7 @@ using zuva::test::EvalBoard;
 
 TEST(EvaluationExamples, KingsAndPawnsOnlyStartFromPhaseZeroAndFactors113) {
     EvalBoard b;
-    PlyFrame work[2];
+    EvalFrame work[2];
     PrepareStatic(b.Set("4k3/pp3ppp/8/8/8/8/PPP2PPP/4K3 w - - 0 1"), work);
     EvalTrace t;
     EvaluateTraced(work[1], work[0], {}, t);
@@ -44,7 +44,7 @@ TEST(EvaluationExamples, MaterialWeighsTheSameForEitherColourAndMoreAsPiecesLeav
         const Position& position = b.Set(fen);
         EvalTrace t;
         const auto weighed = [&](int material) {
-            PlyFrame work[2];
+            EvalFrame work[2];
             PrepareStatic(position, work);
             work[1].material_score = material;
             EvaluateTraced(work[1], work[0], {}, t);
@@ -93,7 +93,7 @@ TEST(EvaluationExamples, EndingExitsFillAllFourTerms) {
     };
     EvalBoard b;
     for (const Case& c : cases) {
-        PlyFrame work[2];
+        EvalFrame work[2];
         PrepareStatic(b.Set(c.fen), work);
         EvalTrace t;
         const Evaluation e = EvaluateTraced(work[1], work[0], {}, t);
@@ -138,7 +138,7 @@ TEST(EvaluationExamples, PawnEndingArisingFromACaptureIsReported) {
     for (const auto& c : cases) {
         EvalBoard b;
         b.Set(c.fen);
-        PlyFrame* f = &b.line[0];
+        EvalFrame* f = &b.line[0];
         for (Move m : c.moves) {
             MakeMove(*f, *(f + 1), m);
             ++f;
@@ -178,7 +178,7 @@ TEST(EvaluationExamples, KingsOnOppositeWingsRaiseBothFactors) {
 TEST(EvaluationExamples, LazyExitsUseTheMarginOfTheFrame) {
     EvalBoard b;
     const Position& pos = b.Set("r1bqkbnr/pppp1ppp/2n5/4p3/4P3/5N2/PPPP1PPP/RNBQKB1R w KQkq - 2 3");
-    PlyFrame work[2];
+    EvalFrame work[2];
     PrepareStatic(pos, work);
     Evaluate(work[1], work[0], {}, {});  // a full evaluation, for the material term
     const int material = work[1].eval_terms[kMaterialTerm];

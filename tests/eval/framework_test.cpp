@@ -23,7 +23,7 @@ TEST(EvaluateFramework, PositionOnItsOwnIgnoresLeftoverMargins) {
     const int expected = b.Eval(fen);
     zuva::board::Position position = b.Set(fen);
     position.margin_index = 40;
-    zuva::board::PlyFrame work[2];
+    zuva::eval::EvalFrame work[2];
     EXPECT_EQ(zuva::eval::EvaluateStatic(position, work, {}), expected);
 }
 

@@ -71,7 +71,7 @@ TEST(PawnHash, EvaluationIsTheSameFromTheTable) {
     };
     for (const char* fen : fens) {
         const int plain = b.Eval(fen);
-        PlyFrame work[2];
+        EvalFrame work[2];
         const Position& pos = b.Set(fen);
         EXPECT_EQ(EvaluateStatic(pos, work, t.view), plain) << fen << " (stored)";
         EXPECT_EQ(EvaluateStatic(pos, work, t.view), plain) << fen << " (from the table)";

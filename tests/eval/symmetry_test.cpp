@@ -67,7 +67,7 @@ struct Walker {
     zuva::test::EvalBoard board;
     HistoryTable history;
     std::unique_ptr<RootState> twin = std::make_unique<RootState>();
-    PlyFrame work[2];
+    EvalFrame work[2];
     unsigned long long rng = 0x9E3779B97F4A7C15ull;
     int checked = 0, skipped = 0;
 
@@ -91,7 +91,7 @@ struct Walker {
     // checks that Evaluate of the child agrees with the static evaluation of its position.
     void Walk(const std::string& fen, int plies) {
         board.Set(fen);
-        PlyFrame* f = &board.line[0];
+        EvalFrame* f = &board.line[0];
         Check(*f, fen);
         if (testing::Test::HasFatalFailure()) return;
         for (int ply = 0; ply < plies; ++ply) {
@@ -99,11 +99,11 @@ struct Walker {
             MoveList list = f->InCheck() ? GenerateEvasions(*f, buffer, history)
                                          : GenerateAll(*f, buffer, history);
             std::vector<Move> moves(list.begin, list.end);
-            PlyFrame* next = nullptr;
+            EvalFrame* next = nullptr;
             while (!moves.empty()) {
                 rng = rng * 6364136223846793005ull + 1442695040888963407ull;
                 size_t i = (rng >> 33) % moves.size();
-                PlyFrame& child = *(f + 1);
+                EvalFrame& child = *(f + 1);
                 MakeMove(*f, child, moves[i]);
                 if (!LeftKingInCheck(child)) {
                     next = &child;

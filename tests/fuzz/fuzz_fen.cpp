@@ -10,6 +10,7 @@
 #include "board/fen.h"
 #include "board/perft.h"
 #include "board/position.h"
+#include "board/root.h"
 
 using namespace zuva::board;
 

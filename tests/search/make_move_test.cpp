@@ -11,7 +11,7 @@ namespace zuva::search {
 namespace {
 
 using board::EncodeMove;
-using board::PlyFrame;
+using search::PlyFrame;
 
 constexpr board::Square Sq(const char* name) {
     return board::MakeSquare(name[0] - 'a', name[1] - '1');
@@ -24,7 +24,7 @@ class SearchMakeMove : public SearchFixture {
         Position(fen);
         return Engine().Frames().Root();
     }
-    board::ThreadBoard& Thread() { return Engine().Frames(); }
+    search::ThreadFrames& Thread() { return Engine().Frames(); }
 };
 
 // The node's side of a move: the child's ply and its key in the thread's key history, and the
@@ -33,12 +33,12 @@ class SearchMakeMove : public SearchFixture {
 TEST_F(SearchMakeMove, PlyKeyHistoryAndTheRootClock) {
     PlyFrame& r = Root("4k3/8/8/8/8/8/4P3/4K2R w - - 7 30");
     r.clock_at_root = 7;
-    Thread().current_line[0].store(board::kLineEndMarker);
+    Thread().current_line[0].store(search::kLineEndMarker);
     PlyFrame& c = MakeMove(r, EncodeMove(Sq("h1"), Sq("h2")));
     EXPECT_EQ(c.ply, 1);
     EXPECT_EQ(*Thread().KeyAtPly(1), c.key);
     EXPECT_EQ(c.clock_at_root, 7);
-    EXPECT_EQ(Thread().current_line[0].load(), board::kLineEndMarker);
+    EXPECT_EQ(Thread().current_line[0].load(), search::kLineEndMarker);
     PlyFrame& d = MakeMove(c, EncodeMove(Sq("e8"), Sq("d8")));
     EXPECT_EQ(d.ply, 2);
     EXPECT_EQ(d.clock_at_root, 7);

@@ -13,6 +13,7 @@
 #include "board/make_move.h"
 #include "board/movegen.h"
 #include "board/position.h"
+#include "board/root.h"
 #include "board/tables.h"
 #include "tablebases/tablebase_access.h"
 
