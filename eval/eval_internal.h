@@ -196,7 +196,11 @@ struct Scratch : PawnAttackSets {
 };
 
 // Piece-term accumulators of one colour, own view: the signed byte accumulator and the sum of
-// its per-file counters. Both wrap modulo 256; only their sums modulo 256 are ever read.
+// its per-file counters. The piece terms are byte sums, and the two wrap modulo 256 on purpose:
+// a sum past 127 units, which only boards with far more pieces than a game holds can build,
+// turns negative instead of growing, as it always has; a wider sum would score those boards,
+// and so the search's tree, differently. Counted in ints, they are cut to signed bytes only
+// where PieceTerms takes their differences, so only their values modulo 256 are ever read.
 struct Accum {
     int acc = 0;
     int files = 0;

@@ -106,6 +106,33 @@ TEST(EvaluationExamples, EndingExitsFillAllFourTerms) {
     }
 }
 
+// The piece terms are summed in signed bytes, and a sum past 127 units wraps around: the
+// accumulator with sixteen bishops and eight knights on outposts, the per-file counters with
+// twenty-four knights. The trace's groups add the same terms up without the wrap.
+TEST(EvaluationExamples, PieceTermSumsWrapPast127Units) {
+    const struct {
+        const char* fen;
+        bool accumulator_wraps;  // else the per-file counters do
+    } cases[] = {
+        {"7k/8/8/NNNNNNNN/PPPPPPPP/BBBBBBBB/BBBBBBBB/K7 w - - 0 1", true},
+        {"7k/8/8/NNNNNNNN/PPPPPPPP/NNNNNNNN/NNNNNNNN/K7 w - - 0 1", false},
+    };
+    EvalBoard b;
+    for (const auto& c : cases) {
+        EvalFrame work[2];
+        PrepareStatic(b.Set(c.fen), work);
+        EvalTrace t;
+        EvaluateTraced(work[1], work[0], {}, t);
+        int unwrapped = 0;
+        for (int g = kGroupLevers; g < kGroupPassed; ++g)
+            unwrapped += t.group[g][0] - t.group[g][1];
+        EXPECT_EQ(unwrapped - (t.piece_acc + t.piece_files), 256) << c.fen;
+        const int wrapped = c.accumulator_wraps ? t.piece_acc : t.piece_files;
+        EXPECT_LT(wrapped, 0) << c.fen << ": a white sum past 127 units turns negative";
+        EXPECT_GT(wrapped + 256, 127) << c.fen;
+    }
+}
+
 TEST(EvaluationExamples, SeventhRankPasserAgainstLoneQueenOnItsPromotionSquare) {
     EvalBoard b;
     // A white rook behind the a7 pawn, the black queen on a8 and nothing else for black: +64.
