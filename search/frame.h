@@ -18,19 +18,25 @@ constexpr std::uint32_t kLineEndMarker = 0xC0C0C0C0u;
 struct SplitBlock;
 struct ThreadSlot;
 
-// Where a node stands in the search: its window and best score so far, its depth and distance
-// from the root, its flags. A helper that joins the node takes these over with the position.
-struct NodeStanding {
+// What a move carries from a node into its child, a byte each: the full-width depth after the
+// parent's reduction, the root's halfmove clock (0 once a capture or a pawn move reset the clock
+// on the way), the distance from the root and the depth left. The search's make step moves all
+// four as one word (search/make_move.cpp).
+struct PlyCounters {
+    std::uint8_t saved_depth;
+    std::uint8_t clock_at_root;
+    std::uint8_t ply;
+    std::int8_t depth;
+};
+
+// Where a node stands in the search: how deep it is, its window and best score so far, its
+// flags. A helper that joins the node takes these over with the position.
+struct NodeStanding : PlyCounters {
     std::int32_t alpha;
     std::int32_t beta;
     std::int32_t best;
     std::int32_t saved_alpha;  // the window as set up on entry, for re-searches at the depth
-    std::int8_t depth;
-    std::uint8_t saved_depth;  // the full-width depth after the parent's reduction
-    std::uint8_t ply;
-    std::uint8_t node_flags;  // search/node_flags.h
-    std::uint8_t
-        clock_at_root;  // the root's halfmove clock, 0 once a capture or pawn move reset it
+    std::uint8_t node_flags;   // search/node_flags.h
 };
 
 // The search's part of a frame: the node's standing, what it learned for move ordering, the

@@ -1,6 +1,58 @@
 #include "search/make_move.h"
 
+#include <bit>
+
+#include "board/make_move_for.h"
+#include "search/node_flags.h"
+
 namespace zuva::search {
+
+namespace {
+
+// The counters as one word: a ply down is the ply one up and the depth one down, unless the
+// move is extended. The depth is the word's highest byte, so its borrow leaves the word, and the
+// ply stays far below 255, so it carries into nothing.
+constexpr std::uint32_t Word(PlyCounters c) {
+    return std::bit_cast<std::uint32_t>(c);
+}
+static_assert(std::endian::native == std::endian::little);
+constexpr std::uint32_t kPlyStep =
+    Word({.saved_depth = 0, .clock_at_root = 0, .ply = 1, .depth = 0});
+constexpr std::uint32_t kDepthStep =
+    Word({.saved_depth = 0, .clock_at_root = 0, .ply = 0, .depth = 1});
+constexpr std::uint32_t kRootClock =
+    Word({.saved_depth = 0, .clock_at_root = 0xFF, .ply = 0, .depth = 0});
+static_assert(kDepthStep == 1u << 24 && kFrameCount < 255);
+
+// The board's move for one colour, then the node's side of it.
+template <int Us>
+PlyFrame& MakeMoveAs(PlyFrame& frame, board::Move m) {
+    PlyFrame& c = *(&frame + 1);
+    const std::uint8_t extend_if =
+        board::ToOf(m) == board::ToOf(frame.last_move) ? EXTEND_RECAPTURE : EXTEND_OTHERS;
+    const board::MoveFacts facts = board::MakeMoveAs<Us>(frame, c, m);
+    std::uint32_t counters = Word(frame) + kPlyStep;
+    if (!(ReadShared(frame.node_flags) & extend_if)) counters -= kDepthStep;
+    // The root's clock lapses with the halfmove clock.
+    if (c.halfmove_clock == 0) counters &= ~kRootClock;
+    static_cast<PlyCounters&>(c) = std::bit_cast<PlyCounters>(counters);
+    c.node_flags = facts.equal_trade ? EXTEND_RECAPTURE : 0;
+    c.child_reduction = 0;
+    if (facts.promotion || c.InCheck()) frame.child_reduction = 0;
+    c.move_list_end = frame.move_list_end;
+    c.split_block = frame.split_block;
+    c.thread_block = frame.thread_block;
+    *OwnerOf(frame).KeyAtPly(c.ply) = c.key;
+    return c;
+}
+
+}  // namespace
+
+PlyFrame& MakeMove(PlyFrame& frame, board::Move m) {
+    return board::ColourOf(frame.board[board::FromOf(m)]) == board::kWhite
+               ? MakeMoveAs<board::kWhite>(frame, m)
+               : MakeMoveAs<board::kBlack>(frame, m);
+}
 
 using board::Move;
 
@@ -27,12 +79,6 @@ PlyFrame& MakeNullMove(PlyFrame& p, std::int8_t depth) {
     n.depth = depth;
     n.child_reduction = 0;
     return n;
-}
-
-void WriteCurrentLine(PlyFrame& f, Move m) {
-    ThreadFrames& owner = OwnerOf(f);
-    owner.current_line[f.ply].store(m, std::memory_order_relaxed);
-    owner.current_line[f.ply + 1].store(kLineEndMarker, std::memory_order_relaxed);
 }
 
 }  // namespace zuva::search

@@ -18,10 +18,6 @@ using board::kMergeByCaller;
 
 namespace detail {
 
-board::HistoryTable& HistoryOf(const PlyFrame& c) {
-    return *ContextOf(c).history;
-}
-
 std::int32_t SearchMargin(const PlyFrame& c) {
     const int last = int(eval::LazyMargin.size()) - 1;
     const int i = c.margin_index + 1;
@@ -113,10 +109,10 @@ Flow ProbeTablebaseStep(PlyFrame& c, int d, std::int32_t& result) {
     return Flow::Return;
 }
 
-// No room left in the move buffer for another ply's moves: treat it as the depth limit.
-bool MoveBufferFull(PlyFrame& c) {
-    ThreadFrames& owner = OwnerOf(c);
-    return ListStart(c) + 256 > owner.moves + kMoveBufferSize;
+// No room left in the move buffer for another ply's moves: treat it as the depth limit. A
+// child's list would start where its parent's ends.
+bool MoveBufferFull(PlyFrame& parent) {
+    return parent.move_list_end + board::kMaxMoves > OwnerOf(parent).moves + kMoveBufferSize;
 }
 
 // One countdown step per node thread 0 enters, the clock read once per TIME_POLL_INTERVAL steps:
@@ -137,7 +133,7 @@ std::int32_t SearchInCheck(PlyFrame& frame, PlyFrame& c) {
     for (int i = kMaterialTerm; i < kResultTerm; ++i)
         c.eval_terms[i] = c.material_score + frame.material_score - frame.eval_terms[i];
     c.eval_terms[kResultTerm] = c.eval_terms[kEstimateTerm];
-    if (c.ply >= MAX_PLY || MoveBufferFull(c)) return DRAW_SCORE;  // merged by the caller
+    if (c.ply >= MAX_PLY || MoveBufferFull(frame)) return DRAW_SCORE;  // merged by the caller
     SlotOf(c).nodeCount.fetch_add(1, std::memory_order_relaxed);
     if (TimeIsUp(c)) return ABORT_VALUE;
     c.node_flags |= EXTEND_OTHERS;
@@ -298,7 +294,7 @@ std::int32_t SearchMove(PlyFrame& frame, Move move) {
     if (c.InCheck()) {
         result = SearchInCheck(frame, c);
         if (result == ABORT_VALUE) return ABORT_VALUE;
-        if (c.ply >= MAX_PLY || MoveBufferFull(c)) {  // no search: only best may change
+        if (c.ply >= MAX_PLY || MoveBufferFull(frame)) {  // no search: only best may change
             if (!(move & kMergeByCaller) && result > frame.best) frame.best = result;
             return result;
         }
@@ -308,7 +304,7 @@ std::int32_t SearchMove(PlyFrame& frame, Move move) {
         if (c.depth - frame.child_reduction >= 0)
             __builtin_prefetch(&ctx.table->BucketOf(MakeHashKey(c.key, c.side)));
         const std::int32_t e = EvaluateChild(frame, c, ctx.pawns);
-        if (c.ply >= MAX_PLY || MoveBufferFull(c)) {
+        if (c.ply >= MAX_PLY || MoveBufferFull(frame)) {
             if (!(move & kMergeByCaller) && e > frame.best) frame.best = e;
             return e;
         }

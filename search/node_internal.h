@@ -104,7 +104,9 @@ Flow OrderingPreSearch(PlyFrame& c, int d);
 Flow SingularTest(PlyFrame& c);
 
 // The thread's shared history table.
-board::HistoryTable& HistoryOf(const PlyFrame& c);
+inline board::HistoryTable& HistoryOf(const PlyFrame& c) {
+    return *ContextOf(c).history;
+}
 
 // One of the board's generators on the node's own move list: the hash move left out, the
 // killers keyed.
