@@ -9,7 +9,7 @@
 
 namespace zuva::board {
 
-// The men of `colour` attacking square s, with the frame's current occupancy.
+// The men of `colour` attacking square s, with the position's current occupancy.
 inline Bitboard SquareAttackedBy(const Position& f, Square s, int colour) {
     const Bitboard* b = f.bitboards;
     return (KnightTargets[s] & b[kKnight | colour]) |
@@ -19,7 +19,7 @@ inline Bitboard SquareAttackedBy(const Position& f, Square s, int colour) {
 }
 
 // The line of each ray direction of kDirectionOffset, which is also the index of its
-// occupancy board among the frame's four (they lie side by side in line order).
+// occupancy board among the position's four (they lie side by side in line order).
 constexpr int kLineOfDirection[8] = {kFileLine,  kFileLine,  kRankLine,  kRankLine,
                                      kDiagBLine, kDiagBLine, kDiagALine, kDiagALine};
 static_assert(offsetof(Position, occupied_ranks) == offsetof(Position, occupied) + 8 * kRankLine &&
@@ -52,7 +52,7 @@ inline bool IsAttacked(const Position& f, Square s, int colour) {
     return (BishopRays[s] & diagonal) && (BishopAttacks(f, s) & diagonal);
 }
 
-// Applied to a child frame: the move that led to it left the mover's king attacked.
+// Applied to a child position: the move that led to it left the mover's king attacked.
 inline bool LeftKingInCheck(const Position& f) {
     return IsAttacked(f, f.king_square[f.side ^ 1], f.side);
 }

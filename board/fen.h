@@ -25,7 +25,7 @@ struct RootState;
 // Sets the root up from a FEN (the record, then the FEN's halfmove clock).
 bool SetupFromFen(RootState& root, std::string_view fen, std::string& error);
 
-// The FEN of a frame; the en passant square is written only when a capture there is possible.
+// The FEN of a position; the en passant square is written only when a capture there is possible.
 std::string ToFen(const Position& f, int fullmove_number = 1);
 
 // Square names ("e4") and moves in coordinate notation ("e7e8q").

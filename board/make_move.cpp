@@ -14,7 +14,7 @@ MoveFacts MakeMove(const Position& p, Position& c, Move m) {
                                                   : MakeMoveAs<kBlack>(p, c, m);
 }
 
-// A null move negates material_score without the side-to-move term, so frames below one
+// A null move negates material_score without the side-to-move term, so positions below one
 // differ from the value derived from their board by a fixed offset that flips sign with every
 // move: the child's offset is the negation of its parent's.
 // Only the position is copied: helper threads may be folding results into the parent.
@@ -27,7 +27,7 @@ static std::int32_t DerivedMaterialOffset(const Position& parent) {
     return fresh.material_score - parent.material_score;
 }
 
-void CheckFrameConsistency(const Position& parent, const Position& child, Move m) {
+void CheckPositionConsistency(const Position& parent, const Position& child, Move m) {
     Position fresh = child;
     DeriveFromBoard(fresh);
     // A promoted queen adds 12 to the phase byte where a queen set up counts 13.
@@ -55,7 +55,7 @@ void CheckFrameConsistency(const Position& parent, const Position& child, Move m
              fresh.king_square[1] != child.king_square[1])
         field = "king_square";
     if (!field) return;
-    std::fprintf(stderr, "zuva: frame check failed on %s after %s in %s\n", field,
+    std::fprintf(stderr, "zuva: position check failed on %s after %s in %s\n", field,
                  MoveText(m).c_str(), ToFen(parent).c_str());
     std::abort();
 }

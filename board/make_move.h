@@ -17,6 +17,6 @@ MoveFacts MakeMove(const Position& parent, Position& child, Move m);
 
 // Recomputes a position from its board and aborts with a report if an incremental field
 // disagrees. Run after every MakeMove when ZUVA_CHECKS is defined.
-void CheckFrameConsistency(const Position& parent, const Position& child, Move m);
+void CheckPositionConsistency(const Position& parent, const Position& child, Move m);
 
 }  // namespace zuva::board

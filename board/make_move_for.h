@@ -224,7 +224,7 @@ inline __attribute__((always_inline)) MoveFacts MakeMoveFor(const Position& p, P
                                                   : std::uint8_t(LowestSquare(checkers));
     }
 #ifdef ZUVA_CHECKS
-    CheckFrameConsistency(p, c, m);
+    CheckPositionConsistency(p, c, m);
 #endif
     return facts;
 }

@@ -16,7 +16,7 @@ extern Bitboard SquareClear[64];
 extern Bitboard RankMajorBit[64];  // the square's bit in occupied_ranks
 extern Bitboard DiagABit[64];      // in occupied_diag_a
 extern Bitboard DiagBBit[64];      // in occupied_diag_b
-// The four above side by side, in the order of the frame's occupancy boards.
+// The four above side by side, in the order of a position's occupancy boards.
 extern Bitboard OccupancyBits[64][4];
 extern std::uint8_t SquareEdgeFlags[64];
 extern Bitboard KnightTargets[64];

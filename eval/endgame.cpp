@@ -353,16 +353,16 @@ EndgameOutcome Configured(const Position& f, const Position& p, const Material& 
 
 }  // namespace
 
-EndgameOutcome EndgameEvaluate(const Position& frame, const Position& parent, int scale[2]) {
-    const int sum = KeySumOf(frame.signature);
-    const Material m = Count(frame);
+EndgameOutcome EndgameEvaluate(const Position& f, const Position& parent, int scale[2]) {
+    const int sum = KeySumOf(f.signature);
+    const Material m = Count(f);
     if (sum == 0) {
         if (m.Pieces(0) || m.Pieces(1)) return {};
-        return PawnEnding(frame, parent, m, scale);
+        return PawnEnding(f, parent, m, scale);
     }
-    const std::uint32_t counts = PieceCountsOf(frame.signature);
+    const std::uint32_t counts = PieceCountsOf(f.signature);
     for (int i = EndgameDispatch.begin[sum]; i < EndgameDispatch.begin[sum + 1]; ++i)
-        if (EndgameDispatch.rows[i].counts == counts) return Configured(frame, parent, m, scale);
+        if (EndgameDispatch.rows[i].counts == counts) return Configured(f, parent, m, scale);
     return {};
 }
 

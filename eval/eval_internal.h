@@ -157,8 +157,7 @@ inline int WingOf(const Position& f, int colour) {
 }
 
 // Sets built once per evaluation and shared by the terms. They live on the evaluating thread's
-// stack rather than in the following frames: the same per-thread, allocation-free scratch, without
-// writing past the end of the frame array from its last frames.
+// stack: per-thread, allocation-free scratch that needs nothing of the caller.
 // Both colours' pawns and their attacks: where the pawn stage and the piece stage both start.
 struct PawnAttackSets {
     Bitboard pawns[2];
@@ -207,16 +206,16 @@ struct Accum {
 };
 
 // Pawn structure on a table miss (fills every field of the entry but check).
-void PawnStage(const Position& frame, PawnEntry& entry, EvalTrace* trace);
+void PawnStage(const Position& position, PawnEntry& entry, EvalTrace* trace);
 
 // Piece-dependent term of a passed pawn of colour Us on square s (units of 8, own view).
 template <int Us>
-int PassedPawnTerm(const Position& frame, const Scratch& sc, int s);
+int PassedPawnTerm(const Position& position, const Scratch& sc, int s);
 
 // Piece terms: everything after the pawn entry. Returns T (white's view): the differences of
 // the accumulators and of the file counters, each taken as a signed byte, plus the passed-pawn
 // terms. May lower scale factors.
 template <bool kTrace>
-int PieceTerms(const Position& frame, Scratch& sc, int scale[2], EvalTrace* trace);
+int PieceTerms(const Position& position, Scratch& sc, int scale[2], EvalTrace* trace);
 
 }  // namespace zuva::eval
