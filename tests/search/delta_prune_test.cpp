@@ -41,7 +41,7 @@ TEST_F(DeltaPruning, HopelessCapturesArePrunedUnlessTheyCheckOrTheBoardIsBare) {
     };
     for (const Case& c : cases) {
         Position(c.fen);
-        search::PlyFrame& f = Engine().Frames().Root();
+        PlyFrame& f = Engine().Frames().Root();
         f.eval_terms[eval::kEstimateTerm] = 0;
         f.margin_index = 0;
         f.alpha = c.alpha;
@@ -68,7 +68,7 @@ TEST_F(DeltaPruning, NoCheckingCaptureIsPrunedInRandomGamesFromSuitePositions) {
     history.Clear();
     int checking_captures = 0;
     const auto scan_root = [&] {
-        search::PlyFrame& r = Engine().Frames().Root();
+        PlyFrame& r = Engine().Frames().Root();
         if (board::PhaseOf(r.signature) < 20 || r.InCheck()) return;
         board::Move buffer[board::kMaxMoves];
         const board::MoveList list = board::GenerateCaptures(r, buffer, history);
@@ -77,7 +77,7 @@ TEST_F(DeltaPruning, NoCheckingCaptureIsPrunedInRandomGamesFromSuitePositions) {
             m &= board::kNoKeyMask;
             const int rank = board::RankOf(board::ToOf(m));
             if (board::KindOf(m) >= board::kEnPassant || (rank == 0 || rank == 7)) continue;
-            search::PlyFrame after = MakeMove(r, m);
+            PlyFrame after = MakeMove(r, m);
             if (board::LeftKingInCheck(after)) continue;
             board::ComputeCheckInfo(after);
             if (!after.InCheck()) continue;
@@ -92,7 +92,7 @@ TEST_F(DeltaPruning, NoCheckingCaptureIsPrunedInRandomGamesFromSuitePositions) {
         Position(fens[walk % fens.size()]);
         for (int ply = 0; ply < 30; ++ply) {
             scan_root();
-            search::PlyFrame& r = Engine().Frames().Root();
+            PlyFrame& r = Engine().Frames().Root();
             board::Move buffer[board::kMaxMoves];
             const board::MoveList all = board::GenerateAll(r, buffer, history);
             std::vector<std::string> legal;

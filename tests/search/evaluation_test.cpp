@@ -29,14 +29,14 @@ TEST_F(ChildEvaluation, TheSearchActsOnTheOutcome) {
         Position(c.fen);
         LocalSearch& e = Engine();
         BeginSearch(e.Context(), e.Frames(), e.Root(), e.RootMoves());
-        search::PlyFrame& r = e.Frames().Root();
+        PlyFrame& r = e.Frames().Root();
         r.depth = 9;
         r.node_flags = 0;
         board::Move move = 0;
         for (int i = 0; i < e.RootMoves().count; ++i)
             if (board::MoveText(e.RootMoves().moves[i]) == c.move) move = e.RootMoves().moves[i];
         ASSERT_NE(move, 0u) << c.fen;
-        search::PlyFrame& child = MakeMove(r, move);
+        PlyFrame& child = MakeMove(r, move);
         ASSERT_EQ(child.depth, 8) << c.fen;
         EvaluateChild(r, child, e.Context().pawns);
         EXPECT_EQ(child.depth, c.depth) << c.fen;

@@ -11,7 +11,6 @@ namespace zuva::search {
 namespace {
 
 using board::EncodeMove;
-using search::PlyFrame;
 
 constexpr board::Square Sq(const char* name) {
     return board::MakeSquare(name[0] - 'a', name[1] - '1');
@@ -24,7 +23,7 @@ class SearchMakeMove : public SearchFixture {
         Position(fen);
         return Engine().Frames().Root();
     }
-    search::ThreadFrames& Thread() { return Engine().Frames(); }
+    ThreadFrames& Thread() { return Engine().Frames(); }
 };
 
 // The node's side of a move: the child's ply and its key in the thread's key history, and the

@@ -115,7 +115,7 @@ TEST_F(RootMoves, PreparationLeavesTheCurrentLineEmptyAndTheSearchWritesIt) {
         EXPECT_EQ(line[0].load(), 0xFFFFFFFFu) << fen;
     }
     const board::Move m = e.RootMoves().moves[0];
-    search::PlyFrame& r = e.Frames().Root();
+    PlyFrame& r = e.Frames().Root();
     r.depth = 1;
     r.alpha = NO_SCORE;
     r.beta = MATE_VALUE;

@@ -31,7 +31,7 @@ class SearchFixture : public ::testing::Test {
     std::int32_t ScoreOf(const std::string& move_text, int depth) {
         LocalSearch& e = Engine();
         BeginSearch(e.Context(), e.Frames(), e.Root(), e.RootMoves());
-        search::PlyFrame& r = e.Frames().Root();
+        PlyFrame& r = e.Frames().Root();
         r.depth = std::int8_t(depth);
         r.alpha = NO_SCORE;
         r.beta = MATE_VALUE;

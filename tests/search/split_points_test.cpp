@@ -22,7 +22,7 @@ class SplitPoints : public SearchFixture {
         search::SplitPoints& split = e.Context().split;
         split.freeMask = split.allowedMask = blocks;
         split.idleCount.store(1);
-        search::PlyFrame& r = e.Frames().Root();
+        PlyFrame& r = e.Frames().Root();
         std::int32_t score = NO_SCORE;
         for (int d = 1; d <= depth; ++d) {
             r.depth = std::int8_t(d);
@@ -108,13 +108,13 @@ class JoiningThread : public SearchFixture {
         return block;
     }
 
-    search::ThreadFrames helper_;
-    search::PlyFrame* root_ = nullptr;
+    ThreadFrames helper_;
+    PlyFrame* root_ = nullptr;
 };
 
 TEST_F(JoiningThread, FullSplitPointRefusesASixthAndAdmitsAFifth) {
     search::SplitPoints& split = Engine().Context().split;
-    search::PlyFrame& work = helper_.frames[0];
+    PlyFrame& work = helper_.frames[0];
     SplitBlock& block = Open(1, 5);
     block.listEnd = block.listStart;  // nothing left to search, so an admitted joiner leaves
     JoinSplitPoint(split, work, ~0u);
