@@ -22,9 +22,11 @@ struct LazyBounds {
 // What the evaluation found out beyond the score, for its caller to act on.
 enum class Outcome : std::uint8_t {
     kPlain,
-    kPawnEndingReached,  // the move left kings and pawns only: every reply deserves a closer look
-    kDeadDraw,           // neither side can win whatever is played
-    kDrawReached,        // a drawn ending that the last capture or promotion just reached
+    // The move left kings and pawns only, in an ending not settled at once: every reply
+    // deserves a closer look.
+    kPawnEndingReached,
+    kDeadDraw,     // neither side can win whatever is played
+    kDrawReached,  // a drawn ending that the last capture or promotion just reached
 };
 
 struct Evaluation {

@@ -54,8 +54,6 @@ PlyFrame& MakeMove(PlyFrame& frame, board::Move m) {
                : MakeMoveAs<board::kBlack>(frame, m);
 }
 
-using board::Move;
-
 PlyFrame& MakeNullMove(PlyFrame& p, std::int8_t depth) {
     PlyFrame& n = *(&p + 1);
     if (p.thread_index == 0) WriteCurrentLine(p, 0);
