@@ -10,6 +10,7 @@
 #include "board/attacks.h"
 #include "board/fen.h"
 #include "board/position.h"
+#include "board/root.h"
 
 namespace zuva::app {
 
@@ -20,9 +21,9 @@ int runDisplay(int argc, char** argv) {
     if (!FenFromWords("d", std::vector<std::string>(argv + 1, argv + argc), "zuva d [FEN]", fen))
         return 2;
     int fullmove = 1;
-    std::unique_ptr<ThreadBoard> thread = BoardFromFen("d", fen, &fullmove);
-    if (!thread) return 2;
-    const PlyFrame& f = thread->Root();
+    std::unique_ptr<RootState> root = BoardFromFen("d", fen, &fullmove);
+    if (!root) return 2;
+    const Position& f = root->position;
     static const char* kLetters = "..PpNnBbRrQqKk";
     std::printf("\n +---+---+---+---+---+---+---+---+\n");
     for (int rank = 7; rank >= 0; --rank) {

@@ -16,6 +16,7 @@
 #include "board/make_move.h"
 #include "board/movegen.h"
 #include "board/position.h"
+#include "board/root.h"
 #include "board/tables.h"
 #include "eval/eval_report.h"
 #include "eval/eval_trace.h"
@@ -25,6 +26,7 @@ namespace zuva::app {
 namespace {
 
 using namespace zuva::board;
+using namespace zuva::eval;
 
 // The speed benchmark walks the move tree of fixed positions to a fixed depth and evaluates
 // every legal child twice: with an open window (always a full evaluation) and with a narrow
@@ -45,31 +47,35 @@ struct BenchCounts {
     double full_seconds = 0, narrow_seconds = 0;
 };
 
-void BenchWalk(PlyFrame& f, int depth, const HistoryTable& history, PawnTable pawns,
+// Deep in the tree and near the horizon, where the lazy margins apply.
+constexpr int kWalkHorizon = 6, kWalkPly = 9;
+
+// Walks from line[0]; line[1] onwards hold the positions below it.
+void BenchWalk(EvalFrame* line, int depth, const HistoryTable& history, PawnTable pawns,
                BenchCounts& c) {
-    MoveList list = f.InCheck() ? GenerateEvasions(f, history) : GenerateAll(f, history);
-    std::vector<Move> moves(list.begin, list.end);
+    EvalFrame& f = line[0];
+    EvalFrame& child = line[1];
+    Move buffer[kMaxMoves];
+    MoveList list =
+        f.InCheck() ? GenerateEvasions(f, buffer, history) : GenerateAll(f, buffer, history);
     const int own = f.eval_terms[kResultTerm];
-    for (Move m : moves) {
-        PlyFrame& child = MakeMove(f, m);
+    for (Move* p = list.begin; p < list.end; ++p) {
+        const Move m = *p;
+        MakeMove(f, child, m);
         if (LeftKingInCheck(child)) continue;
         using Clock = std::chrono::steady_clock;
         const std::uint8_t margin_index = child.margin_index;  // at least 1 after a move
         // Open window: a full evaluation.
-        f.alpha = kNoScore;
-        f.beta = kMateValue;
         auto t0 = Clock::now();
-        Evaluate(child, pawns);
+        Evaluate(child, f, {kNoScore, kMateValue, kWalkHorizon, kWalkPly}, pawns);
         auto t1 = Clock::now();
         ++c.full;
         c.full_seconds += std::chrono::duration<double>(t1 - t0).count();
         // Narrow window around the parent's value, seen from the parent's side to move.
-        const PlyFrame saved = child;
-        f.alpha = -own - 16;
-        f.beta = -own + 16;
+        const EvalFrame saved = child;
         child.margin_index = margin_index;
         t0 = Clock::now();
-        Evaluate(child, pawns);
+        Evaluate(child, f, {-own - 16, -own + 16, kWalkHorizon, kWalkPly}, pawns);
         t1 = Clock::now();
         ++c.narrow;
         c.narrow_seconds += std::chrono::duration<double>(t1 - t0).count();
@@ -88,34 +94,31 @@ void BenchWalk(PlyFrame& f, int depth, const HistoryTable& history, PawnTable pa
         child.eval_terms[kEstimateTerm] = saved.eval_terms[kEstimateTerm];
         child.eval_terms[kResultTerm] = saved.eval_terms[kResultTerm];
         child.margin_index = 0;
-        if (depth > 1) BenchWalk(child, depth - 1, history, pawns, c);
+        if (depth > 1) BenchWalk(line + 1, depth - 1, history, pawns, c);
     }
 }
 
 int RunBench(int depth) {
     BuildStaticTables();
-    auto thread = std::make_unique<ThreadBoard>();
-    thread->Init(0, nullptr);
-    RootState root;
+    auto root = std::make_unique<RootState>();
+    std::vector<EvalFrame> line(std::size_t(std::max(depth, 0) + 1));
     auto history = std::make_unique<HistoryTable>();
     std::vector<PawnSlot> memory(1 << 15);  // 2 MB
     PawnTable pawns = MakePawnTable(memory.data(), memory.size() * sizeof(PawnSlot));
     BenchCounts c;
     for (const char* fen : kBenchFens) {
         std::string error;
-        if (!SetupFromFen(*thread, root, fen, error)) {
+        if (!SetupFromFen(*root, fen, error)) {
             std::fprintf(stderr, "zuva eval: %s\n", error.c_str());
             return 2;
         }
-        PlyFrame& r = thread->Root();
-        // Deep in the tree and near the horizon, where the lazy margins apply.
-        r.ply = 8;
-        r.depth = 6;
-        PlyFrame work[2];
+        EvalFrame& r = line[0];
+        static_cast<Position&>(r) = root->position;
+        EvalFrame work[2];
         r.eval_terms[kResultTerm] = EvaluateStatic(r, work, pawns);
         r.eval_terms[kMaterialTerm] = r.eval_terms[kPawnTerm] = r.eval_terms[kEstimateTerm] =
             r.eval_terms[kResultTerm];
-        BenchWalk(r, depth, *history, pawns, c);
+        BenchWalk(line.data(), depth, *history, pawns, c);
     }
     std::printf("positions    %ld (walk depth %d from %zu positions, 2 MB pawn table)\n", c.full,
                 depth, std::size(kBenchFens));
@@ -146,9 +149,9 @@ int runEval(int argc, char** argv) {
     if (!FenFromWords("eval", words, "zuva eval [--trace] [FEN] | zuva eval --bench [depth]", fen))
         return 2;
     BuildStaticTables();
-    std::unique_ptr<ThreadBoard> thread = BoardFromFen("eval", fen);
-    if (!thread) return 2;
-    std::fputs(EvaluationReport(thread->Root(), trace).c_str(), stdout);
+    std::unique_ptr<RootState> root = BoardFromFen("eval", fen);
+    if (!root) return 2;
+    std::fputs(EvaluationReport(root->position, trace).c_str(), stdout);
     return 0;
 }
 

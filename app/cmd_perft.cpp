@@ -16,6 +16,7 @@
 #include "board/movegen.h"
 #include "board/perft.h"
 #include "board/position.h"
+#include "board/root.h"
 #include "uci/perft_depth.h"
 
 namespace zuva::app {
@@ -43,15 +44,18 @@ int runPerft(int argc, char** argv) {
     if (!FenFromWords("perft", std::vector<std::string>(words.begin() + 1, words.end()),
                       usage.c_str(), fen))
         return 2;
-    std::unique_ptr<ThreadBoard> thread = BoardFromFen("perft", fen);
-    if (!thread) return 2;
+    std::unique_ptr<RootState> root = BoardFromFen("perft", fen);
+    if (!root) return 2;
     static HistoryTable history;
-    PlyFrame& f = thread->Root();
+    const Position& f = root->position;
     auto start = std::chrono::steady_clock::now();
-    MoveList list = f.InCheck() ? GenerateEvasions(f, history) : GenerateAll(f, history);
+    Move moves[kMaxMoves];
+    MoveList list =
+        f.InCheck() ? GenerateEvasions(f, moves, history) : GenerateAll(f, moves, history);
     std::uint64_t total = 0;
+    Position child;
     for (Move* m = list.begin; m < list.end; ++m) {
-        PlyFrame& child = MakeMove(f, *m);
+        MakeMove(f, child, *m);
         if (LeftKingInCheck(child)) continue;
         std::uint64_t leaves = Perft(child, depth - 1, history, mode);
         total += leaves;

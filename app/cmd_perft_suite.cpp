@@ -14,6 +14,7 @@
 #include "board/fen.h"
 #include "board/perft.h"
 #include "board/position.h"
+#include "board/root.h"
 
 namespace zuva::app {
 
@@ -63,21 +64,19 @@ int runPerftSuite(int argc, char** argv) {
                      max_depth);
         return 2;
     }
-    auto thread = std::make_unique<ThreadBoard>();
-    thread->Init(0, nullptr);
-    RootState root;
+    auto root = std::make_unique<RootState>();
     static HistoryTable history;
     int failed_positions = 0, checked = 0, mismatches = 0;
     std::uint64_t leaves = 0;
     auto start = std::chrono::steady_clock::now();
     for (std::size_t i = 0; i < cases.size(); ++i) {
         const PerftCase& c = cases[i];
-        SetupFromFen(*thread, root, c.fen, error);  // already parsed once
+        SetupFromFen(*root, c.fen, error);  // already parsed once
         std::string detail;
         bool ok = true;
         for (auto [depth, expected] : c.counts) {
             if (depth > max_depth) continue;
-            std::uint64_t got = Perft(thread->Root(), depth, history, mode);
+            std::uint64_t got = Perft(root->position, depth, history, mode);
             leaves += got;
             ++checked;
             if (got != expected) {

@@ -5,6 +5,7 @@
 
 #include "board/fen.h"
 #include "board/position.h"
+#include "board/root.h"
 #include "uci/module_link.h"
 #include "uci/module_path.h"
 
@@ -25,20 +26,18 @@ bool FenFromWords(const char* command, const std::vector<std::string>& words, co
     return true;
 }
 
-std::unique_ptr<board::ThreadBoard> BoardFromFen(const char* command, const std::string& fen,
-                                                 int* fullmove) {
+std::unique_ptr<board::RootState> BoardFromFen(const char* command, const std::string& fen,
+                                               int* fullmove) {
     const std::string text = fen.empty() ? board::kStartFen : fen;
-    auto thread = std::make_unique<board::ThreadBoard>();
-    thread->Init(0, nullptr);
-    board::RootState root;
+    auto root = std::make_unique<board::RootState>();
     board::FenPosition parsed;  // the board keeps no move number
     std::string error;
-    if (!board::ParseFen(text, parsed, error) || !board::SetupFromFen(*thread, root, text, error)) {
+    if (!board::ParseFen(text, parsed, error) || !board::SetupFromFen(*root, text, error)) {
         std::fprintf(stderr, "zuva %s: %s\n", command, error.c_str());
         return nullptr;
     }
     if (fullmove) *fullmove = std::max(1, parsed.fullmove_number);
-    return thread;
+    return root;
 }
 
 std::unique_ptr<uci::EngineLink> OpenModule(const std::string& explicitPath) {

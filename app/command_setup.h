@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "board/frame.h"
+#include "board/root.h"
 #include "uci/engine_link.h"
 
 namespace zuva::app {
@@ -16,10 +16,10 @@ namespace zuva::app {
 bool FenFromWords(const char* command, const std::vector<std::string>& words, const char* usage,
                   std::string& fen);
 
-// Thread 0 set up from fen (the start position when empty), with the FEN's move number in
+// A root set up from fen (the start position when empty), with the FEN's move number in
 // *fullmove when given; nullptr after telling stderr why, as "zuva <command>: <error>".
-std::unique_ptr<board::ThreadBoard> BoardFromFen(const char* command, const std::string& fen,
-                                                 int* fullmove = nullptr);
+std::unique_ptr<board::RootState> BoardFromFen(const char* command, const std::string& fen,
+                                               int* fullmove = nullptr);
 
 // The module found from explicitPath (or the usual places), loaded; nullptr after telling
 // stderr why.

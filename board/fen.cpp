@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "board/position.h"
+#include "board/root.h"
 
 namespace zuva::board {
 
@@ -134,15 +135,15 @@ bool ParseFen(std::string_view fen, FenPosition& out, std::string& error) {
     return true;
 }
 
-bool SetupFromFen(ThreadBoard& thread0, RootState& root, std::string_view fen, std::string& error) {
+bool SetupFromFen(RootState& root, std::string_view fen, std::string& error) {
     FenPosition p;
     if (!ParseFen(fen, p, error)) return false;
-    SetupRoot(thread0, root, p.record);
-    thread0.Root().halfmove_clock = std::uint8_t(p.halfmove_clock);
+    SetupRoot(root, p.record);
+    root.position.halfmove_clock = std::uint8_t(p.halfmove_clock);
     return true;
 }
 
-std::string ToFen(const PlyFrame& f, int fullmove_number) {
+std::string ToFen(const Position& f, int fullmove_number) {
     std::string s;
     for (int rank = 7; rank >= 0; --rank) {
         int empty = 0;

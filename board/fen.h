@@ -4,7 +4,8 @@
 #include <string>
 #include <string_view>
 
-#include "board/frame.h"
+#include "board/position.h"
+#include "board/root.h"
 
 namespace zuva::board {
 
@@ -21,11 +22,11 @@ struct FenPosition {
 bool ParseFen(std::string_view fen, FenPosition& out, std::string& error);
 
 struct RootState;
-// Sets up thread 0's root from a FEN (the record, then the FEN's halfmove clock).
-bool SetupFromFen(ThreadBoard& thread0, RootState& root, std::string_view fen, std::string& error);
+// Sets the root up from a FEN (the record, then the FEN's halfmove clock).
+bool SetupFromFen(RootState& root, std::string_view fen, std::string& error);
 
-// The FEN of a frame; the en passant square is written only when a capture there is possible.
-std::string ToFen(const PlyFrame& f, int fullmove_number = 1);
+// The FEN of a position; the en passant square is written only when a capture there is possible.
+std::string ToFen(const Position& f, int fullmove_number = 1);
 
 // Square names ("e4") and moves in coordinate notation ("e7e8q").
 std::string SquareName(Square s);

@@ -4,348 +4,22 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "board/attacks.h"
 #include "board/fen.h"
-#include "board/keys.h"
-#include "board/material.h"
-#include "board/movegen.h"
-#include "board/tables.h"
+#include "board/make_move_for.h"
 
 namespace zuva::board {
 
-namespace {
-
-constexpr std::uint8_t kPassedPushMargin = 32;
-
-bool IsPawnOrKing(PieceCode c) {
-    return TypeOf(c) == kPawn || TypeOf(c) == kKing;
+MoveFacts MakeMove(const Position& p, Position& c, Move m) {
+    return ColourOf(p.board[FromOf(m)]) == kWhite ? MakeMoveAs<kWhite>(p, c, m)
+                                                  : MakeMoveAs<kBlack>(p, c, m);
 }
 
-// The relations of MoveRelation in which a man checks a king (pawns apart: they need two).
-constexpr std::uint8_t kCheckRelation[14] = {0,
-                                             0,
-                                             0,
-                                             0,
-                                             kRelKnight,
-                                             kRelKnight,
-                                             kRelDiagonal,
-                                             kRelDiagonal,
-                                             kRelStraight,
-                                             kRelStraight,
-                                             kRelDiagonal | kRelStraight,
-                                             kRelDiagonal | kRelStraight,
-                                             kRelAdjacent,
-                                             kRelAdjacent};
-
-// The men of `us` that check the enemy king after an ordinary move from -> to: the piece
-// now on to, and a slider behind from. Castling and en passant move more than one man and
-// take the full test instead. The answer is exactly ComputeCheckInfo's.
-inline __attribute__((always_inline)) Bitboard CheckersAfter(const PlyFrame& c, Square from,
-                                                             Square to, PieceCode piece, int us) {
-    const Square k = c.king_square[us ^ 1];
-    const std::uint8_t rel = MoveRelation[to][k];
-    const std::uint8_t pawn_check = kRelDiagonal | (us == kWhite ? kRelWhiteStep : kRelBlackStep);
-    // Knights, pawns and kings have no squares between them and the king they check.
-    const bool direct = TypeOf(piece) == kPawn ? (rel & pawn_check) == pawn_check
-                                               : (rel & kCheckRelation[piece]) != 0;
-    Bitboard checkers = direct && !(Between[to][k] & c.occupied) ? SquareBit[to] : 0;
-    const std::uint8_t d = DirectionIndex[from][k];
-    if (d != kNotAligned) checkers |= LineSliders(c, k, d, us);
-    return checkers;
-}
-
-}  // namespace
-
-// MakeMove copies the board and the piece boards in one block, derives the four occupancy
-// boards from the parent's two at a time, and copies the eight bytes from king_square to
-// depth as one word.
-static_assert(offsetof(PlyFrame, occupied) == offsetof(PlyFrame, bitboards) + 14 * 8);
-static_assert(offsetof(PlyFrame, occupied_ranks) == offsetof(PlyFrame, occupied) + 8 &&
-              offsetof(PlyFrame, occupied_diag_a) == offsetof(PlyFrame, occupied) + 16 &&
-              offsetof(PlyFrame, occupied_diag_b) == offsetof(PlyFrame, occupied) + 24);
-static_assert(offsetof(PlyFrame, clock_at_root) == offsetof(PlyFrame, king_square) + 2 &&
-              offsetof(PlyFrame, saved_depth) == offsetof(PlyFrame, king_square) + 3 &&
-              offsetof(PlyFrame, ply) == offsetof(PlyFrame, king_square) + 4 &&
-              offsetof(PlyFrame, margin_index) == offsetof(PlyFrame, king_square) + 5 &&
-              offsetof(PlyFrame, halfmove_clock) == offsetof(PlyFrame, king_square) + 6 &&
-              offsetof(PlyFrame, depth) == offsetof(PlyFrame, king_square) + 7);
-
-namespace {
-
-constexpr std::size_t kCopiedBlock = sizeof(PlyFrame::board) + sizeof(PlyFrame::bitboards);
-// Byte steps of the word from king_square on: ply, margin_index and halfmove_clock count
-// one up, depth one down (added byte by byte, so no byte carries into the next).
-constexpr std::uint64_t kHeaderStep = 0x0001010100000000ull;
-constexpr std::uint64_t kDepthDown = 0xFF00000000000000ull;
-
-// Two occupancy boards in one vector register (SSE2 on x86).
-using BoardPair = std::uint64_t __attribute__((vector_size(16)));
-inline BoardPair LoadPair(const void* at) {
-    BoardPair v;
-    std::memcpy(&v, at, sizeof v);
-    return v;
-}
-inline void StorePair(void* at, BoardPair v) {
-    std::memcpy(at, &v, sizeof v);
-}
-
-// The child's occupancy: the parent's with the origin toggled, and the target as well when
-// it was empty.
-inline void DeriveOccupancy(const PlyFrame& p, PlyFrame& c, Square from, Square to, bool capture) {
-    BoardPair low = LoadPair(&OccupancyBits[from][0]), high = LoadPair(&OccupancyBits[from][2]);
-    if (!capture) {
-        low ^= LoadPair(&OccupancyBits[to][0]);
-        high ^= LoadPair(&OccupancyBits[to][2]);
-    }
-    StorePair(&c.occupied, LoadPair(&p.occupied) ^ low);
-    StorePair(&c.occupied_diag_a, LoadPair(&p.occupied_diag_a) ^ high);
-}
-
-inline void ToggleOccupancy(PlyFrame& c, Square s, Square t) {
-    c.occupied ^= OccupancyBits[s][0] ^ OccupancyBits[t][0];
-    c.occupied_ranks ^= OccupancyBits[s][1] ^ OccupancyBits[t][1];
-    c.occupied_diag_a ^= OccupancyBits[s][2] ^ OccupancyBits[t][2];
-    c.occupied_diag_b ^= OccupancyBits[s][3] ^ OccupancyBits[t][3];
-}
-
-// A capture's updates, made on the child's fields in place (captures are the rarer case).
-template <int Them>
-void Take(PlyFrame& c, PieceCode victim, Square at) {
-    const Bitboard bit = SquareBit[at];
-    c.bitboards[victim] ^= bit;
-    c.bitboards[Them] ^= bit;
-    ++c.margin_index;
-    c.halfmove_clock = 0;
-    c.clock_at_root = 0;
-    const std::uint64_t signature = RemoveContribution(c.signature, victim);
-    c.signature = signature;
-    std::uint8_t state = c.state & ~kTablebaseMiss;
-    if (PhaseOf(signature) < kEndgamePhaseLimit) state |= kEndgamePhase;
-    c.state = state;
-    c.base_key ^= PieceKeys[victim][at];
-    if (IsPawnOrKing(victim)) c.pawn_king_key ^= std::uint32_t(PieceKeys[victim][at]);
-    c.material_score += PieceValue[victim] + PieceSquareTable[victim][at];
-}
-
-// One colour's MakeMove, the mover's colour a constant. The man's own move is worked out and
-// stored first; captures, en passant and castling then change the stored fields in place.
-template <int Us>
-PlyFrame& MakeMoveFor(PlyFrame& p, Move m) {
-    constexpr int Them = Us ^ 1;
-    PlyFrame& c = *(&p + 1);
-    ThreadBoard& owner = OwnerOf(p);
-    const Square from = FromOf(m), to = ToOf(m);
-    const std::uint32_t kind = KindOf(m);
-    const PieceCode piece = p.board[from];
-
-    std::memcpy(c.board, p.board, kCopiedBlock);
-    c.move_list_end = p.move_list_end;
-    c.split_block = p.split_block;
-    c.thread_block = p.thread_block;
-    std::uint64_t header;
-    std::memcpy(&header, p.king_square, sizeof header);
-    const std::uint8_t extend_if = to == ToOf(p.last_move) ? kExtendRecapture : kExtendOthers;
-    header = AddBytewise(
-        header, (ReadShared(p.node_flags) & extend_if) ? kHeaderStep : kHeaderStep | kDepthDown);
-    std::memcpy(c.king_square, &header, sizeof header);
-    c.side = p.side ^ 1;
-    c.child_reduction = 0;
-    c.node_flags = 0;
-    // The to-square mask as well: a rook captured on its corner loses its castling right.
-    std::uint8_t state = p.state & CastleKeepMask[from] & CastleKeepMask[to];
-    Move last_move = m;
-    PieceCode placed = piece;
-    // The parent's tempo turns with the view, and the child takes its own off.
-    std::int32_t s = -(p.material_score + PieceSquareTable[piece][from]) - 2 * kTempo;
-    std::uint64_t signature = p.signature;
-    std::uint32_t pawn_king_key = p.pawn_king_key;
-    const PieceCode captured = p.board[to];
-    Bitboard* bb = c.bitboards;
-
-    if (TypeOf(piece) == kPawn) {
-        c.halfmove_clock = 0;
-        c.clock_at_root = 0;
-        pawn_king_key ^= std::uint32_t(PieceKeys[piece][from]);
-        const std::uint8_t edge = SquareEdgeFlags[to];
-        if (edge & (kEdgeRank78 | kEdgeRank12)) ++c.margin_index;
-        if (edge & (kEdgeRank8 | kEdgeRank1)) {
-            ++c.margin_index;
-            p.child_reduction = 0;
-            last_move |= kPromotionBit;
-            placed = PieceCode(piece + 8 - 2 * (KindOf(last_move) - kPromoteQueen));
-            s += PieceValue[placed] - PieceValue[kPawn];
-            signature = AddBytewise(signature, PromotionDelta[placed]);
-            state &= ~kTablebaseMiss;
-            if (PhaseOf(signature) >= kEndgamePhaseLimit) state &= ~kEndgamePhase;
-        } else {
-            pawn_king_key ^= std::uint32_t(PieceKeys[piece][to]);
-            if ((state & kEndgamePhase) && !(PassedPushMask[Us][to] & bb[kPawn | Them])) {
-                last_move |= kPassedPawnPush;
-                c.margin_index = kPassedPushMargin;
-            }
-        }
-    } else if (TypeOf(piece) == kKing) {
-        pawn_king_key ^= std::uint32_t(PieceKeys[piece][from] ^ PieceKeys[piece][to]);
-        c.king_square[Us] = std::uint8_t(to);
-    }
-    c.board[from] = kEmpty;
-    c.board[to] = placed;
-    const Bitboard from_bit = SquareBit[from], to_bit = SquareBit[to];
-    bb[piece] ^= from_bit;
-    bb[placed] ^= to_bit;
-    bb[Us] ^= from_bit | to_bit;
-    c.base_key = p.base_key ^ PieceKeys[piece][from] ^ PieceKeys[placed][to];
-    c.material_score = s + PieceSquareTable[placed][to];
-    c.signature = signature;
-    c.pawn_king_key = pawn_king_key;
-    c.state = state;
-    c.last_move = last_move;
-
-    DeriveOccupancy(p, c, from, to, captured != kEmpty);
-    if (captured != kEmpty) {
-        Take<Them>(c, captured, to);
-        // An equal trade: the recapture is extended.
-        if (PieceClass[placed] == PieceClass[captured]) c.node_flags = kExtendRecapture;
-    } else {
-        switch (kind) {
-            case kDoublePush: {
-                const PieceCode their_pawn = PieceCode(kPawn | Them);
-                if ((FileOf(to) < 7 && c.board[to + 8] == their_pawn) ||
-                    (FileOf(to) > 0 && c.board[to - 8] == their_pawn))
-                    c.state |= kEnPassantPossible;
-                break;
-            }
-            case kEnPassant: {
-                Square v = MakeSquare(FileOf(to), RankOf(from));
-                PieceCode victim = c.board[v];
-                c.board[v] = kEmpty;
-                ToggleOccupancy(c, v);
-                Take<Them>(c, victim, v);
-                break;
-            }
-            case kCastling: {
-                bool short_side = to > from;
-                Square rook_from = short_side ? to + 8 : to - 16;
-                Square rook_to = short_side ? to - 8 : to + 8;
-                PieceCode rook = c.board[rook_from];
-                c.board[rook_from] = kEmpty;
-                c.board[rook_to] = rook;
-                Bitboard rook_bits = SquareBit[rook_from] | SquareBit[rook_to];
-                bb[rook] ^= rook_bits;
-                bb[Us] ^= rook_bits;
-                ToggleOccupancy(c, rook_from, rook_to);
-                c.base_key ^= PieceKeys[rook][rook_from] ^ PieceKeys[rook][rook_to];
-                c.material_score +=
-                    PieceSquareTable[rook][rook_to] - PieceSquareTable[rook][rook_from];
-                break;
-            }
-            default:
-                break;
-        }
-    }
-
-    const std::uint64_t key = c.base_key ^ StateKeys[c.state & 31];
-    c.key = key;
-    owner.key_history[kGameKeyCount + c.ply] = key;
-    if (kind == kEnPassant || kind == kCastling) {
-        ComputeCheckInfo(c);
-    } else {
-        Bitboard checkers = CheckersAfter(c, from, to, placed, Us);
-        c.checker = checkers == 0                 ? kNoChecker
-                    : (checkers & (checkers - 1)) ? kDoubleCheck
-                                                  : std::uint8_t(LowestSquare(checkers));
-    }
-    if (c.checker != kNoChecker) p.child_reduction = 0;
-#ifdef ZUVA_CHECKS
-    CheckFrameConsistency(p, c, m);
-#endif
-    return c;
-}
-
-}  // namespace
-
-void WriteCurrentLine(PlyFrame& f, Move m) {
-    ThreadBoard& owner = OwnerOf(f);
-    owner.current_line[f.ply].store(m, std::memory_order_relaxed);
-    owner.current_line[f.ply + 1].store(kLineEndMarker, std::memory_order_relaxed);
-}
-
-PlyFrame& MakeMove(PlyFrame& p, Move m) {
-    return ColourOf(p.board[FromOf(m)]) == kWhite ? MakeMoveFor<kWhite>(p, m)
-                                                  : MakeMoveFor<kBlack>(p, m);
-}
-
-PlyFrame& MakeNullMove(PlyFrame& p, std::int8_t depth) {
-    PlyFrame& n = *(&p + 1);
-    if (p.thread_index == 0) WriteCurrentLine(p, 0);
-    std::memcpy(n.board, p.board, sizeof n.board + sizeof n.bitboards);
-    n.occupied = p.occupied;
-    n.occupied_ranks = p.occupied_ranks;
-    n.occupied_diag_a = p.occupied_diag_a;
-    n.occupied_diag_b = p.occupied_diag_b;
-    n.move_list_end = p.move_list_end;
-    n.split_block = p.split_block;
-    n.key = p.key;  // the side to move enters at probe time
-    n.base_key = p.base_key;
-    n.signature = p.signature;
-    n.pawn_king_key = p.pawn_king_key;
-    n.king_square[0] = p.king_square[0];
-    n.king_square[1] = p.king_square[1];
-    n.clock_at_root = p.clock_at_root;
-    n.saved_depth = p.saved_depth;
-    n.thread_block = p.thread_block;
-    n.ply = p.ply + 1;
-    *OwnerOf(n).KeyAtPly(n.ply) = *OwnerOf(p).KeyAtPly(p.ply);
-    n.side = p.side ^ 1;
-    n.state = p.state & ~kEnPassantPossible;
-    n.node_flags = 0;
-    n.checker = kNoChecker;
-    n.halfmove_clock = p.halfmove_clock + 1;
-    n.margin_index = p.margin_index;
-    n.depth = depth;
-    Square k = p.king_square[p.side];
-    n.last_move = EncodeMove(k, k) | kNullFlags;
-    n.material_score = -p.material_score;
-    for (int i = 0; i < kEvalTermCount; ++i) n.eval_terms[i] = -p.eval_terms[i];
-    n.child_reduction = 0;
-    return n;
-}
-
-bool ApplyGameMove(ThreadBoard& thread0, RootState& root, Move m) {
-    RefreshRoot(thread0, root);
-    PlyFrame& r = thread0.Root();
-    Square from = FromOf(m), to = ToOf(m);
-    if (from >= 64 || to >= 64) return false;
-    std::uint32_t promotion = 0;
-    if (TypeOf(r.board[from]) == kPawn && (RankOf(to) == 0 || RankOf(to) == 7))
-        promotion = m & kKindMask;
-    Move valid = ValidateMove(r, ShortOf(m));
-    if (!valid) return false;
-    PlyFrame saved_root = r;
-    PlyFrame& child = MakeMove(r, valid | promotion);
-    if (LeftKingInCheck(child)) {
-        r = saved_root;
-        return false;
-    }
-    std::memcpy(static_cast<void*>(&r), &child, sizeof r);
-    r.frame_index = 0;
-    r.ply = 0;
-    if (root.game_move_count < kMaxGameMoves)
-        root.game_moves[root.game_move_count] = child.last_move;
-    ++root.game_move_count;
-    std::memmove(thread0.key_history, thread0.key_history + 1,
-                 kGameKeyCount * sizeof thread0.key_history[0]);
-    *thread0.KeyAtPly(0) = r.key;
-    ExportRoot(thread0, root);
-    return true;
-}
-
-// A null move negates material_score without the side-to-move term, so frames below one
+// A null move negates material_score without the side-to-move term, so positions below one
 // differ from the value derived from their board by a fixed offset that flips sign with every
 // move: the child's offset is the negation of its parent's.
 // Only the position is copied: helper threads may be folding results into the parent.
-static std::int32_t DerivedMaterialOffset(const PlyFrame& parent) {
-    PlyFrame fresh{};
+static std::int32_t DerivedMaterialOffset(const Position& parent) {
+    Position fresh{};
     std::memcpy(fresh.board, parent.board, sizeof fresh.board);
     fresh.side = parent.side;
     fresh.state = parent.state;
@@ -353,8 +27,8 @@ static std::int32_t DerivedMaterialOffset(const PlyFrame& parent) {
     return fresh.material_score - parent.material_score;
 }
 
-void CheckFrameConsistency(const PlyFrame& parent, const PlyFrame& child, Move m) {
-    PlyFrame fresh = child;
+void CheckPositionConsistency(const Position& parent, const Position& child, Move m) {
+    Position fresh = child;
     DeriveFromBoard(fresh);
     // A promoted queen adds 12 to the phase byte where a queen set up counts 13.
     constexpr std::uint64_t kComparable = ~kSignaturePhaseMask;
@@ -381,7 +55,7 @@ void CheckFrameConsistency(const PlyFrame& parent, const PlyFrame& child, Move m
              fresh.king_square[1] != child.king_square[1])
         field = "king_square";
     if (!field) return;
-    std::fprintf(stderr, "zuva: frame check failed on %s after %s in %s\n", field,
+    std::fprintf(stderr, "zuva: position check failed on %s after %s in %s\n", field,
                  MoveText(m).c_str(), ToFen(parent).c_str());
     std::abort();
 }

@@ -16,7 +16,7 @@ extern const std::uint64_t PromotionDelta[14];  // by the new piece's code
 // PieceSquareTable[code][square], black mirrored top to bottom.
 extern std::int8_t PieceSquareTable[14][64];
 void BuildMaterialTables();  // called by BuildStaticTables
-// The side to move's edge: a frame's material_score, from the view of the side that just moved,
+// The side to move's edge: a position's material_score, from the view of the side that just moved,
 // is that much lower.
 constexpr std::int32_t kTempo = 11;
 

@@ -26,33 +26,34 @@ constexpr Bitboard RankBits(int rank) {
     return kRank1 << rank;
 }
 
-// Writes moves with their ordering keys into the frame's move list: quiet moves (history and
-// killers), captures with or without the exchange test, and promotions.
+// Writes moves with their ordering keys: quiet moves (history and killers), captures with or
+// without the exchange test, and promotions.
 struct Adder {
-    PlyFrame& f;
+    const Position& f;
     const HistoryTable& history;
     Move* begin;
     Move* out;
-    ShortMove hash;
+    ShortMove tried;
     ShortMove killer1;
     ShortMove killer2;
     Square last_to;
 
-    Adder(PlyFrame& frame, const HistoryTable& h)
-        : f(frame),
+    Adder(const Position& position, Move* start, const HistoryTable& h, ShortMove tried_move,
+          ShortMove first_killer, ShortMove second_killer)
+        : f(position),
           history(h),
-          begin(ListStart(frame)),
-          out(begin),
-          hash(ShortMove(frame.hash_move)),
-          killer1(ShortMove(frame.killer1)),
-          killer2(frame.killer2),
-          last_to(ToOf(frame.last_move)) {}
+          begin(start),
+          out(start),
+          tried(tried_move),
+          killer1(first_killer),
+          killer2(second_killer),
+          last_to(ToOf(position.last_move)) {}
 
     static ShortMove Short(Square from, Square to) { return ShortMove(from | to << 8); }
 
     void Quiet(Square from, Square to, std::uint32_t kind = kNormal) {
         ShortMove s = Short(from, to);
-        if (s == hash) return;
+        if (s == tried) return;
         std::uint32_t key = s == killer1   ? kKiller1Key
                             : s == killer2 ? kKiller2Key
                                            : std::uint32_t(history.At(to, from) >> 1);
@@ -64,7 +65,7 @@ struct Adder {
     void Checked(Square from, Square to) {
         PieceCode victim = f.board[to];
         if (victim == kEmpty) return Quiet(from, to);
-        if (Short(from, to) == hash) return;
+        if (Short(from, to) == tried) return;
         std::uint32_t key = std::uint8_t(kVictimKey[victim] - kAttackerKey[f.board[from]]);
         Move m = EncodeMove(from, to);
         bool sure = key >= 0xF0;
@@ -75,16 +76,16 @@ struct Adder {
 
     // Capture keyed by victim and attacker only, without the exchange test.
     void Plain(Square from, Square to) {
-        if (Short(from, to) == hash) return;
+        if (Short(from, to) == tried) return;
         std::uint32_t key = std::uint8_t(kVictimKey[f.board[to]] - kAttackerKey[f.board[from]] +
                                          (to == last_to ? 4 : 0));
         *out++ = EncodeMove(from, to, kNormal, key);
     }
 
-    // Promotions: the queen (unless it is the hash move), then rook, bishop and knight.
+    // Promotions: the queen (unless it is the tried move), then rook, bishop and knight.
     void Promotions(Square from, Square to) {
         ShortMove s = Short(from, to);
-        if (s != hash) {
+        if (s != tried) {
             std::uint32_t key = s == killer1   ? kKiller1Key
                                 : s == killer2 ? kKiller2Key
                                                : kQueenPromotionKey;
@@ -95,10 +96,7 @@ struct Adder {
         *out++ = EncodeMove(from, to, kPromoteKnight, 1);
     }
 
-    MoveList Finish() {
-        f.move_list_end = out;
-        return {begin, out};
-    }
+    MoveList Finish() const { return {begin, out}; }
 };
 
 template <int Us>
@@ -121,7 +119,7 @@ struct Side {
     static Bitboard Shift(Bitboard b, int offset) {
         return offset > 0 ? b << offset : b >> -offset;
     }
-    static Bitboard Pawns(const PlyFrame& f) {
+    static Bitboard Pawns(const Position& f) {
         return f.bitboards[kPawn | Us] & ~(kRank1 | kRank8);
     }
 
@@ -131,7 +129,7 @@ struct Side {
     }
 
     static void PawnPushes(Adder& a) {
-        const PlyFrame& f = a.f;
+        const Position& f = a.f;
         Bitboard single = Forward(Pawns(f)) & ~f.occupied;
         ForEach(single, [&](Square to) {
             if (SquareBit[to] & kLastRank)
@@ -146,7 +144,7 @@ struct Side {
     // Pawn captures towards the a-file, then the h-file; promotions through Promotions if asked.
     template <bool kPromote>
     static void PawnCaptures(Adder& a) {
-        const PlyFrame& f = a.f;
+        const Position& f = a.f;
         Bitboard pawns = Pawns(f), enemies = f.bitboards[kThem];
         for (int offset : {kCaptureA, kCaptureH}) {
             ForEach(Shift(pawns, offset) & enemies, [&](Square to) {
@@ -160,7 +158,7 @@ struct Side {
 
     // Knights, bishops and queens on diagonals, rooks and queens on lines, then the king.
     template <typename Add>
-    static void PieceMoves(const PlyFrame& f, Bitboard targets, Add add) {
+    static void PieceMoves(const Position& f, Bitboard targets, Add add) {
         const Bitboard* b = f.bitboards;
         ForEach(b[kKnight | Us], [&](Square from) {
             ForEach(KnightTargets[from] & targets, [&](Square to) { add(from, to); });
@@ -176,7 +174,7 @@ struct Side {
     }
 
     static void Castling(Adder& a) {
-        const PlyFrame& f = a.f;
+        const Position& f = a.f;
         Square k = kKingHome;
         if ((f.state & kShortRight) && !(f.occupied & (SquareBit[k + 8] | SquareBit[k + 16])) &&
             TypeOf(f.board[k + 24]) == kRook && !IsAttacked(f, k + 8, kThem))
@@ -188,7 +186,7 @@ struct Side {
     }
 
     static void EnPassant(Adder& a) {
-        const PlyFrame& f = a.f;
+        const Position& f = a.f;
         Square t = ToOf(f.last_move);
         Square target = (FromOf(f.last_move) + t) / 2;
         if (FileOf(t) > 0 && f.board[t - 8] == (kPawn | Us)) a.Quiet(t - 8, target, kEnPassant);
@@ -196,7 +194,7 @@ struct Side {
     }
 
     static MoveList All(Adder& a) {
-        const PlyFrame& f = a.f;
+        const Position& f = a.f;
         PawnPushes(a);
         PawnCaptures<true>(a);
         PieceMoves(f, ~f.bitboards[Us], [&](Square from, Square to) { a.Checked(from, to); });
@@ -206,7 +204,7 @@ struct Side {
     }
 
     static MoveList Captures(Adder& a) {
-        const PlyFrame& f = a.f;
+        const Position& f = a.f;
         PawnCaptures<false>(a);
         PieceMoves(f, f.bitboards[kThem], [&](Square from, Square to) { a.Plain(from, to); });
         ForEach(Forward(Pawns(f) & kSeventhRank) & ~f.occupied, [&](Square to) {
@@ -217,7 +215,7 @@ struct Side {
     }
 
     static MoveList Evasions(Adder& a) {
-        const PlyFrame& f = a.f;
+        const Position& f = a.f;
         const Bitboard* b = f.bitboards;
         Square k = f.king_square[Us];
         Bitboard own = b[Us];
@@ -260,7 +258,7 @@ struct Side {
     }
 
     static MoveList QuietChecks(Adder& a) {
-        const PlyFrame& f = a.f;
+        const Position& f = a.f;
         const Bitboard* b = f.bitboards;
         const PieceCode pawn = kPawn | Us;
         const Bitboard empty = ~f.occupied;
@@ -338,7 +336,7 @@ struct Side {
     }
 
     static MoveList PushesToSeventh(Adder& a) {
-        const PlyFrame& f = a.f;
+        const Position& f = a.f;
         Bitboard targets = Forward(f.bitboards[kPawn | Us] & kSixthRank) & ~f.occupied;
         ForEach(targets & kFilesEH, [&](Square to) { a.Quiet(to - kUp, to); });
         ForEach(targets & ~kFilesEH, [&](Square to) { a.Quiet(to - kUp, to); });
@@ -348,24 +346,29 @@ struct Side {
 
 }  // namespace
 
-MoveList GenerateAll(PlyFrame& f, const HistoryTable& h) {
-    Adder a(f, h);
+MoveList GenerateAll(const Position& f, Move* out, const HistoryTable& h, ShortMove tried,
+                     ShortMove killer1, ShortMove killer2) {
+    Adder a(f, out, h, tried, killer1, killer2);
     return f.side == kWhite ? Side<kWhite>::All(a) : Side<kBlack>::All(a);
 }
-MoveList GenerateCaptures(PlyFrame& f, const HistoryTable& h) {
-    Adder a(f, h);
+MoveList GenerateCaptures(const Position& f, Move* out, const HistoryTable& h, ShortMove tried,
+                          ShortMove killer1, ShortMove killer2) {
+    Adder a(f, out, h, tried, killer1, killer2);
     return f.side == kWhite ? Side<kWhite>::Captures(a) : Side<kBlack>::Captures(a);
 }
-MoveList GenerateEvasions(PlyFrame& f, const HistoryTable& h) {
-    Adder a(f, h);
+MoveList GenerateEvasions(const Position& f, Move* out, const HistoryTable& h, ShortMove tried,
+                          ShortMove killer1, ShortMove killer2) {
+    Adder a(f, out, h, tried, killer1, killer2);
     return f.side == kWhite ? Side<kWhite>::Evasions(a) : Side<kBlack>::Evasions(a);
 }
-MoveList GenerateQuietChecks(PlyFrame& f, const HistoryTable& h) {
-    Adder a(f, h);
+MoveList GenerateQuietChecks(const Position& f, Move* out, const HistoryTable& h, ShortMove tried,
+                             ShortMove killer1, ShortMove killer2) {
+    Adder a(f, out, h, tried, killer1, killer2);
     return f.side == kWhite ? Side<kWhite>::QuietChecks(a) : Side<kBlack>::QuietChecks(a);
 }
-MoveList GeneratePawnPushesToSeventh(PlyFrame& f, const HistoryTable& h) {
-    Adder a(f, h);
+MoveList GeneratePawnPushesToSeventh(const Position& f, Move* out, const HistoryTable& h,
+                                     ShortMove tried, ShortMove killer1, ShortMove killer2) {
+    Adder a(f, out, h, tried, killer1, killer2);
     return f.side == kWhite ? Side<kWhite>::PushesToSeventh(a) : Side<kBlack>::PushesToSeventh(a);
 }
 

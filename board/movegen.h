@@ -3,10 +3,13 @@
 
 #include <cstdint>
 
-#include "board/frame.h"
 #include "board/history.h"
+#include "board/position.h"
 
 namespace zuva::board {
+
+// Room for the pseudo-legal moves of any one position, with some to spare.
+constexpr int kMaxMoves = 256;
 
 struct MoveList {
     Move* begin;
@@ -14,20 +17,31 @@ struct MoveList {
     int size() const { return int(end - begin); }
 };
 
-// Each generator writes the side to move's moves from ListStart(f) on, sets f.move_list_end
-// to the end, and skips the frame's hash move (except where a key rule says otherwise).
-MoveList GenerateAll(PlyFrame& f, const HistoryTable& history);  // not in check (but the root)
-MoveList GenerateCaptures(PlyFrame& f, const HistoryTable& history);
-MoveList GenerateEvasions(PlyFrame& f, const HistoryTable& history);  // in check
-MoveList GenerateQuietChecks(PlyFrame& f, const HistoryTable& history);
-MoveList GeneratePawnPushesToSeventh(PlyFrame& f, const HistoryTable& history);
+// Each generator writes the side to move's pseudo-legal moves with their ordering keys from
+// out on and returns them. Quiet moves are keyed by the history table and by what the caller
+// knows of the moves here: `tried` it has searched already, and the generators leave it out
+// (except where a key rule says otherwise); `killer1` and `killer2` refuted other moves at this
+// distance from the root, and are keyed just below the winning captures.
+MoveList GenerateAll(const Position& p, Move* out, const HistoryTable& history, ShortMove tried = 0,
+                     ShortMove killer1 = 0,
+                     ShortMove killer2 = 0);  // not in check (but the root)
+MoveList GenerateCaptures(const Position& p, Move* out, const HistoryTable& history,
+                          ShortMove tried = 0, ShortMove killer1 = 0, ShortMove killer2 = 0);
+MoveList GenerateEvasions(const Position& p, Move* out, const HistoryTable& history,
+                          ShortMove tried = 0, ShortMove killer1 = 0,
+                          ShortMove killer2 = 0);  // in check
+MoveList GenerateQuietChecks(const Position& p, Move* out, const HistoryTable& history,
+                             ShortMove tried = 0, ShortMove killer1 = 0, ShortMove killer2 = 0);
+MoveList GeneratePawnPushesToSeventh(const Position& p, Move* out, const HistoryTable& history,
+                                     ShortMove tried = 0, ShortMove killer1 = 0,
+                                     ShortMove killer2 = 0);
 
 // The full move (kind added for double pushes, en passant and castling; no key) if the
 // from and to squares of m make a pseudo-legal move here, else 0.
-Move ValidateMove(const PlyFrame& f, ShortMove m);
+Move ValidateMove(const Position& f, ShortMove m);
 
 // The static exchange test: true when the move loses material (evaluated before the move).
-bool SeeLoses(const PlyFrame& f, Move m);
+bool SeeLoses(const Position& f, Move m);
 
 // Exchange values by piece code: empty 0, pawn 1, knight 3, bishop 3, rook 5, queen 9, king 20.
 extern const std::uint8_t SeeValue[14];

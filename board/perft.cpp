@@ -1,5 +1,7 @@
 #include "board/perft.h"
 
+#include <vector>
+
 #include "board/attacks.h"
 #include "board/make_move.h"
 #include "board/movegen.h"
@@ -9,7 +11,7 @@ namespace zuva::board {
 namespace {
 
 // The side to move's men that stand alone between their king and an enemy slider on its line.
-Bitboard PinnedMen(const PlyFrame& f) {
+Bitboard PinnedMen(const Position& f) {
     const int us = f.side, them = us ^ 1;
     const Bitboard* b = f.bitboards;
     const Square k = f.king_square[us];
@@ -27,7 +29,7 @@ Bitboard PinnedMen(const PlyFrame& f) {
 // check-resolving moves in check, so a move that is no king move and no en passant capture is
 // legal unless its man is pinned and leaves the pin's line.
 struct Legality {
-    const PlyFrame& f;
+    const Position& f;
     const Bitboard pinned = PinnedMen(f);
     const Square king = f.king_square[f.side];
 
@@ -44,7 +46,7 @@ struct Legality {
     bool KingMoveSafe(Move m) const { return !IsAttacked(f, ToOf(m), f.side ^ 1); }
 };
 
-std::uint64_t CountLegal(PlyFrame& f, const MoveList& list) {
+std::uint64_t CountLegal(const Position& f, Position& child, const MoveList& list) {
     const Legality legal{f};
     const bool in_check = f.InCheck();
     std::uint64_t count = 0;
@@ -54,7 +56,8 @@ std::uint64_t CountLegal(PlyFrame& f, const MoveList& list) {
         } else if (FromOf(*m) == legal.king && !in_check) {
             count += legal.KingMoveSafe(*m);
         } else {
-            count += !LeftKingInCheck(MakeMove(f, *m));
+            MakeMove(f, child, *m);
+            count += !LeftKingInCheck(child);
         }
     }
     return count;
@@ -62,28 +65,38 @@ std::uint64_t CountLegal(PlyFrame& f, const MoveList& list) {
 
 }  // namespace
 
-std::uint64_t Perft(PlyFrame& f, int depth, const HistoryTable& history, PerftLeaves leaves) {
+std::uint64_t Perft(Position* line, int depth, const HistoryTable& history, PerftLeaves leaves) {
     if (depth <= 0) return 1;
-    MoveList list = f.InCheck() ? GenerateEvasions(f, history) : GenerateAll(f, history);
+    const Position& f = line[0];
+    Position& child = line[1];
+    Move moves[kMaxMoves];
+    MoveList list =
+        f.InCheck() ? GenerateEvasions(f, moves, history) : GenerateAll(f, moves, history);
     if (leaves == PerftLeaves::Made) {
         std::uint64_t count = 0;
         for (Move* m = list.begin; m < list.end; ++m) {
-            PlyFrame& child = MakeMove(f, *m);
-            if (!LeftKingInCheck(child)) count += Perft(child, depth - 1, history, leaves);
+            MakeMove(f, child, *m);
+            if (!LeftKingInCheck(child)) count += Perft(line + 1, depth - 1, history, leaves);
         }
         return count;
     }
-    if (depth == 1) return CountLegal(f, list);
+    if (depth == 1) return CountLegal(f, child, list);
     const Legality legal{f};
     std::uint64_t count = 0;
     for (Move* m = list.begin; m < list.end; ++m) {
         const bool full_test = legal.NeedsFullTest(*m);
         if (!full_test && legal.LeavesPin(*m)) continue;
-        PlyFrame& child = MakeMove(f, *m);
+        MakeMove(f, child, *m);
         if (full_test && LeftKingInCheck(child)) continue;
-        count += Perft(child, depth - 1, history, leaves);
+        count += Perft(line + 1, depth - 1, history, leaves);
     }
     return count;
+}
+
+std::uint64_t Perft(const Position& p, int depth, const HistoryTable& history, PerftLeaves leaves) {
+    std::vector<Position> line(std::size_t(depth > 0 ? depth + 1 : 1));
+    line[0] = p;
+    return Perft(line.data(), depth, history, leaves);
 }
 
 }  // namespace zuva::board

@@ -3,8 +3,8 @@
 
 #include <cstdint>
 
-#include "board/frame.h"
 #include "board/history.h"
+#include "board/position.h"
 
 namespace zuva::board {
 
@@ -13,8 +13,12 @@ enum class PerftLeaves {
     Made,     // every leaf is made and tested for legality: exercises MakeMove
 };
 
-// Legal move paths of the given length from f (f's hash move and killers must be clear).
-std::uint64_t Perft(PlyFrame& f, int depth, const HistoryTable& history,
+// Legal move paths of the given length from line[0]; line[1..depth] hold the positions on the
+// way (in the counted mode the last ply's leaves are never made into line[depth]).
+std::uint64_t Perft(Position* line, int depth, const HistoryTable& history,
+                    PerftLeaves leaves = PerftLeaves::Counted);
+// The same from p, with a line of its own.
+std::uint64_t Perft(const Position& p, int depth, const HistoryTable& history,
                     PerftLeaves leaves = PerftLeaves::Counted);
 
 }  // namespace zuva::board

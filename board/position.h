@@ -1,32 +1,56 @@
-// Setting up, refreshing and exporting the root frame.
+// A position with its incremental keys and material, and the record it is exchanged as.
 #pragma once
 
 #include <cstdint>
 
-#include "board/frame.h"
+#include "board/types.h"
 
 namespace zuva::board {
 
-constexpr int kMaxGameMoves = 1024;
+// A position with everything derived from it that MakeMove keeps up to date: the piece boards,
+// the rotated occupancy, the keys, the material and the check information.
+struct Position {
+    PieceCode board[64];
+    Bitboard bitboards[14];  // 0 white, 1 black, 2..13 by piece code
+    Bitboard occupied;       // the four occupancy boards side by side, in the order of Line
+    Bitboard occupied_ranks;
+    Bitboard occupied_diag_a;
+    Bitboard occupied_diag_b;
+    std::uint64_t key;        // base_key with the state key of state & 31
+    std::uint64_t base_key;   // the men alone
+    std::uint64_t signature;  // MaterialSignature (board/material.h)
+    std::uint32_t pawn_king_key;
+    std::int32_t material_score;  // from the view of the side that made last_move
+    Move last_move;
+    std::uint8_t state;
+    std::uint8_t side;
+    std::uint8_t checker;  // kNoChecker, a square, or kDoubleCheck
+    std::uint8_t king_square[2];
+    std::uint8_t halfmove_clock;
+    // Grows with every move by how much it may have changed the evaluation; the evaluation sets
+    // it back to 0 when it has seen the whole position, and picks its lazy margin by it.
+    std::uint8_t margin_index;
 
-// Engine-wide root bookkeeping kept beside thread 0's frames; search control owns it.
-struct RootState {
-    PositionRecord record{};    // the current position, updated by ApplyGameMove
-    std::int32_t material = 0;  // root material value, read by time management
-    std::uint32_t game_move_count = 0;
-    Move game_moves[kMaxGameMoves]{};  // the moves applied since SetupRoot (first kMaxGameMoves)
+    int Us() const { return side; }
+    int Them() const { return side ^ 1; }
+    bool InCheck() const { return checker != kNoChecker; }
 };
 
-// Fills thread 0's root frame from a record; builds the static tables if need be.
-void SetupRoot(ThreadBoard& thread0, RootState& root, const PositionRecord& record);
-// Recomputes every derived field of the root frame from its board, side and state.
-void RefreshRoot(ThreadBoard& thread0, RootState& root);
-// Writes the root back into root.record.
-void ExportRoot(const ThreadBoard& thread0, RootState& root);
+// 68 bytes: the position as search control hands it in and gets it back.
+struct PositionRecord {
+    PieceCode board[64];
+    std::uint8_t side;
+    std::uint8_t en_passant;  // target square, 0 when none
+    std::uint8_t castling;    // state bits 0-3
+    std::uint8_t spare;
+};
+static_assert(sizeof(PositionRecord) == 68);
+
+PositionRecord StartPositionRecord();
 
 // Derives bitboards, occupancy, kings, checker, keys, pawn_king_key, material_score and
-// signature of a frame from its board, side and state alone.
-void DeriveFromBoard(PlyFrame& f);
+// signature of a position from its board, side and state alone.
+void DeriveFromBoard(Position& f);
 
 // nullptr if the record is one the board can work with, else why not.
 const char* CheckRecord(const PositionRecord& record);

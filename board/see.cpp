@@ -4,7 +4,7 @@
 
 namespace zuva::board {
 
-bool SeeLoses(const PlyFrame& f, Move m) {
+bool SeeLoses(const Position& f, Move m) {
     Square from = FromOf(m), to = ToOf(m);
     int a = SeeValue[f.board[from]];
     int v = SeeValue[f.board[to]];

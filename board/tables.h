@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "board/frame.h"
+#include "board/position.h"
 #include "board/types.h"
 
 namespace zuva::board {
@@ -16,7 +16,7 @@ extern Bitboard SquareClear[64];
 extern Bitboard RankMajorBit[64];  // the square's bit in occupied_ranks
 extern Bitboard DiagABit[64];      // in occupied_diag_a
 extern Bitboard DiagBBit[64];      // in occupied_diag_b
-// The four above side by side, in the order of the frame's occupancy boards.
+// The four above side by side, in the order of a position's occupancy boards.
 extern Bitboard OccupancyBits[64][4];
 extern std::uint8_t SquareEdgeFlags[64];
 extern Bitboard KnightTargets[64];
@@ -67,18 +67,18 @@ inline Bitboard DiagAAttacks(Bitboard occupied_diag_a, Square s) {
 inline Bitboard DiagBAttacks(Bitboard occupied_diag_b, Square s) {
     return LineAttackTables[kDiagBLine][s][(occupied_diag_b >> LineShift[kDiagBLine][s]) & 63];
 }
-inline Bitboard RookAttacks(const PlyFrame& f, Square s) {
+inline Bitboard RookAttacks(const Position& f, Square s) {
     return FileAttacks(f.occupied, s) | RankAttacks(f.occupied_ranks, s);
 }
-inline Bitboard BishopAttacks(const PlyFrame& f, Square s) {
+inline Bitboard BishopAttacks(const Position& f, Square s) {
     return DiagAAttacks(f.occupied_diag_a, s) | DiagBAttacks(f.occupied_diag_b, s);
 }
-inline Bitboard QueenAttacks(const PlyFrame& f, Square s) {
+inline Bitboard QueenAttacks(const Position& f, Square s) {
     return RookAttacks(f, s) | BishopAttacks(f, s);
 }
 
 // Toggles a square in the ordinary and the three rotated occupancy boards.
-inline void ToggleOccupancy(PlyFrame& f, Square s) {
+inline void ToggleOccupancy(Position& f, Square s) {
     f.occupied ^= SquareBit[s];
     f.occupied_ranks ^= RankMajorBit[s];
     f.occupied_diag_a ^= DiagABit[s];

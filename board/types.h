@@ -128,7 +128,7 @@ enum : std::uint8_t {
     kEdgeFileAB = 0x80,
 };
 
-// state bits of a frame
+// state bits of a position
 enum : std::uint8_t {
     kWhiteShort = 0x01,
     kBlackShort = 0x02,

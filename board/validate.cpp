@@ -25,7 +25,7 @@ std::uint8_t Pattern(int type, int colour) {
     }
 }
 
-bool CastlingAllowed(const PlyFrame& f, Square from, Square to) {
+bool CastlingAllowed(const Position& f, Square from, Square to) {
     int us = f.side;
     Square home = us == kWhite ? 32 : 39;
     if (from != home || f.checker != kNoChecker) return false;
@@ -41,7 +41,7 @@ bool CastlingAllowed(const PlyFrame& f, Square from, Square to) {
 
 }  // namespace
 
-Move ValidateMove(const PlyFrame& f, ShortMove m) {
+Move ValidateMove(const Position& f, ShortMove m) {
     Square from = m & 0xFF, to = m >> 8;
     if (from >= 64 || to >= 64) return 0;
     PieceCode piece = f.board[from];

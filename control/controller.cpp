@@ -77,7 +77,7 @@ void Controller::setupEngine() {
 }
 
 void Controller::setInitialPosition() {
-    board::SetupRoot(core::mainThread(), core::rootState(), board::StartPositionRecord());
+    board::SetupRoot(core::rootState(), board::StartPositionRecord());
 }
 
 void Controller::openTablebases(const std::string& libraryFolder, const std::string& dataFolder) {
@@ -228,8 +228,8 @@ void Controller::searchRequest(const SearchRequest& request) {
         core::pollWithin(nodeLimit_ / std::uint64_t(core::threadsInUse()));
     }
 
-    const SetupResult setup = setupPosition(request.position, lastBasePosition_, tablesClean.load(),
-                                            core::mainThread(), core::rootState());
+    const SetupResult setup =
+        setupPosition(request.position, lastBasePosition_, tablesClean.load(), core::rootState());
     if (setup.tablesNeedClearing) {
         clearTables();
         tablesClean.store(true);

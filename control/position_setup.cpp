@@ -46,27 +46,26 @@ PositionRecord recordFromPosition(const RequestPosition& position) {
     return r;
 }
 
-void replayNullMove(ThreadBoard& thread0, RootState& root) {
-    RefreshRoot(thread0, root);
-    PlyFrame& f = thread0.Root();
+void replayNullMove(RootState& root) {
+    RefreshRoot(root);
+    Position& f = root.position;
     const Square king = f.king_square[f.side];
     f.last_move = EncodeMove(king, king);
     f.side ^= 1;
     f.checker = kNoChecker;
     f.state &= 0x2F;
-    std::memmove(thread0.key_history, thread0.key_history + 1,
-                 kGameKeyCount * sizeof thread0.key_history[0]);
-    *thread0.KeyAtPly(0) = f.key;
+    std::memmove(root.keys, root.keys + 1, kGameKeyCount * sizeof root.keys[0]);
+    root.keys[kGameKeyCount] = f.key;
     if (root.game_move_count < kMaxGameMoves) root.game_moves[root.game_move_count] = f.last_move;
     ++root.game_move_count;
-    ExportRoot(thread0, root);
+    ExportRoot(root);
 }
 
 SetupResult setupPosition(const RequestPosition& position, BasePosition& last, bool tablesClean,
-                          ThreadBoard& thread0, RootState& root) {
+                          RootState& root) {
     SetupResult result;
     if (!position.given) {
-        SetupRoot(thread0, root, StartPositionRecord());
+        SetupRoot(root, StartPositionRecord());
         result.tablesNeedClearing = last.valid && !tablesClean;
         last.valid = false;
     } else {
@@ -77,9 +76,9 @@ SetupResult setupPosition(const RequestPosition& position, BasePosition& last, b
             result.usable = false;
             return result;
         }
-        SetupRoot(thread0, root, record);
+        SetupRoot(root, record);
         // Beyond 100 the fifty-move rule has nothing more to count.
-        thread0.Root().halfmove_clock = std::uint8_t(std::clamp(position.halfmoveClock, 0, 100));
+        root.position.halfmove_clock = std::uint8_t(std::clamp(position.halfmoveClock, 0, 100));
         if (!sameBase(last, position)) {
             last.valid = true;
             last.side = position.side;
@@ -91,9 +90,9 @@ SetupResult setupPosition(const RequestPosition& position, BasePosition& last, b
     }
     for (const Move m : position.gameMoves) {
         if (FromOf(m) == ToOf(m)) {
-            replayNullMove(thread0, root);
+            replayNullMove(root);
             ++result.replayed;
-        } else if (ApplyGameMove(thread0, root, m)) {
+        } else if (ApplyGameMove(root, m)) {
             ++result.replayed;
         }
     }

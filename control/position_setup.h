@@ -5,8 +5,8 @@
 #include <array>
 #include <cstdint>
 
-#include "board/frame.h"
 #include "board/position.h"
+#include "board/root.h"
 #include "control/search_request.h"
 
 namespace zuva::control {
@@ -30,12 +30,12 @@ struct SetupResult {
     int replayed = 0;                 // game moves applied, null moves included
 };
 
-// Sets up the root of thread 0 and replays the game moves. tablesClean tells whether the
-// tables are already in their cleared state.
+// Sets up the root and replays the game moves. tablesClean tells whether the tables are
+// already in their cleared state.
 SetupResult setupPosition(const RequestPosition& position, BasePosition& last, bool tablesClean,
-                          board::ThreadBoard& thread0, board::RootState& root);
+                          board::RootState& root);
 
 // The side to move passes: same board, other side, en passant lapses.
-void replayNullMove(board::ThreadBoard& thread0, board::RootState& root);
+void replayNullMove(board::RootState& root);
 
 }  // namespace zuva::control

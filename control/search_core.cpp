@@ -11,6 +11,7 @@
 #include "search/begin.h"
 #include "search/context.h"
 #include "search/hash_probe.h"
+#include "search/make_move.h"
 #include "search/node.h"
 #include "search/node_flags.h"
 #include "search/root_moves.h"
@@ -20,19 +21,21 @@
 namespace zuva::control::core {
 
 using namespace board;
+using search::PlyFrame;
+using search::ThreadFrames;
 
 namespace {
 
 struct Core {
     search::SearchContext context;
-    ThreadBoard thread0;
+    ThreadFrames thread0;
     RootState root;
-    RootMoveList list;
+    search::RootMoveList list;
     search::TranspositionTable table;
     HistoryTable history;
     search::MoveStatistics statistics;
     // Frames of the helper threads' slots.
-    std::unique_ptr<ThreadBoard> helpers[search::MAX_THREADS];
+    std::unique_ptr<ThreadFrames> helpers[search::MAX_THREADS];
     int slotsSetUp = 1;
     platform::ThreadPriority helperPriority = platform::ThreadPriority::Normal;
     std::atomic<bool> collecting{false};  // read by the reporting thread
@@ -71,7 +74,7 @@ void pollWithin(std::uint64_t nodes) {
 void buildStaticTables() {
     BuildStaticTables();
 }
-ThreadBoard& mainThread() {
+ThreadFrames& mainThread() {
     return C().thread0;
 }
 RootState& rootState() {
@@ -83,11 +86,11 @@ void setupThreadSlots(int slots) {
     search::AttachThread(c.context, 0, c.thread0);
     for (int i = 1; i < search::MAX_THREADS; ++i) {
         if (i < slots) {
-            if (!c.helpers[i]) c.helpers[i] = std::make_unique<ThreadBoard>();
+            if (!c.helpers[i]) c.helpers[i] = std::make_unique<ThreadFrames>();
             search::AttachThread(c.context, i, *c.helpers[i]);
         } else {
             c.helpers[i].reset();
-            c.context.slots[i].board = nullptr;
+            c.context.slots[i].frames = nullptr;
         }
     }
     c.slotsSetUp = std::clamp(slots, 1, search::MAX_THREADS);
@@ -98,7 +101,7 @@ void releaseThreadSlots() {
     Core& c = C();
     for (int i = 1; i < search::MAX_THREADS; ++i) {
         c.helpers[i].reset();
-        c.context.slots[i].board = nullptr;
+        c.context.slots[i].frames = nullptr;
     }
     c.slotsSetUp = 1;
     c.context.threadsInUse = 1;
@@ -137,7 +140,7 @@ void startHelpers() {
         if (ctx.control.runFlags.load(std::memory_order_relaxed) & search::STOP_BIT) break;
         search::ThreadSlot& slot = ctx.slots[i];
         const bool started =
-            slot.board && platform::startThread(helperThread, &slot, HELPER_STACK_BYTES);
+            slot.frames && platform::startThread(helperThread, &slot, HELPER_STACK_BYTES);
         slot.handOff.store(started ? HAND_OFF_STARTED : HAND_OFF_DONE, std::memory_order_release);
         platform::yieldThread();
     }
@@ -160,7 +163,7 @@ int threadsInUse() {
 }
 
 void attachPawnTable(void* base, std::size_t bytes) {
-    C().context.pawns = base ? MakePawnTable(base, bytes) : PawnTable{};
+    C().context.pawns = base ? eval::MakePawnTable(base, bytes) : eval::PawnTable{};
 }
 
 int beginSearch(Move*& moves, std::int32_t* scores) {
@@ -187,6 +190,10 @@ void sortRootMoves(Move* moves, std::int32_t* scores, int count) {
 std::int32_t searchMove(PlyFrame& root, Move move) {
     root.child_reduction = 0;
     return search::SearchMove(root, move);
+}
+
+PlyFrame& makeMove(PlyFrame& f, Move move) {
+    return search::MakeMove(f, move);
 }
 
 void stopSplitPoints() {
@@ -242,7 +249,7 @@ search::TranspositionTable& table() {
     return C().table;
 }
 void clearPawnTable() {
-    ClearPawnTable(C().context.pawns);
+    eval::ClearPawnTable(C().context.pawns);
 }
 void clearHistory() {
     C().history.Clear();

@@ -5,10 +5,11 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "board/frame.h"
 #include "board/position.h"
+#include "board/root.h"
 #include "control/report_sink.h"
 #include "control/statistics.h"
+#include "search/frame.h"
 #include "search/scores.h"
 #include "search/transposition.h"
 
@@ -27,7 +28,7 @@ void pollWithin(std::uint64_t nodes);
 
 void buildStaticTables();
 // Thread 0's frames and the root bookkeeping beside them.
-board::ThreadBoard& mainThread();
+search::ThreadFrames& mainThread();
 board::RootState& rootState();
 // Per-thread work areas for `slots` threads (thread 0 always exists).
 void setupThreadSlots(int slots);
@@ -43,7 +44,9 @@ int threadsInUse();
 int beginSearch(board::Move*& moves, std::int32_t* scores);
 void sortRootMoves(board::Move* moves, std::int32_t* scores, int count);
 // Plays move from the root frame; its score for the side to move at the root, or ABORT_VALUE.
-std::int32_t searchMove(board::PlyFrame& root, board::Move move);
+std::int32_t searchMove(search::PlyFrame& root, board::Move move);
+// Plays move from f into the next frame as the search does (for the principal variation).
+search::PlyFrame& makeMove(search::PlyFrame& f, board::Move move);
 void stopSplitPoints();
 
 Counts counts();
@@ -52,8 +55,8 @@ void resetCounts();
 
 // The stored best move of a frame's position when the entry raised alpha, with its
 // promotion kind; 0 when there is none.
-board::Move storedBestMove(const board::PlyFrame& f);
-void storeRootResult(const board::PlyFrame& root, std::int32_t score, board::Move move,
+board::Move storedBestMove(const search::PlyFrame& f);
+void storeRootResult(const search::PlyFrame& root, std::int32_t score, board::Move move,
                      std::uint8_t bound, int depth);
 
 search::TranspositionTable& table();

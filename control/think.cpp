@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "board/attacks.h"
-#include "board/make_move.h"
 #include "board/movegen.h"
 #include "control/search_core.h"
 #include "platform/platform.h"
@@ -12,6 +11,7 @@
 namespace zuva::control {
 
 using namespace board;
+using search::PlyFrame;
 
 namespace {
 
@@ -385,7 +385,7 @@ void ThinkDriver::recordLine(std::int32_t score, ScoreBound bound) {
 }
 
 void ThinkDriver::buildPrincipalVariation(Move first) {
-    PlyFrame* f = &MakeMove(core::mainThread().Root(), first);
+    PlyFrame* f = &core::makeMove(core::mainThread().Root(), first);
     principalVariation_[0] = first;
     int n = 1;
     while (n < MAX_LINE_MOVES) {
@@ -394,7 +394,7 @@ void ThinkDriver::buildPrincipalVariation(Move first) {
         Move m = ValidateMove(*f, ShortOf(stored));
         if (!m) break;
         if (KindOf(stored) >= kPromoteQueen) m = (m & ~kKindMask) | (stored & kKindMask);
-        PlyFrame& child = MakeMove(*f, m);
+        PlyFrame& child = core::makeMove(*f, m);
         if (LeftKingInCheck(child)) break;
         principalVariation_[n++] = m;
         f = &child;

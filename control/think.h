@@ -5,9 +5,9 @@
 #include <atomic>
 #include <cstdint>
 
-#include "board/frame.h"
 #include "control/report_sink.h"
 #include "control/time_management.h"
+#include "search/frame.h"
 
 namespace zuva::control {
 

@@ -10,7 +10,10 @@
 #include "eval/eval_internal.h"
 #include "eval/kpk.h"
 
-namespace zuva::board {
+namespace zuva::eval {
+
+using namespace board;
+
 namespace {
 
 // Piece counts of one configuration in the layout of PieceCountsOf.
@@ -129,7 +132,7 @@ struct Material {
     int Pieces(int c) const { return knights[c] + bishops[c] + rooks[c] + queens[c]; }
 };
 
-Material Count(const PlyFrame& f) {
+Material Count(const Position& f) {
     Material m{};
     const std::uint64_t sig = f.signature;
     for (int c = 0; c < 2; ++c) {
@@ -156,7 +159,7 @@ int Dist(int a, int b) {
 }
 
 // Drives the lone king to the edge and the strong king towards it.
-int EdgeDrive(const PlyFrame& f, int strong) {
+int EdgeDrive(const Position& f, int strong) {
     const int wk = f.king_square[strong ^ 1], sk = f.king_square[strong];
     return kEdgeStep * (3 - EdgeDistance(wk)) + kKingsNearStep * (7 - Dist(wk, sk));
 }
@@ -168,11 +171,11 @@ int BishopCornerScore(int lone_king, bool dark_bishop) {
 }
 
 bool DarkSquare(int s) {
-    return eval::SquareColour(s) == 0;
+    return SquareColour(s) == 0;
 }
 
 // The pawn side (colour strong, one pawn) wins, with `strong` seen as white.
-bool KpkProbe(const PlyFrame& f, int strong) {
+bool KpkProbe(const Position& f, int strong) {
     const int sk = RelativeSquare(strong, f.king_square[strong]);
     const int wk = RelativeSquare(strong, f.king_square[strong ^ 1]);
     const int pawn = RelativeSquare(strong, LowestSquare(f.bitboards[kPawn | strong]));
@@ -189,12 +192,12 @@ bool KpkProbe(const PlyFrame& f, int strong) {
     return true;
 }
 
-int KpkValue(const PlyFrame& f, int strong) {
+int KpkValue(const Position& f, int strong) {
     const int pawn = LowestSquare(f.bitboards[kPawn | strong]);
     return Sign(strong) * (kKpkWin + kKpkPerRank * (RelativeRankOf(strong, pawn) - 1));
 }
 
-EndgameOutcome PawnEnding(PlyFrame& f, const PlyFrame& p, const Material& m, int scale[2]) {
+EndgameOutcome PawnEnding(const Position& f, const Position& p, const Material& m, int scale[2]) {
     if (!m.pawns[0] && !m.pawns[1]) return {kEndgameDeadDraw, 0};
     for (int strong = 0; strong < 2; ++strong)
         if (m.pawns[strong] == 1 && !m.pawns[strong ^ 1])
@@ -210,8 +213,6 @@ EndgameOutcome PawnEnding(PlyFrame& f, const PlyFrame& p, const Material& m, int
             !KpkProbe(f, kBlack))
             return {kEndgameDraw, 0};
     }
-    if (KeySumOf(p.signature) != 0)
-        f.node_flags |= kExtendRecapture | kExtendOthers;  // the pawn ending just arose
     int correction = 0;
     for (int c = 0; c < 2; ++c) {
         const Bitboard pawns = f.bitboards[kPawn | c];
@@ -220,19 +221,22 @@ EndgameOutcome PawnEnding(PlyFrame& f, const PlyFrame& p, const Material& m, int
         const int lone = f.king_square[c ^ 1];
         const int lone_file = FileOf(lone);
         const bool in_front = RelativeRankOf(c, lone) >= 6;
-        const bool a_file = !(pawns & ~eval::FileMask(0));
-        const bool h_file = !(pawns & ~eval::FileMask(7));
+        const bool a_file = !(pawns & ~FileMask(0));
+        const bool h_file = !(pawns & ~FileMask(7));
         if (in_front && ((a_file && lone_file <= 1) || (h_file && lone_file >= 6))) {
-            scale[c] = eval::kScaleLowest;
+            scale[c] = kScaleLowest;
             // The corner holds: most of the pawns' value is taken off as well.
             correction -= Sign(c) * kRookPawnCorner * m.pawns[c];
         }
     }
-    return correction ? EndgameOutcome{kEndgameCorrection, correction} : EndgameOutcome{};
+    EndgameOutcome o =
+        correction ? EndgameOutcome{kEndgameCorrection, correction} : EndgameOutcome{};
+    o.pawn_ending_reached = KeySumOf(p.signature) != 0;  // the parent still had pieces
+    return o;
 }
 
 // Passed pawns of colour c that the enemy king cannot catch (rule of the square).
-int UnstoppablePawns(const PlyFrame& f, int c) {
+int UnstoppablePawns(const Position& f, int c) {
     int n = 0;
     Bitboard pawns = f.bitboards[kPawn | c];
     const Bitboard enemy_pawns = f.bitboards[kPawn | (c ^ 1)];
@@ -249,7 +253,7 @@ int UnstoppablePawns(const PlyFrame& f, int c) {
     return n;
 }
 
-EndgameOutcome Configured(PlyFrame& f, const PlyFrame& p, const Material& m, int scale[2]) {
+EndgameOutcome Configured(const Position& f, const Position& p, const Material& m, int scale[2]) {
     const int strong = m.value[0] >= m.value[1] ? kWhite : kBlack, weak = strong ^ 1;
     const int s = Sign(strong);
     const int diff = m.value[strong] - m.value[weak];
@@ -270,7 +274,7 @@ EndgameOutcome Configured(PlyFrame& f, const PlyFrame& p, const Material& m, int
         }
         if (minor_only && n == 1 && b == 1) {
             if (no_pawns) {
-                const bool dark = (f.bitboards[kBishop | strong] & eval::kDarkSquares) != 0;
+                const bool dark = (f.bitboards[kBishop | strong] & kDarkSquares) != 0;
                 return {kEndgameCorrection,
                         s * (BishopCornerScore(f.king_square[weak], dark) +
                              kKingsNearStep * (7 - Dist(f.king_square[0], f.king_square[1])))};
@@ -279,7 +283,7 @@ EndgameOutcome Configured(PlyFrame& f, const PlyFrame& p, const Material& m, int
         }
         if (minor_only && b == 2 && n == 0) {
             const Bitboard bb = f.bitboards[kBishop | strong];
-            const bool both = (bb & eval::kDarkSquares) && (bb & ~eval::kDarkSquares);
+            const bool both = (bb & kDarkSquares) && (bb & ~kDarkSquares);
             if (!strong_pawns && !both)
                 return no_pawns ? EndgameOutcome{kEndgameDeadDraw, 0} : EndgameOutcome{};
             return no_pawns ? EndgameOutcome{kEndgameCorrection, s * EdgeDrive(f, strong)}
@@ -311,8 +315,8 @@ EndgameOutcome Configured(PlyFrame& f, const PlyFrame& p, const Material& m, int
     // Two rooks each.
     if (m.rooks[0] == 2 && m.rooks[1] == 2 && m.Pieces(0) == 2 && m.Pieces(1) == 2) {
         if (no_pawns) {
-            scale[0] = std::max(eval::kScaleLowest, scale[0] - kTwoRooksEachCut);
-            scale[1] = std::max(eval::kScaleLowest, scale[1] - kTwoRooksEachCut);
+            scale[0] = std::max(kScaleLowest, scale[0] - kTwoRooksEachCut);
+            scale[1] = std::max(kScaleLowest, scale[1] - kTwoRooksEachCut);
         }
         return {};
     }
@@ -323,8 +327,8 @@ EndgameOutcome Configured(PlyFrame& f, const PlyFrame& p, const Material& m, int
             if (m.Pieces(0) == 1 && m.bishops[0] == 1 && m.bishops[1] == 1 &&
                 DarkSquare(LowestSquare(wb)) != DarkSquare(LowestSquare(bb))) {
                 // Opposite-coloured bishops alone.
-                scale[0] = std::max(eval::kScaleLowest, scale[0] - kOppositeBishopsCut);
-                scale[1] = std::max(eval::kScaleLowest, scale[1] - kOppositeBishopsCut);
+                scale[0] = std::max(kScaleLowest, scale[0] - kOppositeBishopsCut);
+                scale[1] = std::max(kScaleLowest, scale[1] - kOppositeBishopsCut);
             }
             return {};
         }
@@ -349,17 +353,17 @@ EndgameOutcome Configured(PlyFrame& f, const PlyFrame& p, const Material& m, int
 
 }  // namespace
 
-EndgameOutcome EndgameEvaluate(PlyFrame& frame, const PlyFrame& parent, int scale[2]) {
-    const int sum = KeySumOf(frame.signature);
-    const Material m = Count(frame);
+EndgameOutcome EndgameEvaluate(const Position& f, const Position& parent, int scale[2]) {
+    const int sum = KeySumOf(f.signature);
+    const Material m = Count(f);
     if (sum == 0) {
         if (m.Pieces(0) || m.Pieces(1)) return {};
-        return PawnEnding(frame, parent, m, scale);
+        return PawnEnding(f, parent, m, scale);
     }
-    const std::uint32_t counts = PieceCountsOf(frame.signature);
+    const std::uint32_t counts = PieceCountsOf(f.signature);
     for (int i = EndgameDispatch.begin[sum]; i < EndgameDispatch.begin[sum + 1]; ++i)
-        if (EndgameDispatch.rows[i].counts == counts) return Configured(frame, parent, m, scale);
+        if (EndgameDispatch.rows[i].counts == counts) return Configured(f, parent, m, scale);
     return {};
 }
 
-}  // namespace zuva::board
+}  // namespace zuva::eval

@@ -3,16 +3,16 @@
 
 #include <cstdint>
 
-#include "board/frame.h"
 #include "board/material.h"
+#include "board/position.h"
 
-namespace zuva::board {
+namespace zuva::eval {
 
 enum EndgameKind : std::uint8_t {
     kEndgameNone = 0,    // no evaluator or no configuration recognised
     kEndgameCorrection,  // value added to the material estimate; evaluation goes on
-    kEndgameDeadDraw,    // ends with 0; depth -2 and the passed-pawn-push mark on the frame
-    kEndgameDraw,        // ends with 0; depth halved when the material just changed
+    kEndgameDeadDraw,    // ends with 0: no side can win whatever is played
+    kEndgameDraw,        // ends with 0
     kEndgameExact,       // ends with value
     kEndgameScaled,      // ends with the material estimate plus value, scaled
 };
@@ -22,11 +22,12 @@ constexpr int kEndgameKeySumLimit = 48;
 
 struct EndgameOutcome {
     EndgameKind kind = kEndgameNone;
-    std::int32_t value = 0;  // white's view
+    std::int32_t value = 0;            // white's view
+    bool pawn_ending_reached = false;  // only kings and pawns are left, and the parent had more
 };
 
-// May overwrite scale[colour]; may set the frame's node_flags (a pawn ending just arose).
-// The frame's side effects of the ending exits are applied by the caller.
-EndgameOutcome EndgameEvaluate(PlyFrame& frame, const PlyFrame& parent, int scale[2]);
+// May overwrite scale[colour].
+EndgameOutcome EndgameEvaluate(const board::Position& position, const board::Position& parent,
+                               int scale[2]);
 
-}  // namespace zuva::board
+}  // namespace zuva::eval

@@ -5,12 +5,14 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "board/frame.h"
 #include "board/tables.h"
+#include "eval/eval_frame.h"
 #include "eval/eval_trace.h"
 #include "eval/pawn_hash.h"
 
-namespace zuva::board::eval {
+namespace zuva::eval {
+
+using namespace board;  // the evaluation is written in the board's vocabulary
 
 // The pawn and piece terms count in units of kTermUnit score points.
 constexpr int kTermUnit = 8;
@@ -148,15 +150,14 @@ inline int Distance(int a, int b) {
 constexpr int kNoSquare = 64;
 
 // King wing by king file (a-c 1, d-e 2, f-h 3); 0 in the endgame.
-inline int WingOf(const PlyFrame& f, int colour) {
+inline int WingOf(const Position& f, int colour) {
     if (f.state & kEndgamePhase) return 0;
     static constexpr std::uint8_t kWing[8] = {1, 1, 1, 2, 2, 3, 3, 3};
     return kWing[f.king_square[colour] >> 3];
 }
 
 // Sets built once per evaluation and shared by the terms. They live on the evaluating thread's
-// stack rather than in the following frames: the same per-thread, allocation-free scratch, without
-// writing past the end of the frame array from its last frames.
+// stack: per-thread, allocation-free scratch that needs nothing of the caller.
 // Both colours' pawns and their attacks: where the pawn stage and the piece stage both start.
 struct PawnAttackSets {
     Bitboard pawns[2];
@@ -166,7 +167,7 @@ struct PawnAttackSets {
     Bitboard rams;              // pawns blocked head-on (both pawns of each pair)
 };
 
-inline void FillPawnAttackSets(const PlyFrame& f, PawnAttackSets& p) {
+inline void FillPawnAttackSets(const Position& f, PawnAttackSets& p) {
     p.pawns[0] = f.bitboards[kWhitePawn];
     p.pawns[1] = f.bitboards[kBlackPawn];
     p.pawn_attacks[0] = PawnAttacks<0>(p.pawns[0]);
@@ -194,23 +195,27 @@ struct Scratch : PawnAttackSets {
 };
 
 // Piece-term accumulators of one colour, own view: the signed byte accumulator and the sum of
-// its per-file counters. Both wrap modulo 256; only their sums modulo 256 are ever read.
+// its per-file counters. The piece terms are byte sums, and the two wrap modulo 256 on purpose:
+// a sum past 127 units, which only boards with far more pieces than a game holds can build,
+// turns negative instead of growing, as it always has; a wider sum would score those boards,
+// and so the search's tree, differently. Counted in ints, they are cut to signed bytes only
+// where PieceTerms takes their differences, so only their values modulo 256 are ever read.
 struct Accum {
     int acc = 0;
     int files = 0;
 };
 
 // Pawn structure on a table miss (fills every field of the entry but check).
-void PawnStage(const PlyFrame& frame, PawnEntry& entry, EvalTrace* trace);
+void PawnStage(const Position& position, PawnEntry& entry, EvalTrace* trace);
 
 // Piece-dependent term of a passed pawn of colour Us on square s (units of 8, own view).
 template <int Us>
-int PassedPawnTerm(const PlyFrame& frame, const Scratch& sc, int s);
+int PassedPawnTerm(const Position& position, const Scratch& sc, int s);
 
 // Piece terms: everything after the pawn entry. Returns T (white's view): the differences of
 // the accumulators and of the file counters, each taken as a signed byte, plus the passed-pawn
 // terms. May lower scale factors.
 template <bool kTrace>
-int PieceTerms(const PlyFrame& frame, Scratch& sc, int scale[2], EvalTrace* trace);
+int PieceTerms(const Position& position, Scratch& sc, int scale[2], EvalTrace* trace);
 
-}  // namespace zuva::board::eval
+}  // namespace zuva::eval

@@ -6,7 +6,10 @@
 #include "eval/eval_internal.h"
 #include "eval/eval_tables.h"
 
-namespace zuva::board::eval {
+namespace zuva::eval {
+
+using namespace board;
+
 namespace {
 
 // Diagonal neighbours of every square of b.
@@ -26,7 +29,7 @@ constexpr std::uint8_t kLinePattern[7] = {
 template <int Us>
 class PieceEval {
   public:
-    PieceEval(const PlyFrame& f, Scratch& sc, Accum& a, int scale[2], std::uint8_t outposts[2][8])
+    PieceEval(const Position& f, Scratch& sc, Accum& a, int scale[2], std::uint8_t outposts[2][8])
         : f_(f), sc_(sc), a_(a), scale_(scale), outposts_(outposts) {}
 
     void Levers();
@@ -63,7 +66,7 @@ class PieceEval {
                  const std::int8_t* enemy_values) const;
     int DiagonalWalk(int s, int df, int start);
 
-    const PlyFrame& f_;
+    const Position& f_;
     Scratch& sc_;
     Accum& a_;
     int* scale_;
@@ -488,7 +491,7 @@ void PieceEval<Us>::Blockade() {
 }
 
 template <int Us>
-void BuildAttacks(const PlyFrame& f, Scratch& sc) {
+void BuildAttacks(const Position& f, Scratch& sc) {
     Bitboard n = f.bitboards[kKnight | Us], b = f.bitboards[kBishop | Us],
              r = f.bitboards[kRook | Us], q = f.bitboards[kQueen | Us];
     Bitboard na = 0, ba = 0, ra = 0, qa = 0;
@@ -510,7 +513,7 @@ void BuildAttacks(const PlyFrame& f, Scratch& sc) {
 }  // namespace
 
 template <bool kTrace>
-int PieceTerms(const PlyFrame& f, Scratch& sc, int scale[2], EvalTrace* trace) {
+int PieceTerms(const Position& f, Scratch& sc, int scale[2], EvalTrace* trace) {
     FillPawnAttackSets(f, sc);
     sc.levers = 0;
     sc.endgame = (f.state & kEndgamePhase) != 0;
@@ -569,7 +572,7 @@ int PieceTerms(const PlyFrame& f, Scratch& sc, int scale[2], EvalTrace* trace) {
     return a + passed_sum + files;
 }
 
-template int PieceTerms<false>(const PlyFrame&, Scratch&, int*, EvalTrace*);
-template int PieceTerms<true>(const PlyFrame&, Scratch&, int*, EvalTrace*);
+template int PieceTerms<false>(const Position&, Scratch&, int*, EvalTrace*);
+template int PieceTerms<true>(const Position&, Scratch&, int*, EvalTrace*);
 
-}  // namespace zuva::board::eval
+}  // namespace zuva::eval

@@ -8,7 +8,10 @@
 #include "eval/eval_trace.h"
 #include "eval/evaluate.h"
 
-namespace zuva::board {
+namespace zuva::eval {
+
+using namespace board;
+
 namespace {
 
 void Append(std::string& out, const char* format, ...) {
@@ -39,12 +42,12 @@ const char* EndgameName(int kind) {
 
 }  // namespace
 
-std::string EvaluationReport(const PlyFrame& root, bool groups) {
+std::string EvaluationReport(const Position& root, bool groups) {
     std::string out;
-    PlyFrame work[2];
+    EvalFrame work[2];
     PrepareStatic(root, work);
     EvalTrace t;
-    const int mover_view = EvaluateTraced(work[1], {}, t);
+    const int mover_view = EvaluateTraced(work[1], work[0], {}, t).value;
     const int stm = -mover_view;
     const char* mover = root.side == kWhite ? "black" : "white";
     Append(out, "fen        %s\n", ToFen(root).c_str());
@@ -76,4 +79,4 @@ std::string EvaluationReport(const PlyFrame& root, bool groups) {
     return out;
 }
 
-}  // namespace zuva::board
+}  // namespace zuva::eval

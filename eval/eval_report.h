@@ -4,10 +4,10 @@
 
 #include <string>
 
-#include "board/frame.h"
+#include "board/position.h"
 
-namespace zuva::board {
+namespace zuva::eval {
 
-std::string EvaluationReport(const PlyFrame& position, bool groups);
+std::string EvaluationReport(const board::Position& position, bool groups);
 
-}  // namespace zuva::board
+}  // namespace zuva::eval

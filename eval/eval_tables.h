@@ -6,7 +6,7 @@
 #include <array>
 #include <cstdint>
 
-namespace zuva::board::eval {
+namespace zuva::eval {
 
 using Board8 = std::array<std::int8_t, 64>;
 using Board16 = std::array<std::int16_t, 64>;
@@ -279,4 +279,4 @@ inline constexpr Board8 KingMiddlegame = B8({
 // King wing by file (a-c 1, d-e 2, f-h 3); 0 in the endgame.
 inline constexpr std::uint8_t WingOfFile[8] = {1, 1, 1, 2, 2, 3, 3, 3};
 
-}  // namespace zuva::board::eval
+}  // namespace zuva::eval

@@ -3,10 +3,11 @@
 
 #include <cstdint>
 
-#include "board/frame.h"
+#include "eval/eval_frame.h"
+#include "eval/evaluate.h"
 #include "eval/pawn_hash.h"
 
-namespace zuva::board {
+namespace zuva::eval {
 
 enum EvalGroup {
     kGroupPawns,  // the pawn stage (units of 8; counted only when the entry was computed)
@@ -37,10 +38,11 @@ struct EvalTrace {
     int piece_acc = 0;       // signed byte accumulator (white's view)
     int piece_files = 0;     // per-file counters' sum as a signed byte
     int passed_sum = 0;      // sum of the passed-pawn bytes
-    bool lazy_exit = false;  // a lazy exit was taken (traced runs use the parent's window too)
+    bool lazy_exit = false;  // a lazy exit was taken
 };
 
-// Evaluate with the trace filled in; the same result as Evaluate.
-std::int32_t EvaluateTraced(PlyFrame& frame, PawnTable pawns, EvalTrace& trace);
+// Evaluate against an open window, with the trace filled in.
+Evaluation EvaluateTraced(EvalFrame& frame, const EvalFrame& parent, PawnTable pawns,
+                          EvalTrace& trace);
 
-}  // namespace zuva::board
+}  // namespace zuva::eval

@@ -7,10 +7,11 @@
 #include "eval/eval_tables.h"
 #include "eval/eval_trace.h"
 
-namespace zuva::board {
-namespace {
+namespace zuva::eval {
 
-using eval::Scratch;
+using namespace board;
+
+namespace {
 
 constexpr int kNormalMargin = 4096;
 constexpr int kStageOneSlack = 512;
@@ -18,56 +19,43 @@ constexpr int kStageOneSlack = 512;
 // The factor of the side that is ahead by the sign of value (mover's view) multiplies it.
 int Scaled(int value, const int scale[2], int mover) {
     int factor = value >= 0 ? scale[mover] : scale[mover ^ 1];
-    return (value * factor) >> eval::kScaleShift;
+    return (value * factor) >> kScaleShift;
 }
 
 // A capture or promotion has just happened: the pawn or piece counts differ from the parent's.
-bool MaterialChanged(const PlyFrame& c, const PlyFrame& p) {
+bool MaterialChanged(const Position& c, const Position& p) {
     return ((c.signature ^ p.signature) & kSignatureCountBytes) != 0;
 }
 
 int ClampScale(int s) {
-    return std::clamp(s, eval::kScaleLowest, eval::kScaleHighest);
+    return std::clamp(s, kScaleLowest, kScaleHighest);
 }
 
-void StoreTerms(PlyFrame& c, int material, int pawn, int estimate, int result) {
+void StoreTerms(EvalFrame& c, int material, int pawn, int estimate, int result) {
     c.eval_terms[kMaterialTerm] = material;
     c.eval_terms[kPawnTerm] = pawn;
     c.eval_terms[kEstimateTerm] = estimate;
     c.eval_terms[kResultTerm] = result;
 }
 
-// The parent a first frame of its array is given: an open window and no terms to lean on.
-PlyFrame OpenParent(const PlyFrame& c) {
-    PlyFrame p = c;
-    p.side = c.side ^ 1;
-    p.alpha = kNoScore;
-    p.beta = kMateValue;
-    for (auto& t : p.eval_terms) t = 0;
-    return p;
-}
-
 template <bool kTrace>
-std::int32_t EvaluateImpl(PlyFrame& c, PawnTable table, EvalTrace* trace) {
-    // A frame without a parent (the first of its array) must not read before the array.
-    PlyFrame open;
-    if (c.frame_index == 0) [[unlikely]]
-        open = OpenParent(c);
-    const PlyFrame& p = c.frame_index == 0 ? open : *(&c - 1);
+Evaluation EvaluateImpl(EvalFrame& c, const EvalFrame& p, const LazyBounds& bounds,
+                        const PawnTable& table, EvalTrace* trace) {
     const int mover = p.side;
     const int sign = mover == kWhite ? 1 : -1;  // white's view to the mover's
 
     // Material with the endgame knowledge: the cheap part, enough for the first lazy exit.
     const int phase = EvalPhaseOf(c.signature);
     // A true division (the scaling shifts).
-    int s = c.material_score * (eval::kMaterialPhaseBase - phase) / eval::kScaleOne;
-    int scale[2] = {eval::kScaleStart + phase / 2, eval::kScaleStart + phase / 2};
+    int s = c.material_score * (kMaterialPhaseBase - phase) / kScaleOne;
+    int scale[2] = {kScaleStart + phase / 2, kScaleStart + phase / 2};
     if constexpr (kTrace) {
         trace->phase = phase;
         trace->scale_start[0] = trace->scale_start[1] = scale[0];
     }
+    Outcome outcome = Outcome::kPlain;
     if (KeySumOf(c.signature) <= kEndgameKeySumLimit) {
-        EndgameOutcome o = EndgameEvaluate(c, p, scale);
+        const EndgameOutcome o = EndgameEvaluate(c, p, scale);
         if constexpr (kTrace) {
             trace->endgame_kind = o.kind;
             trace->endgame_value = o.value;
@@ -80,42 +68,40 @@ std::int32_t EvaluateImpl(PlyFrame& c, PawnTable table, EvalTrace* trace) {
                 s += sign * o.value;
                 break;
             case kEndgameDeadDraw:
-                c.depth = -2;
-                c.last_move |= kPassedPawnPush;
-                [[fallthrough]];
             case kEndgameDraw:
             case kEndgameExact:
             case kEndgameScaled:
+                if (o.kind == kEndgameDeadDraw) outcome = Outcome::kDeadDraw;
                 if (o.kind == kEndgameDraw && MaterialChanged(c, p))
-                    c.depth = std::int8_t(c.depth >> 1);
+                    outcome = Outcome::kDrawReached;
                 if (o.kind == kEndgameExact) result = sign * o.value;
                 if (o.kind == kEndgameScaled) result = Scaled(s + sign * o.value, scale, mover);
                 StoreTerms(c, result, result, result, result);
                 c.margin_index = 0;
                 if constexpr (kTrace)
                     trace->scale_final[0] = scale[0], trace->scale_final[1] = scale[1];
-                return result;
+                return {result, outcome};
         }
+        if (o.pawn_ending_reached) outcome = Outcome::kPawnEndingReached;
     }
     if constexpr (kTrace) trace->material_s = s;
 
     const int m1 = Scaled(s, scale, mover);
     c.eval_terms[kMaterialTerm] = m1;
     int margin = kNormalMargin;
-    if (c.depth <= 7 && c.ply > 6)
+    if (bounds.depth <= 7 && bounds.ply > 6)
         // Indexes past the table's last entry use that entry.
-        margin = eval::LazyMargin[std::min<int>(c.margin_index, eval::LazyMargin.size() - 1)];
+        margin = LazyMargin[std::min<int>(c.margin_index, LazyMargin.size() - 1)];
 
-    // The parent's alpha may rise under us while helpers share the parent's moves.
-    const int alpha = ReadShared(p.alpha);
+    const int alpha = bounds.alpha, beta = bounds.beta;
     // Lazy exit 1: the parent's positional part is assumed unchanged by the move.
     const int e1 = m1 + p.eval_terms[kMaterialTerm] - p.eval_terms[kEstimateTerm];
-    if (e1 + kStageOneSlack + margin <= alpha || e1 - kStageOneSlack - margin >= p.beta) {
+    if (e1 + kStageOneSlack + margin <= alpha || e1 - kStageOneSlack - margin >= beta) {
         int r = e1 + kStageOneSlack + margin <= alpha ? e1 + kStageOneSlack + margin
                                                       : e1 - kStageOneSlack - margin;
         StoreTerms(c, m1, m1 + p.eval_terms[kMaterialTerm] - p.eval_terms[kPawnTerm], e1, r);
         if constexpr (kTrace) trace->lazy_exit = true;
-        return r;
+        return {r, outcome};
     }
 
     // Pawn structure, usually from the pawn hash table; the second lazy exit.
@@ -123,7 +109,7 @@ std::int32_t EvaluateImpl(PlyFrame& c, PawnTable table, EvalTrace* trace) {
     const std::uint32_t key = PawnHashKey(c);
     bool hit = ProbePawnTable(table, key, sc.pawn);
     if (!hit) {
-        eval::PawnStage(c, sc.pawn, trace);
+        PawnStage(c, sc.pawn, trace);
         StorePawnEntry(table, key, sc.pawn);
     }
     if constexpr (kTrace) trace->pawn_hit = hit;
@@ -133,53 +119,48 @@ std::int32_t EvaluateImpl(PlyFrame& c, PawnTable table, EvalTrace* trace) {
     const int p2 = Scaled(s, scale, mover);
     c.eval_terms[kPawnTerm] = p2;
     const int e2 = p2 + p.eval_terms[kPawnTerm] - p.eval_terms[kEstimateTerm];
-    if (e2 + margin <= alpha || e2 - margin >= p.beta) {
+    if (e2 + margin <= alpha || e2 - margin >= beta) {
         int r = e2 + margin <= alpha ? e2 + margin : e2 - margin;
         c.eval_terms[kEstimateTerm] = e2;
         c.eval_terms[kResultTerm] = r;
         if constexpr (kTrace) trace->lazy_exit = true;
-        return r;
+        return {r, outcome};
     }
 
     // Piece terms: the costly part, only for scores near the parent's window.
-    const int t = eval::PieceTerms<kTrace>(c, sc, scale, trace);
-    const int v = Scaled(s + eval::kTermUnit * sign * t, scale, mover);
+    const int t = PieceTerms<kTrace>(c, sc, scale, trace);
+    const int v = Scaled(s + kTermUnit * sign * t, scale, mover);
     c.eval_terms[kEstimateTerm] = v;
     c.eval_terms[kResultTerm] = v;
     c.margin_index = 0;
     if constexpr (kTrace) trace->scale_final[0] = scale[0], trace->scale_final[1] = scale[1];
-    return v;
+    return {v, outcome};
 }
 
 }  // namespace
 
-std::int32_t Evaluate(PlyFrame& frame, PawnTable pawns) {
-    return EvaluateImpl<false>(frame, pawns, nullptr);
+Evaluation Evaluate(EvalFrame& frame, const EvalFrame& parent, const LazyBounds& bounds,
+                    const PawnTable& pawns) {
+    return EvaluateImpl<false>(frame, parent, bounds, pawns, nullptr);
 }
 
-void PrepareStatic(const PlyFrame& position, PlyFrame work[2]) {
-    work[0] = position;
+void PrepareStatic(const Position& position, EvalFrame work[2]) {
+    static_cast<Position&>(work[0]) = position;
     work[0].side = position.side ^ 1;
-    work[0].ply = 0;
-    work[0].alpha = kNoScore;
-    work[0].beta = kMateValue;
     for (auto& t : work[0].eval_terms) t = 0;
-    work[0].frame_index = 0;
-    work[1] = position;
-    work[1].frame_index = 1;
-    work[1].ply = 1;
-    work[1].depth = 100;
+    static_cast<Position&>(work[1]) = position;
     work[1].margin_index = 0;
 }
 
-std::int32_t EvaluateStatic(const PlyFrame& position, PlyFrame work[2], PawnTable pawns) {
+std::int32_t EvaluateStatic(const Position& position, EvalFrame work[2], PawnTable pawns) {
     PrepareStatic(position, work);
-    return -Evaluate(work[1], pawns);
+    return -Evaluate(work[1], work[0], {}, pawns).value;
 }
 
-std::int32_t EvaluateTraced(PlyFrame& frame, PawnTable pawns, EvalTrace& trace) {
+Evaluation EvaluateTraced(EvalFrame& frame, const EvalFrame& parent, PawnTable pawns,
+                          EvalTrace& trace) {
     trace = EvalTrace{};
-    return EvaluateImpl<true>(frame, pawns, &trace);
+    return EvaluateImpl<true>(frame, parent, LazyBounds{}, pawns, &trace);
 }
 
 const char* EvalGroupName(int group) {
@@ -189,4 +170,4 @@ const char* EvalGroupName(int group) {
     return group >= 0 && group < kGroupCount ? kNames[group] : "?";
 }
 
-}  // namespace zuva::board
+}  // namespace zuva::eval

@@ -5,7 +5,8 @@
 #include <cstdlib>
 #include <mutex>
 
-namespace zuva::board {
+namespace zuva::eval {
+
 namespace {
 
 // Index: pawn on files a-d, ranks 2-7 (24 squares; files e-h are mirrored onto a-d), then the
@@ -170,4 +171,4 @@ bool KpkWin(int strong_king, int pawn, int weak_king, bool strong_to_move) {
     return Get(strong_to_move ? 0 : 1, Index(strong_king, pawn, weak_king));
 }
 
-}  // namespace zuva::board
+}  // namespace zuva::eval

@@ -1,7 +1,7 @@
 // King and pawn against king: exact win/draw tables, built by retrograde analysis.
 #pragma once
 
-namespace zuva::board {
+namespace zuva::eval {
 
 // Builds both tables (pawn side to move, lone king to move) once; KpkWin calls it itself.
 void BuildKpkTables();
@@ -10,4 +10,4 @@ void BuildKpkTables();
 // (towards rank 7). Returns whether that side wins. The position must be legal.
 bool KpkWin(int strong_king, int pawn, int weak_king, bool strong_to_move);
 
-}  // namespace zuva::board
+}  // namespace zuva::eval

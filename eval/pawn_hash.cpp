@@ -6,7 +6,10 @@
 
 #include "board/keys.h"
 
-namespace zuva::board {
+namespace zuva::eval {
+
+using namespace board;
+
 namespace {
 
 std::atomic_ref<std::uint32_t> Word(PawnSlot& slot, int i) {
@@ -31,12 +34,12 @@ void ClearPawnTable(PawnTable table) {
         for (int i = 0; i < 16; ++i) Word(table.slots[s], i).store(0, std::memory_order_relaxed);
 }
 
-std::uint32_t PawnHashKey(const PlyFrame& frame) {
+std::uint32_t PawnHashKey(const Position& position) {
     // State keys read as 32-bit words: word n is the low half of key n/2 for even n.
-    unsigned n = frame.state & 0x2F;
+    unsigned n = position.state & 0x2F;
     std::uint64_t k = StateKeys[n >> 1];
     std::uint32_t word = (n & 1) ? std::uint32_t(k >> 32) : std::uint32_t(k);
-    return frame.pawn_king_key ^ word;
+    return position.pawn_king_key ^ word;
 }
 
 bool ProbePawnTable(PawnTable table, std::uint32_t key, PawnEntry& out) {
@@ -69,4 +72,4 @@ void StorePawnEntry(PawnTable table, std::uint32_t key, const PawnEntry& entry) 
     Word(slot, 0).store(words[0], std::memory_order_release);
 }
 
-}  // namespace zuva::board
+}  // namespace zuva::eval

@@ -4,20 +4,20 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "board/frame.h"
+#include "board/position.h"
 
-namespace zuva::board {
+namespace zuva::eval {
 
 // The pawn stage's result as the evaluation reads it (the 64-byte entry layout).
 struct PawnEntry {
     std::uint16_t check;
     std::int16_t score8;            // pawn score x 8, white's view
     std::uint8_t bishop_colour[4];  // white dark, white light, black dark, black light
-    Bitboard passed;
-    Bitboard weak;
-    Bitboard targets;
-    Bitboard blocked;
-    Bitboard under_fire;
+    board::Bitboard passed;
+    board::Bitboard weak;
+    board::Bitboard targets;
+    board::Bitboard blocked;
+    board::Bitboard under_fire;
     std::int8_t knight;
     std::int8_t spare1;
     std::int8_t rook[2];   // always 0 when stored
@@ -46,10 +46,10 @@ PawnTable MakePawnTable(void* memory, std::size_t bytes);
 void ClearPawnTable(PawnTable table);
 
 // Pawns and kings plus castling rights and the endgame bit (not the en passant bit).
-std::uint32_t PawnHashKey(const PlyFrame& frame);
+std::uint32_t PawnHashKey(const board::Position& position);
 
 // A torn or foreign entry reads as a miss.
 bool ProbePawnTable(PawnTable table, std::uint32_t key, PawnEntry& out);
 void StorePawnEntry(PawnTable table, std::uint32_t key, const PawnEntry& entry);
 
-}  // namespace zuva::board
+}  // namespace zuva::eval

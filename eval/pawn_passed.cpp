@@ -5,7 +5,10 @@
 #include "eval/eval_internal.h"
 #include "eval/eval_tables.h"
 
-namespace zuva::board::eval {
+namespace zuva::eval {
+
+using namespace board;
+
 namespace {
 
 constexpr int kRookBehindEndgameFactor = 2;
@@ -21,7 +24,7 @@ constexpr int kPathBase = 4;  // off the walk's value
 }  // namespace
 
 template <int Us>
-int PassedPawnTerm(const PlyFrame& f, const Scratch& sc, int s) {
+int PassedPawnTerm(const Position& f, const Scratch& sc, int s) {
     constexpr int Them = Us ^ 1;
     const int file = s >> 3, rr = RelRank<Us>(s);
     const bool endgame = sc.endgame;
@@ -88,7 +91,7 @@ int PassedPawnTerm(const PlyFrame& f, const Scratch& sc, int s) {
     return std::int8_t(v);
 }
 
-template int PassedPawnTerm<0>(const PlyFrame&, const Scratch&, int);
-template int PassedPawnTerm<1>(const PlyFrame&, const Scratch&, int);
+template int PassedPawnTerm<0>(const Position&, const Scratch&, int);
+template int PassedPawnTerm<1>(const Position&, const Scratch&, int);
 
-}  // namespace zuva::board::eval
+}  // namespace zuva::eval

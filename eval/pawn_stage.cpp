@@ -5,7 +5,10 @@
 #include "eval/eval_internal.h"
 #include "eval/eval_tables.h"
 
-namespace zuva::board::eval {
+namespace zuva::eval {
+
+using namespace board;
+
 namespace {
 
 constexpr Bitboard kRanks2to7 = ~(kRank1 | kRank8);
@@ -190,7 +193,7 @@ Bitboard AheadOfAnchor(const PawnSets& ps, Bitboard doubled) {
 template <int Us>
 class ColourTerms {
   public:
-    ColourTerms(const PlyFrame& f, const PawnSets& ps, PawnEntry& e, int delta[2],
+    ColourTerms(const Position& f, const PawnSets& ps, PawnEntry& e, int delta[2],
                 std::uint8_t& tension_files)
         : f_(f), ps_(ps), e_(e), delta_(delta), tension_files_(tension_files) {}
 
@@ -220,7 +223,7 @@ class ColourTerms {
     int Rams();
     int KingShelter() const;
 
-    const PlyFrame& f_;
+    const Position& f_;
     const PawnSets& ps_;
     PawnEntry& e_;
     int* delta_;
@@ -505,7 +508,7 @@ int KingEndgameValue(int king, int offset) {
 
 }  // namespace
 
-void PawnStage(const PlyFrame& f, PawnEntry& e, EvalTrace* trace) {
+void PawnStage(const Position& f, PawnEntry& e, EvalTrace* trace) {
     e = PawnEntry{};
     for (auto& b : e.bishop_colour) b = kBishopColourStart;
     const bool endgame = (f.state & kEndgamePhase) != 0;
@@ -586,4 +589,4 @@ void PawnStage(const PlyFrame& f, PawnEntry& e, EvalTrace* trace) {
     }
 }
 
-}  // namespace zuva::board::eval
+}  // namespace zuva::eval

@@ -4,19 +4,19 @@
 
 namespace zuva::search {
 
-void AttachThread(SearchContext& ctx, int index, board::ThreadBoard& frames) {
+void AttachThread(SearchContext& ctx, int index, ThreadFrames& frames) {
     ThreadSlot& slot = ctx.slots[index];
-    slot.board = &frames;
+    slot.frames = &frames;
     slot.context = &ctx;
     slot.slotIndex = index;
     frames.Init(std::uint8_t(index), &slot);
     if (index == 0) frames.Root().split_block = &ctx.split.blocks[0];
 }
 
-std::int32_t BeginSearch(SearchContext& ctx, board::ThreadBoard& thread0, board::RootState& root,
-                         board::RootMoveList& list) {
-    board::PrepareRoot(thread0, root, list, ctx.pawns, *ctx.history);
-    board::PlyFrame& r = thread0.Root();
+std::int32_t BeginSearch(SearchContext& ctx, ThreadFrames& thread0, board::RootState& root,
+                         RootMoveList& list) {
+    PrepareRoot(thread0, root, list, ctx.pawns, *ctx.history);
+    PlyFrame& r = thread0.Root();
 
     r.state &= std::uint8_t(~board::kNullAllowed);
     ctx.null_reduction = 0;
@@ -34,10 +34,10 @@ std::int32_t BeginSearch(SearchContext& ctx, board::ThreadBoard& thread0, board:
     for (ThreadSlot& slot : ctx.slots) slot.nodeCount.store(0, std::memory_order_relaxed);
     ctx.split.Reset();
     for (int t = 0; t < ctx.threadsInUse && t < MAX_THREADS; ++t) {
-        board::ThreadBoard* frames = ctx.slots[t].board;
+        ThreadFrames* frames = ctx.slots[t].frames;
         if (!frames) continue;
         for (int i = 0; i < 100; ++i) {
-            board::PlyFrame& f = frames->frames[i];
+            PlyFrame& f = frames->frames[i];
             f.best_move = 0;
             f.hash_move = 0;
             f.killer1 = 0;
@@ -46,7 +46,7 @@ std::int32_t BeginSearch(SearchContext& ctx, board::ThreadBoard& thread0, board:
     }
     if (ctx.table) ctx.table->SetGeneration(std::uint8_t(root.game_move_count));
     r.state &= std::uint8_t(~board::kTablebaseMiss);
-    return -r.eval_terms[board::kResultTerm];
+    return -r.eval_terms[eval::kResultTerm];
 }
 
 }  // namespace zuva::search

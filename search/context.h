@@ -46,7 +46,7 @@ struct MoveStatistics {
 // write (the poll countdown, the split state, the slots) lives on lines of its own.
 struct SearchContext {
     TranspositionTable* table = nullptr;
-    board::PawnTable pawns{};
+    eval::PawnTable pawns{};
     board::HistoryTable* history = nullptr;
     MoveStatistics* statistics = nullptr;  // null: not collecting
     SearchControl control;
@@ -61,7 +61,7 @@ struct SearchContext {
     int tablebase_max_men = 0;  // 0: no tablebases
 };
 
-inline SearchContext& ContextOf(const board::PlyFrame& f) {
+inline SearchContext& ContextOf(const PlyFrame& f) {
     return *SlotOf(f).context;
 }
 

@@ -6,12 +6,12 @@
 
 namespace zuva::search {
 
-FixedDepthResult SearchFixedDepth(SearchContext& ctx, board::ThreadBoard& thread0,
-                                  board::RootState& root, board::RootMoveList& list, int depth) {
+FixedDepthResult SearchFixedDepth(SearchContext& ctx, ThreadFrames& thread0, board::RootState& root,
+                                  RootMoveList& list, int depth) {
     FixedDepthResult out;
     BeginSearch(ctx, thread0, root, list);
-    board::SortRootMoves(list);
-    board::PlyFrame& r = thread0.Root();
+    SortRootMoves(list);
+    PlyFrame& r = thread0.Root();
     if (list.count == 0) {
         out.score = r.InCheck() ? -MATE_VALUE + MATE_STEP : DRAW_SCORE;
         return out;

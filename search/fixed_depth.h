@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "board/position.h"
+#include "board/root.h"
 #include "search/context.h"
 #include "search/root_moves.h"
 
@@ -18,7 +19,7 @@ struct FixedDepthResult {
 
 // Deepens from 1 to depth plies; each iteration searches every root move with the full
 // window, the previous best first. Stops early when search control asks.
-FixedDepthResult SearchFixedDepth(SearchContext& ctx, board::ThreadBoard& thread0,
-                                  board::RootState& root, board::RootMoveList& list, int depth);
+FixedDepthResult SearchFixedDepth(SearchContext& ctx, ThreadFrames& thread0, board::RootState& root,
+                                  RootMoveList& list, int depth);
 
 }  // namespace zuva::search

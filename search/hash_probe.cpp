@@ -17,7 +17,7 @@ HashProbe DrawHit() {
     return p;
 }
 
-HashProbe ProbeTable(board::PlyFrame& f, const TranspositionTable& table) {
+HashProbe ProbeTable(PlyFrame& f, const TranspositionTable& table) {
     HashProbe p;
     HashEntry e;
     if (!table.Probe(MakeHashKey(f.key, f.side), e)) return p;
@@ -31,18 +31,18 @@ HashProbe ProbeTable(board::PlyFrame& f, const TranspositionTable& table) {
     return p;
 }
 
-const std::uint64_t* KeysAt(board::PlyFrame& f) {
-    return board::OwnerOf(f).KeyAtPly(f.ply);
+const std::uint64_t* KeysAt(PlyFrame& f) {
+    return OwnerOf(f).KeyAtPly(f.ply);
 }
 
 }  // namespace
 
-HashProbe ProbeHash(board::PlyFrame& f, const TranspositionTable& table) {
+HashProbe ProbeHash(PlyFrame& f, const TranspositionTable& table) {
     if (DrawByRule(KeysAt(f), f.halfmove_clock) != RuleDraw::None) return DrawHit();
     return ProbeTable(f, table);
 }
 
-HashProbe ProbeHashInCheck(board::PlyFrame& f, const TranspositionTable& table) {
+HashProbe ProbeHashInCheck(PlyFrame& f, const TranspositionTable& table) {
     switch (DrawByRule(KeysAt(f), f.halfmove_clock)) {
         case RuleDraw::Repetition:
             return DrawHit();
@@ -57,7 +57,7 @@ HashProbe ProbeHashInCheck(board::PlyFrame& f, const TranspositionTable& table) 
     return ProbeTable(f, table);
 }
 
-bool HashBoundTest(board::PlyFrame& f, std::int32_t score, std::uint8_t flags) {
+bool HashBoundTest(PlyFrame& f, std::int32_t score, std::uint8_t flags) {
     if (IsMateScore(score)) return false;
     if (flags & FAIL_HIGH) {  // lower bound
         if (score >= f.beta) return true;
@@ -73,7 +73,7 @@ bool HashBoundTest(board::PlyFrame& f, std::int32_t score, std::uint8_t flags) {
     return false;
 }
 
-void StoreHash(const board::PlyFrame& f, TranspositionTable& table, std::int32_t score,
+void StoreHash(const PlyFrame& f, TranspositionTable& table, std::int32_t score,
                std::uint8_t flags) {
     HashStore s;
     s.score = score;

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "board/frame.h"
+#include "search/frame.h"
 #include "search/transposition.h"
 
 namespace zuva::search {
@@ -20,18 +20,18 @@ struct HashProbe {
 
 // Draws by rule answer as an exact hit of depth 127 with score 0 and no move. A hit ORs the
 // stored SINGULAR, MATE_THREAT and NULL_UNSAFE bits into the frame's node_flags.
-HashProbe ProbeHash(board::PlyFrame& f, const TranspositionTable& table);
+HashProbe ProbeHash(PlyFrame& f, const TranspositionTable& table);
 // In check, the fifty-move rule is no hit: instead the window opens fully and depth becomes
 // -2, so that every evasion is searched and only a mate beats the draw.
-HashProbe ProbeHashInCheck(board::PlyFrame& f, const TranspositionTable& table);
+HashProbe ProbeHashInCheck(PlyFrame& f, const TranspositionTable& table);
 
 // Applies a hit to the frame's window; true when the node ends with the stored score.
 // Mate and tablebase scores never end a node or narrow a window.
-bool HashBoundTest(board::PlyFrame& f, std::int32_t score, std::uint8_t flags);
+bool HashBoundTest(PlyFrame& f, std::int32_t score, std::uint8_t flags);
 
 // Stores the frame's result with its depth and ply; the move is best_move when flags carry
 // HAS_BEST_MOVE, else the frame's hash move.
-void StoreHash(const board::PlyFrame& f, TranspositionTable& table, std::int32_t score,
+void StoreHash(const PlyFrame& f, TranspositionTable& table, std::int32_t score,
                std::uint8_t flags);
 
 }  // namespace zuva::search

@@ -24,13 +24,13 @@ void* Aligned64(void* p) {
 
 LocalSearch::LocalSearch(std::size_t table_segments, std::size_t pawn_table_bytes)
     : context_(std::make_unique<SearchContext>()),
-      frames_(std::make_unique<board::ThreadBoard>()),
+      frames_(std::make_unique<ThreadFrames>()),
       root_(std::make_unique<board::RootState>()),
-      list_(std::make_unique<board::RootMoveList>()),
+      list_(std::make_unique<RootMoveList>()),
       history_(std::make_unique<board::HistoryTable>()),
       pawn_bytes_(pawn_table_bytes) {
     board::BuildStaticTables();
-    board::BuildKpkTables();  // built before the search, so no search stalls on them
+    eval::BuildKpkTables();  // built before the search, so no search stalls on them
     const std::size_t bytes = table_segments * SEGMENT_BYTES;
     table_memory_ = platform::allocateMemory(bytes + 63);
     pawn_memory_ = platform::allocateMemory(pawn_bytes_ + 63);
@@ -38,7 +38,7 @@ LocalSearch::LocalSearch(std::size_t table_segments, std::size_t pawn_table_byte
     table_.Attach(Aligned64(table_memory_), bytes);
     context_->table = &table_;
     context_->history = history_.get();
-    context_->pawns = board::MakePawnTable(Aligned64(pawn_memory_), pawn_bytes_);
+    context_->pawns = eval::MakePawnTable(Aligned64(pawn_memory_), pawn_bytes_);
     AttachThread(*context_, 0, *frames_);
     ClearTables();
     std::string error;
@@ -51,22 +51,28 @@ LocalSearch::~LocalSearch() {
 }
 
 bool LocalSearch::SetPosition(std::string_view fen, std::string& error) {
-    return board::SetupFromFen(*frames_, *root_, fen, error);
+    if (!board::SetupFromFen(*root_, fen, error)) return false;
+    LoadRoot(*frames_, *root_);
+    return true;
 }
 
 bool LocalSearch::PlayMove(std::string_view text) {
-    board::PlyFrame& r = frames_->Root();
-    board::MoveList all = board::GenerateAll(r, *history_);
+    const board::Position& r = root_->position;
+    board::Move moves[board::kMaxMoves];
+    board::MoveList all = board::GenerateAll(r, moves, *history_);
     for (board::Move* p = all.begin; p < all.end; ++p) {
         const board::Move m = *p & board::kNoKeyMask;
-        if (board::MoveText(m) == text) return board::ApplyGameMove(*frames_, *root_, m);
+        if (board::MoveText(m) != text) continue;
+        if (!board::ApplyGameMove(*root_, m)) return false;
+        LoadRoot(*frames_, *root_);
+        return true;
     }
     return false;
 }
 
 void LocalSearch::ClearTables() {
     table_.Clear();
-    board::ClearPawnTable(context_->pawns);
+    eval::ClearPawnTable(context_->pawns);
     history_->Clear();
 }
 

@@ -9,6 +9,7 @@
 
 #include "board/history.h"
 #include "board/position.h"
+#include "board/root.h"
 #include "search/context.h"
 #include "search/fixed_depth.h"
 #include "search/root_moves.h"
@@ -34,15 +35,15 @@ class LocalSearch {
     FixedDepthResult Search(int depth);
 
     SearchContext& Context() { return *context_; }
-    board::ThreadBoard& Frames() { return *frames_; }
+    ThreadFrames& Frames() { return *frames_; }
     board::RootState& Root() { return *root_; }
-    board::RootMoveList& RootMoves() { return *list_; }
+    RootMoveList& RootMoves() { return *list_; }
 
   private:
     std::unique_ptr<SearchContext> context_;
-    std::unique_ptr<board::ThreadBoard> frames_;
+    std::unique_ptr<ThreadFrames> frames_;
     std::unique_ptr<board::RootState> root_;
-    std::unique_ptr<board::RootMoveList> list_;
+    std::unique_ptr<RootMoveList> list_;
     std::unique_ptr<board::HistoryTable> history_;
     TranspositionTable table_;
     void* table_memory_ = nullptr;

@@ -1,11 +1,11 @@
 #include "search/node.h"
 
 #include "board/attacks.h"
-#include "board/make_move.h"
 #include "board/movegen.h"
 #include "eval/eval_tables.h"
-#include "eval/evaluate.h"
+#include "search/evaluation.h"
 #include "search/hash_probe.h"
+#include "search/make_move.h"
 #include "search/node_internal.h"
 #include "search/ordering.h"
 #include "search/split.h"
@@ -18,14 +18,10 @@ using board::kMergeByCaller;
 
 namespace detail {
 
-board::HistoryTable& HistoryOf(const PlyFrame& c) {
-    return *ContextOf(c).history;
-}
-
 std::int32_t SearchMargin(const PlyFrame& c) {
-    const int last = int(board::eval::LazyMargin.size()) - 1;
+    const int last = int(eval::LazyMargin.size()) - 1;
     const int i = c.margin_index + 1;
-    return board::eval::LazyMargin[i < last ? i : last];
+    return eval::LazyMargin[i < last ? i : last];
 }
 
 std::int32_t FinishNode(PlyFrame& c) {
@@ -113,10 +109,10 @@ Flow ProbeTablebaseStep(PlyFrame& c, int d, std::int32_t& result) {
     return Flow::Return;
 }
 
-// No room left in the move buffer for another ply's moves: treat it as the depth limit.
-bool MoveBufferFull(PlyFrame& c) {
-    board::ThreadBoard& owner = board::OwnerOf(c);
-    return board::ListStart(c) + 256 > owner.moves + board::kMoveBufferSize;
+// No room left in the move buffer for another ply's moves: treat it as the depth limit. A
+// child's list would start where its parent's ends.
+bool MoveBufferFull(PlyFrame& parent) {
+    return parent.move_list_end + board::kMaxMoves > OwnerOf(parent).moves + kMoveBufferSize;
 }
 
 // One countdown step per node thread 0 enters, the clock read once per TIME_POLL_INTERVAL steps:
@@ -137,13 +133,13 @@ std::int32_t SearchInCheck(PlyFrame& frame, PlyFrame& c) {
     for (int i = kMaterialTerm; i < kResultTerm; ++i)
         c.eval_terms[i] = c.material_score + frame.material_score - frame.eval_terms[i];
     c.eval_terms[kResultTerm] = c.eval_terms[kEstimateTerm];
-    if (c.ply >= MAX_PLY || MoveBufferFull(c)) return DRAW_SCORE;  // merged by the caller
+    if (c.ply >= MAX_PLY || MoveBufferFull(frame)) return DRAW_SCORE;  // merged by the caller
     SlotOf(c).nodeCount.fetch_add(1, std::memory_order_relaxed);
     if (TimeIsUp(c)) return ABORT_VALUE;
     c.node_flags |= EXTEND_OTHERS;
     c.best = -MATE_VALUE;
     c.alpha = -frame.beta;
-    c.beta = -board::ReadShared(frame.alpha);
+    c.beta = -ReadShared(frame.alpha);
 
     const HashProbe probe = ProbeHashInCheck(c, *ContextOf(c).table);
     c.hash_move = probe.move;
@@ -156,7 +152,7 @@ std::int32_t SearchInCheck(PlyFrame& frame, PlyFrame& c) {
 
     Flow flow = SearchHashMove(c);
     if (flow == Flow::Continue) {
-        board::GenerateEvasions(c, HistoryOf(c));
+        Generate(c, board::GenerateEvasions, HistoryOf(c));
         flow = SearchPickedMoves(c);
     }
     if (flow == Flow::Abort) return ABORT_VALUE;
@@ -171,7 +167,7 @@ std::int32_t SearchInCheck(PlyFrame& frame, PlyFrame& c) {
 // The move loop: every move with the node's full window, late moves reduced by one ply, the
 // rest offered to idle threads at a split point.
 Flow MainLoop(PlyFrame& c, int d) {
-    Move* start = board::ListStart(c);
+    Move* start = ListStart(c);
     c.moves_counted = 0;
     while (c.move_list_end > start) {
         if (d >= 2 && d <= 15 && c.best != NO_SCORE &&
@@ -215,7 +211,7 @@ std::int32_t FullWidth(PlyFrame& c, int d) {
     c.saved_depth = std::uint8_t(d);
     c.best = NO_SCORE;
     c.alpha = -frame.beta;
-    c.beta = -board::ReadShared(frame.alpha);
+    c.beta = -ReadShared(frame.alpha);
     c.saved_alpha = c.alpha;
     c.saved_beta = c.beta;
     // Hash probe: a stored bound deep enough decides the node.
@@ -265,10 +261,10 @@ std::int32_t FullWidth(PlyFrame& c, int d) {
     if (d >= 3 && -c.eval_terms[kEstimateTerm] > c.alpha) {
         if (OrderingPreSearch(c, d) == Flow::Abort) return ABORT_VALUE;
     } else {
-        board::GenerateAll(c, HistoryOf(c));
+        Generate(c, board::GenerateAll, HistoryOf(c));
     }
     // Move loop.
-    if (c.move_list_end > board::ListStart(c)) {
+    if (c.move_list_end > ListStart(c)) {
         flow = MainLoop(c, d);
         if (flow == Flow::Abort) return ABORT_VALUE;
         if (flow == Flow::Cutoff) return OnCutoff(c);
@@ -290,15 +286,15 @@ std::int32_t FullWidth(PlyFrame& c, int d) {
 }  // namespace detail
 
 std::int32_t SearchMove(PlyFrame& frame, Move move) {
-    if (frame.thread_index == 0) board::WriteCurrentLine(frame, move);
-    PlyFrame& c = board::MakeMove(frame, move);
+    if (frame.thread_index == 0) WriteCurrentLine(frame, move);
+    PlyFrame& c = MakeMove(frame, move);
     if (board::LeftKingInCheckAfter(frame, c, move)) return NO_SCORE;
 
     std::int32_t result;
     if (c.InCheck()) {
         result = SearchInCheck(frame, c);
         if (result == ABORT_VALUE) return ABORT_VALUE;
-        if (c.ply >= MAX_PLY || MoveBufferFull(c)) {  // no search: only best may change
+        if (c.ply >= MAX_PLY || MoveBufferFull(frame)) {  // no search: only best may change
             if (!(move & kMergeByCaller) && result > frame.best) frame.best = result;
             return result;
         }
@@ -307,8 +303,8 @@ std::int32_t SearchMove(PlyFrame& frame, Move move) {
         // The table probe follows the evaluation: start loading its bucket now.
         if (c.depth - frame.child_reduction >= 0)
             __builtin_prefetch(&ctx.table->BucketOf(MakeHashKey(c.key, c.side)));
-        const std::int32_t e = board::Evaluate(c, ctx.pawns);
-        if (c.ply >= MAX_PLY || MoveBufferFull(c)) {
+        const std::int32_t e = EvaluateChild(frame, c, ctx.pawns);
+        if (c.ply >= MAX_PLY || MoveBufferFull(frame)) {
             if (!(move & kMergeByCaller) && e > frame.best) frame.best = e;
             return e;
         }

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "board/frame.h"
+#include "search/frame.h"
 
 namespace zuva::search {
 
@@ -11,9 +11,9 @@ namespace zuva::search {
 // of frame's side to move; NO_SCORE for an illegal move; ABORT_VALUE once stopped. Without
 // MERGE_BY_CALLER in move the result is folded into frame first (MergeResult), and a cutoff
 // there sets FAIL_HIGH in frame, which ends frame's move loops.
-std::int32_t SearchMove(board::PlyFrame& frame, board::Move move);
+std::int32_t SearchMove(PlyFrame& frame, board::Move move);
 
 // Folds a child's score into node c; true on a cutoff (FAIL_HIGH set).
-bool MergeResult(board::PlyFrame& c, std::int32_t score, board::Move move);
+bool MergeResult(PlyFrame& c, std::int32_t score, board::Move move);
 
 }  // namespace zuva::search

@@ -3,8 +3,6 @@
 
 #include <cstdint>
 
-#include "board/frame.h"
-
 namespace zuva::search {
 
 enum : std::uint8_t {
@@ -12,8 +10,8 @@ enum : std::uint8_t {
     FAIL_HIGH = 0x02,
     SINGULAR = 0x04,
     HAS_BEST_MOVE = 0x08,
-    EXTEND_RECAPTURE = board::kExtendRecapture,
-    EXTEND_OTHERS = board::kExtendOthers,
+    EXTEND_RECAPTURE = 0x10,  // extend a child move to the square of this frame's last move
+    EXTEND_OTHERS = 0x20,     // extend every other child move
     MATE_THREAT = 0x40,
     NULL_UNSAFE = 0x80,
 };

@@ -3,22 +3,22 @@
 
 #include <cstdint>
 
-#include "board/frame.h"
 #include "board/history.h"
 #include "board/material.h"
+#include "board/movegen.h"
 #include "search/context.h"
+#include "search/frame.h"
 #include "search/node.h"
 #include "search/node_flags.h"
 #include "search/scores.h"
 
 namespace zuva::search::detail {
 
-using board::kEstimateTerm;
-using board::kMaterialTerm;
-using board::kPawnTerm;
-using board::kResultTerm;
 using board::Move;
-using board::PlyFrame;
+using eval::kEstimateTerm;
+using eval::kMaterialTerm;
+using eval::kPawnTerm;
+using eval::kResultTerm;
 
 // How a step of the node ends.
 enum class Flow {
@@ -103,12 +103,26 @@ Flow NodeFutility(PlyFrame& c, int d);
 Flow OrderingPreSearch(PlyFrame& c, int d);
 Flow SingularTest(PlyFrame& c);
 
-// Generators bound to the thread's shared history table.
-board::HistoryTable& HistoryOf(const PlyFrame& c);
+// The thread's shared history table.
+inline board::HistoryTable& HistoryOf(const PlyFrame& c) {
+    return *ContextOf(c).history;
+}
+
+// One of the board's generators on the node's own move list: the hash move left out, the
+// killers keyed.
+using Generator = board::MoveList (*)(const board::Position&, Move*, const board::HistoryTable&,
+                                      board::ShortMove, board::ShortMove, board::ShortMove);
+inline board::MoveList Generate(PlyFrame& c, Generator generate,
+                                const board::HistoryTable& history) {
+    const board::MoveList list = generate(c, ListStart(c), history, board::ShortMove(c.hash_move),
+                                          board::ShortMove(c.killer1), c.killer2);
+    c.move_list_end = list.end;
+    return list;
+}
 
 template <typename Skip>
 Flow SearchPickedMoves(PlyFrame& c, Skip skip) {
-    Move* start = board::ListStart(c);
+    Move* start = ListStart(c);
     while (c.move_list_end > start) {
         const Move m = board::PickBest(start, c.move_list_end);
         if (skip(m)) continue;

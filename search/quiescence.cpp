@@ -89,7 +89,7 @@ std::int32_t QuiescenceDepthZero(PlyFrame& c, std::int32_t e) {
         c.alpha = -e;
         c.node_flags |= ALPHA_RAISED;
     }
-    c.beta = -board::ReadShared(frame.alpha);
+    c.beta = -ReadShared(frame.alpha);
 
     const HashProbe probe = ProbeHash(c, *ContextOf(c).table);
     c.hash_move = probe.move;
@@ -100,15 +100,15 @@ std::int32_t QuiescenceDepthZero(PlyFrame& c, std::int32_t e) {
     const auto loses = [&c](Move m) { return board::SeeLoses(c, m); };
     Flow flow = SearchHashMove(c);
     if (flow == Flow::Continue) {
-        board::GenerateCaptures(c, history);
+        Generate(c, board::GenerateCaptures, history);
         flow = SearchPickedMoves(c, [&](Move m) { return DeltaPrune(c, m) || loses(m); });
     }
     if (flow == Flow::Continue) {
-        board::GenerateQuietChecks(c, history);
+        Generate(c, board::GenerateQuietChecks, history);
         flow = SearchPickedMoves(c, loses);
     }
     if (flow == Flow::Continue) {
-        board::GeneratePawnPushesToSeventh(c, history);
+        Generate(c, board::GeneratePawnPushesToSeventh, history);
         flow = SearchPickedMoves(c, loses);
     }
     if (flow == Flow::Abort) return ABORT_VALUE;
@@ -118,7 +118,7 @@ std::int32_t QuiescenceDepthZero(PlyFrame& c, std::int32_t e) {
 
 std::int32_t Quiescence(PlyFrame& c, std::int32_t e) {
     PlyFrame& frame = Parent(c);
-    const std::int32_t parent_alpha = board::ReadShared(frame.alpha);
+    const std::int32_t parent_alpha = ReadShared(frame.alpha);
     if (e <= parent_alpha) return e;  // stand pat: the caller's merge only raises its best
     if (c.depth == 0) return QuiescenceDepthZero(c, e);
 
@@ -126,7 +126,7 @@ std::int32_t Quiescence(PlyFrame& c, std::int32_t e) {
     c.alpha = -frame.beta > -e ? -frame.beta : -e;
     c.beta = -parent_alpha;
     c.hash_move = 0;
-    board::GenerateCaptures(c, HistoryOf(c));
+    Generate(c, board::GenerateCaptures, HistoryOf(c));
     const Flow flow =
         SearchPickedMoves(c, [&c](Move m) { return DeltaPrune(c, m) || board::SeeLoses(c, m); });
     if (flow == Flow::Abort) return ABORT_VALUE;

@@ -1,22 +1,40 @@
 #include "search/root_moves.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include "board/attacks.h"
-#include "board/make_move.h"
 #include "board/movegen.h"
 #include "eval/evaluate.h"
+#include "search/evaluation.h"
+#include "search/make_move.h"
 
-namespace zuva::board {
+namespace zuva::search {
 
-void PrepareRoot(ThreadBoard& thread0, RootState& root, RootMoveList& list, PawnTable pawns,
+using namespace board;
+
+void LoadRoot(ThreadFrames& thread0, const RootState& root) {
+    PlyFrame& r = thread0.Root();
+    static_cast<Position&>(r) = root.position;
+    std::copy(std::begin(root.keys), std::end(root.keys), thread0.key_history);
+    r.move_list_end = thread0.moves;
+    r.hash_move = 0;
+    r.ply = 0;
+    r.alpha = kNoScore;
+    r.beta = kMateValue;
+}
+
+void PrepareRoot(ThreadFrames& thread0, RootState& root, RootMoveList& list, eval::PawnTable pawns,
                  const HistoryTable& history) {
-    RefreshRoot(thread0, root);
+    RefreshRoot(root);
+    LoadRoot(thread0, root);
     PlyFrame& r = thread0.Root();
     // The root's terms as a child of its (absent) parent: the view of the side not to move.
-    PlyFrame work[2];
-    EvaluateStatic(r, work, pawns);
-    for (int i = 0; i < kEvalTermCount; ++i) r.eval_terms[i] = work[1].eval_terms[i];
+    eval::EvalFrame work[2];
+    eval::EvaluateStatic(r, work, pawns);
+    for (int i = 0; i < eval::kEvalTermCount; ++i) r.eval_terms[i] = work[1].eval_terms[i];
 
-    MoveList all = GenerateAll(r, history);
+    MoveList all = GenerateAll(r, ListStart(r), history);
     const bool in_check = r.InCheck();
     Move* out = all.begin;
     int n = 0;
@@ -25,7 +43,7 @@ void PrepareRoot(ThreadBoard& thread0, RootState& root, RootMoveList& list, Pawn
         if (in_check && KindOf(m) == kCastling) continue;
         PlyFrame& child = MakeMove(r, m);
         if (LeftKingInCheck(child)) continue;
-        list.scores[n] = Evaluate(child, pawns);
+        list.scores[n] = EvaluateChild(r, child, pawns);
         out[n++] = m;
     }
     list.moves = all.begin;
@@ -58,4 +76,4 @@ void ExcludeRootMoves(RootMoveList& list, const Move* excluded, int excluded_cou
     }
 }
 
-}  // namespace zuva::board
+}  // namespace zuva::search

@@ -4,29 +4,34 @@
 
 #include <cstdint>
 
-#include "board/frame.h"
 #include "board/history.h"
 #include "board/position.h"
+#include "board/root.h"
 #include "eval/pawn_hash.h"
+#include "search/frame.h"
 
-namespace zuva::board {
+namespace zuva::search {
 
 constexpr int kMaxRootMoves = 256;
 
 // The moves live at the start of thread 0's move buffer, without ordering keys.
 struct RootMoveList {
-    Move* moves = nullptr;
+    board::Move* moves = nullptr;
     std::int32_t scores[kMaxRootMoves]{};
     int count = 0;
 };
 
-// Refreshes the root, evaluates it (the root's eval_terms), and builds the legal root moves
-// with their scores. Castling is never a root move while the root side is in check.
-void PrepareRoot(ThreadBoard& thread0, RootState& root, RootMoveList& list, PawnTable pawns,
-                 const HistoryTable& history);
+// Thread 0's root frame takes over the game's root position and the keys before it, with an
+// open window and no hash move.
+void LoadRoot(ThreadFrames& thread0, const board::RootState& root);
+
+// Refreshes the root and loads it, evaluates it (the root's eval_terms), and builds the legal root
+// moves with their scores. Castling is never a root move while the root side is in check.
+void PrepareRoot(ThreadFrames& thread0, board::RootState& root, RootMoveList& list,
+                 eval::PawnTable pawns, const board::HistoryTable& history);
 // Stable: equal scores keep their order.
 void SortRootMoves(RootMoveList& list);
 // Removes every move whose from square, to square and flags byte equal an excluded move.
-void ExcludeRootMoves(RootMoveList& list, const Move* excluded, int excluded_count);
+void ExcludeRootMoves(RootMoveList& list, const board::Move* excluded, int excluded_count);
 
-}  // namespace zuva::board
+}  // namespace zuva::search

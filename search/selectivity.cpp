@@ -1,7 +1,7 @@
 // The selective steps of the full-width node: verified null move with mate-threat detection,
 // ProbCut, the losing-move test, node futility, the ordering pre-search and the singular test.
-#include "board/make_move.h"
 #include "board/movegen.h"
+#include "search/make_move.h"
 #include "search/node_internal.h"
 
 namespace zuva::search::detail {
@@ -31,7 +31,7 @@ Flow FirstAbove(PlyFrame& c, std::int32_t bar, bool with_hash_move, std::int32_t
             if (const Flow f = try_move(m); f != Flow::Continue) return f;
         }
     }
-    Move* start = board::ListStart(c);
+    Move* start = ListStart(c);
     while (c.move_list_end > start) {
         if (const Flow f = try_move(board::PickBest(start, c.move_list_end)); f != Flow::Continue)
             return f;
@@ -73,12 +73,12 @@ Flow NullMoveStep(PlyFrame& c, int d, std::int32_t& result) {
             return Flow::Continue;
         int depth = d - r;
         if (-c.eval_terms[kResultTerm] < c.beta) --depth;
-        PlyFrame& n = board::MakeNullMove(c, std::int8_t(depth));  // writes the current line too
+        PlyFrame& n = MakeNullMove(c, std::int8_t(depth));  // writes the current line too
         s = SearchNull(c, n);
         if (s == ABORT_VALUE) return Flow::Abort;
     }
     if (s <= MatedIn(0)) {  // we would be mated at once if we passed
-        const bool parent_extends = board::ReadShared(Parent(c).node_flags) & EXTEND_OTHERS;
+        const bool parent_extends = ReadShared(Parent(c).node_flags) & EXTEND_OTHERS;
         const int mode = ctx.mate_threat_mode;
         if (!parent_extends && (mode == 2 || (mode == 1 && d <= 2)))
             c.node_flags |= EXTEND_OTHERS | MATE_THREAT;
@@ -94,7 +94,7 @@ Flow NullMoveStep(PlyFrame& c, int d, std::int32_t& result) {
     c.depth = std::int8_t(d - 2);
     c.alpha = alpha - VERIFICATION_MARGIN;
     c.beta = alpha - VERIFICATION_MARGIN + 1;
-    board::GenerateAll(c, HistoryOf(c));
+    Generate(c, board::GenerateAll, HistoryOf(c));
     const Flow flow = FirstAbove(c, c.alpha, true, nullptr);
     c.depth = std::int8_t(d);
     c.alpha = alpha;
@@ -105,7 +105,7 @@ Flow NullMoveStep(PlyFrame& c, int d, std::int32_t& result) {
         return Flow::Return;
     }
     c.node_flags |= NULL_UNSAFE;
-    c.move_list_end = board::ListStart(c);
+    c.move_list_end = ListStart(c);
     return Flow::Continue;
 }
 
@@ -142,7 +142,7 @@ Flow ProbCut(PlyFrame& c, std::int32_t& result) {
         return MergeResult(c, s, m) ? Flow::Cutoff : Flow::Continue;
     };
     const auto picked = [&]() -> Flow {
-        Move* start = board::ListStart(c);
+        Move* start = ListStart(c);
         while (c.move_list_end > start) {
             const Flow f = candidate(board::PickBest(start, c.move_list_end));
             if (f != Flow::Continue) return f;
@@ -156,11 +156,11 @@ Flow ProbCut(PlyFrame& c, std::int32_t& result) {
         if (const Move m = board::ValidateMove(c, hm)) flow = candidate(m);
     }
     if (flow == Flow::Continue) {
-        board::GenerateCaptures(c, HistoryOf(c));
+        Generate(c, board::GenerateCaptures, HistoryOf(c));
         flow = picked();
     }
     if (flow == Flow::Continue) {
-        board::GenerateQuietChecks(c, HistoryOf(c));
+        Generate(c, board::GenerateQuietChecks, HistoryOf(c));
         flow = picked();
     }
     if (flow == Flow::Continue) restore();
@@ -180,14 +180,14 @@ Flow NodeFutility(PlyFrame& c, int d) {
     if (est >= c.alpha) return Flow::Continue;
     if (est > c.best) c.best = est;
     board::HistoryTable& history = HistoryOf(c);
-    board::GenerateCaptures(c, history);
+    Generate(c, board::GenerateCaptures, history);
     Flow flow = SearchPickedMoves(c, [&c](Move m) { return DeltaPrune(c, m); });
     if (flow == Flow::Continue) {
-        board::GenerateQuietChecks(c, history);
+        Generate(c, board::GenerateQuietChecks, history);
         flow = SearchPickedMoves(c);
     }
     if (flow == Flow::Continue) {
-        board::GeneratePawnPushesToSeventh(c, history);
+        Generate(c, board::GeneratePawnPushesToSeventh, history);
         flow = SearchPickedMoves(c);
     }
     return flow == Flow::Continue ? Flow::Finish : flow;
@@ -196,8 +196,8 @@ Flow NodeFutility(PlyFrame& c, int d) {
 Flow OrderingPreSearch(PlyFrame& c, int d) {
     c.depth = std::int8_t(d - 2);
     c.beta = c.alpha + 8;
-    board::GenerateAll(c, HistoryOf(c));
-    Move* start = board::ListStart(c);
+    Generate(c, board::GenerateAll, HistoryOf(c));
+    Move* start = ListStart(c);
     Move* end = c.move_list_end;  // children's lists start behind the full list
     Flow flow = Flow::Continue;
     for (Move* pick_end = end; pick_end > start;) {
@@ -230,7 +230,7 @@ Flow SingularTest(PlyFrame& c) {
     c.beta = alpha - SINGULAR_MARGIN + 1;
     c.depth = std::int8_t(d - 2 > 1 ? d - 2 : 1);
     c.hash_move = board::ShortOf(m);
-    board::GenerateAll(c, HistoryOf(c));
+    Generate(c, board::GenerateAll, HistoryOf(c));
     const Flow test = FirstAbove(c, c.alpha, false, nullptr);
     c.depth = depth;
     if (test != Flow::Continue) return test == Flow::Abort ? Flow::Abort : Flow::Continue;
@@ -262,7 +262,7 @@ Flow SingularTest(PlyFrame& c) {
     if (s >= previous) return Flow::Continue;
     // The deeper search fell below the earlier best: every other move is searched again.
     c.node_flags = std::uint8_t((c.node_flags & ~EXTEND_BOTH) | (c.saved_flags & EXTEND_BOTH));
-    board::GenerateAll(c, HistoryOf(c));
+    Generate(c, board::GenerateAll, HistoryOf(c));
     return SearchPickedMoves(c);
 }
 

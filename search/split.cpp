@@ -10,8 +10,6 @@
 namespace zuva::search {
 
 using board::kMergeByCaller;
-using board::ReadShared;
-using board::WriteShared;
 using namespace detail;
 
 namespace {
@@ -90,9 +88,12 @@ void WorkAt(SplitPoints& split, SplitBlock& b, PlyFrame& w) {
     b.lock.Unlock();
 }
 
-// The frame from last_move to saved_alpha: position, depth, keys, evaluation and window.
-constexpr std::size_t JOIN_COPY_BEGIN = offsetof(PlyFrame, last_move);
-constexpr std::size_t JOIN_COPY_END = offsetof(PlyFrame, saved_alpha) + sizeof(std::int32_t);
+// What a helper's work frame takes over from the node it joins: the position with its
+// evaluation, and where the node stands in the search.
+void TakeOver(PlyFrame& w, const PlyFrame& owner) {
+    static_cast<eval::EvalFrame&>(w) = owner;
+    static_cast<NodeStanding&>(w) = owner;
+}
 
 }  // namespace
 
@@ -111,19 +112,15 @@ void JoinSplitPoint(SplitPoints& split, PlyFrame& w, std::uint32_t candidates) {
     b.threadCount.store(std::uint8_t(count + 1), std::memory_order_relaxed);
 
     const PlyFrame& owner = *b.ownerFrame;
-    board::Move* const listEnd = w.move_list_end;
     b.lock.Lock();  // the owner's window and flags change under it
-    std::memcpy(reinterpret_cast<char*>(&w) + JOIN_COPY_BEGIN,
-                reinterpret_cast<const char*>(&owner) + JOIN_COPY_BEGIN,
-                JOIN_COPY_END - JOIN_COPY_BEGIN);
+    TakeOver(w, owner);
     b.lock.Unlock();
-    w.move_list_end = listEnd;
     w.split_block = &b;
     // The positions a repetition can reach back to: the reversible moves before the owner.
     const int p = owner.ply;
     const int k = owner.halfmove_clock < 99 ? owner.halfmove_clock : 99;
-    const std::uint64_t* from = board::OwnerOf(const_cast<PlyFrame&>(owner)).KeyAtPly(p - k);
-    std::memcpy(board::OwnerOf(w).KeyAtPly(p - k), from, std::size_t(k + 1) * sizeof *from);
+    const std::uint64_t* from = OwnerOf(const_cast<PlyFrame&>(owner)).KeyAtPly(p - k);
+    std::memcpy(OwnerOf(w).KeyAtPly(p - k), from, std::size_t(k + 1) * sizeof *from);
     split.splitLock.Unlock();
 
     WorkAt(split, b, w);
@@ -195,7 +192,7 @@ SplitResult OpenSplitPoint(PlyFrame& f) {
     b.ownerFrame = &f;
     b.childMask.store(0, std::memory_order_relaxed);
     b.abortCode.store(ABORT_NONE, std::memory_order_relaxed);
-    b.listStart = board::ListStart(f);
+    b.listStart = ListStart(f);
     b.listEnd = f.move_list_end;
     b.sharedKiller = std::int32_t(Child(f).killer1);
 
@@ -216,7 +213,7 @@ SplitResult OpenSplitPoint(PlyFrame& f) {
     ClearBit(parent.childMask, index);
     split.splitLock.Unlock();
     f.split_block = &parent;
-    f.move_list_end = board::ListStart(f);  // every move is taken, as after the serial loop
+    f.move_list_end = ListStart(f);  // every move is taken, as after the serial loop
     return code == ABORT_STOP ? SplitResult::Aborted : SplitResult::Searched;
 }
 
@@ -229,7 +226,7 @@ void StopSplitPoints(SplitPoints& split) {
 
 void HelperLoop(ThreadSlot& slot) {
     SearchContext& ctx = *slot.context;
-    PlyFrame& work = slot.board->frames[0];
+    PlyFrame& work = slot.frames->frames[0];
     slot.helperActive = 1;
     for (;;) {
         ctx.split.idleCount.fetch_add(1, std::memory_order_relaxed);

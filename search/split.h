@@ -2,7 +2,7 @@
 // OpenSplitPoint only while a helper is idle, so a search with one thread never splits.
 #pragma once
 
-#include "board/frame.h"
+#include "search/frame.h"
 #include "search/threads.h"
 
 namespace zuva::search {
@@ -15,14 +15,14 @@ enum class SplitResult {
 
 // Shares the rest of frame's move list and searches it with whoever joins; returns when every
 // move is searched, a move failed high or the search was stopped.
-SplitResult OpenSplitPoint(board::PlyFrame& frame);
+SplitResult OpenSplitPoint(PlyFrame& frame);
 
 // Marks every split point stopped; every thread returns ABORT_VALUE at its next node.
 void StopSplitPoints(SplitPoints& split);
 
 // Takes a place at the lowest split point among candidates (a mask of blocks) that has moves
 // left and room for one more thread, searches there from work frame w, and leaves it.
-void JoinSplitPoint(SplitPoints& split, board::PlyFrame& w, std::uint32_t candidates);
+void JoinSplitPoint(SplitPoints& split, PlyFrame& w, std::uint32_t candidates);
 
 // A helper thread's life in one pass: wait for work at any split point, join it, until the
 // stop bit of the run or limit flags is set.

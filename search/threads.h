@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <thread>
 
-#include "board/frame.h"
+#include "search/frame.h"
 
 namespace zuva::search {
 
@@ -47,7 +47,7 @@ struct alignas(64) SplitBlock {
     std::uint8_t splitDepth = 0;
     board::Move* listStart = nullptr;
     board::Move* listEnd = nullptr;  // under lock; null once aborted or cut off
-    board::PlyFrame* ownerFrame = nullptr;
+    PlyFrame* ownerFrame = nullptr;
     std::int32_t sharedKiller = 0;
     SplitBlock* parent = nullptr;
     std::atomic<std::uint32_t> childMask{0};
@@ -104,7 +104,7 @@ struct SplitPoints {
 // node adds to its thread's count.
 struct alignas(64) ThreadSlot {
     std::atomic<std::uint64_t> nodeCount{0};
-    board::ThreadBoard* board = nullptr;  // frames, key history and move buffer
+    ThreadFrames* frames = nullptr;  // frames, key history and move buffer
     // Hand-off word: 0 no thread started for the slot, -1 finished or failed to start, else
     // the helper's handle (a started mark where the platform has no handle to give).
     std::atomic<std::int32_t> handOff{0};
@@ -114,11 +114,11 @@ struct alignas(64) ThreadSlot {
     SearchContext* context = nullptr;
 };
 
-inline ThreadSlot& SlotOf(const board::PlyFrame& f) {
-    return *static_cast<ThreadSlot*>(f.thread_block);
+inline ThreadSlot& SlotOf(const PlyFrame& f) {
+    return *f.thread_block;
 }
-inline SplitBlock& SplitOf(const board::PlyFrame& f) {
-    return *static_cast<SplitBlock*>(f.split_block);
+inline SplitBlock& SplitOf(const PlyFrame& f) {
+    return *f.split_block;
 }
 
 }  // namespace zuva::search

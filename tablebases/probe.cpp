@@ -13,7 +13,7 @@ std::atomic<std::int32_t> hits{0};
 
 }  // namespace
 
-ProbeArguments ProbeArgumentsOf(const board::PlyFrame& f) {
+ProbeArguments ProbeArgumentsOf(const board::Position& f) {
     ProbeArguments a;
     for (int sq = 0; sq < 64; ++sq) {
         const board::PieceCode p = f.board[sq];
@@ -43,7 +43,7 @@ std::int32_t ScoreOfResult(std::int32_t r) {
                  : board::kNoScore - board::kMateStep * r;
 }
 
-bool ProbeTablebase(const board::PlyFrame& f, std::int32_t& score) {
+bool ProbeTablebase(const board::Position& f, std::int32_t& score) {
     const ProbeArguments a = ProbeArgumentsOf(f);
     std::int32_t result = 0;
     if (!activeProbe()(a.counts, a.white, a.black, a.side, a.enPassant, &result)) return false;

@@ -9,6 +9,7 @@
 #include "board/make_move.h"
 #include "board/movegen.h"
 #include "board/position.h"
+#include "board/root.h"
 #include "host/terms/board_terms.h"
 #include "host/wire/move_text.h"
 
@@ -25,33 +26,33 @@ char promotionLetter(std::uint32_t kind) {
 
 }  // namespace
 
-// One position with the board's own frames, used to list and play legal moves.
+// One position as the board keeps a game's, used to list and play legal moves.
 struct Position {
-    std::unique_ptr<board::ThreadBoard> thread = std::make_unique<board::ThreadBoard>();
     board::RootState root;
     board::HistoryTable history;
     int fullmove = 1;
 
-    Position() { thread->Init(0, nullptr); }
     void setup(const PositionRecord& record, int halfmove, int fullmoveNumber) {
-        board::SetupRoot(*thread, root, record);
-        thread->Root().halfmove_clock = static_cast<std::uint8_t>(std::min(halfmove, 255));
+        board::SetupRoot(root, record);
+        root.position.halfmove_clock = static_cast<std::uint8_t>(std::min(halfmove, 255));
         fullmove = fullmoveNumber;
     }
-    const board::PlyFrame& frame() const { return thread->Root(); }
+    const board::Position& frame() const { return root.position; }
     int halfmove() const { return frame().halfmove_clock; }
 
     // Pseudo-legal moves, then each kept when playing it leaves the own king safe.
     std::vector<Move> legal() {
-        board::PlyFrame& f = thread->Root();
-        f.hash_move = 0;
-        board::MoveList list =
-            f.InCheck() ? board::GenerateEvasions(f, history) : board::GenerateAll(f, history);
+        const board::Position& f = root.position;
+        board::Move moves[board::kMaxMoves];
+        board::MoveList list = f.InCheck() ? board::GenerateEvasions(f, moves, history)
+                                           : board::GenerateAll(f, moves, history);
         std::vector<Move> pseudo(list.begin, list.end);
         std::vector<Move> out;
         for (Move m : pseudo) {
             Move plain = m & board::kNoKeyMask;
-            if (!board::LeftKingInCheck(board::MakeMove(f, plain))) out.push_back(plain);
+            board::Position child;
+            board::MakeMove(f, child, plain);
+            if (!board::LeftKingInCheck(child)) out.push_back(plain);
         }
         std::sort(out.begin(), out.end(),
                   [](Move a, Move b) { return board::MoveText(a) < board::MoveText(b); });
@@ -59,7 +60,7 @@ struct Position {
     }
     void play(Move m) {
         int before = frame().side;
-        board::ApplyGameMove(*thread, root, m);
+        board::ApplyGameMove(root, m);
         if (before == board::kBlack) ++fullmove;
     }
     bool inCheck() const { return frame().InCheck(); }
@@ -179,7 +180,7 @@ bool Game::play(const std::string& move, std::string& error) {
     Move m = 0;
     if (!matchText(*p, move, m, error)) return false;
     p->play(m);
-    board::ExportRoot(*p->thread, p->root);
+    board::ExportRoot(p->root);
     state_->current = p->root.record;
     state_->halfmove = p->halfmove();
     state_->fullmove = p->fullmove;
@@ -245,7 +246,7 @@ std::vector<std::string> Game::uciLine(const std::vector<host::WireMove>& line) 
 namespace {
 
 std::string san(Position& p, Move m) {
-    const board::PlyFrame& f = p.frame();
+    const board::Position& f = p.frame();
     int from = board::FromOf(m), to = board::ToOf(m);
     std::uint32_t kind = board::KindOf(m);
     board::PieceCode piece = f.board[from];

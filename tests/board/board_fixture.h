@@ -1,4 +1,4 @@
-// A thread's frames set up from FEN, for the board tests.
+// A root set up from FEN and a line of positions below it, for the board tests.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -9,8 +9,10 @@
 #include <vector>
 
 #include "board/fen.h"
+#include "board/make_move.h"
 #include "board/movegen.h"
 #include "board/position.h"
+#include "board/root.h"
 
 namespace zuva::board {
 
@@ -22,17 +24,25 @@ constexpr ShortMove Short(const char* from, const char* to) {
 }
 
 struct Board {
-    std::unique_ptr<ThreadBoard> thread = std::make_unique<ThreadBoard>();
     RootState root;
     HistoryTable history;
+    Move moves[kMaxMoves];  // where the tests' generators write
+    Position line[16];      // the root's position and the positions the tests play below it
 
     explicit Board(const char* fen = kStartFen) {
-        thread->Init(0, nullptr);
         std::string error;
-        EXPECT_TRUE(SetupFromFen(*thread, root, fen, error)) << error;
+        EXPECT_TRUE(SetupFromFen(root, fen, error)) << error;
+        line[0] = root.position;
     }
-    PlyFrame& Root() { return thread->Root(); }
+    Position& Root() { return line[0]; }
 };
+
+// The move played from f into the next position of its line.
+inline Position& MakeNext(Position& f, Move m) {
+    Position& child = *(&f + 1);
+    MakeMove(f, child, m);
+    return child;
+}
 
 // Moves as "e2e4" text plus key, for readable comparisons.
 inline std::vector<std::string> Texts(MoveList list) {

@@ -17,9 +17,10 @@ std::set<Move> Set(MoveList list, Move mask = kNoKeyMask) {
     return s;
 }
 
-// Checks one frame that is not in check; its list space is above the parent's.
-void CheckGenerators(PlyFrame& f, const HistoryTable& h, const std::string& where) {
-    std::set<Move> all = Set(GenerateAll(f, h));
+// Checks one frame that is not in check.
+void CheckGenerators(Position& f, const HistoryTable& h, const std::string& where) {
+    Move moves[kMaxMoves];
+    std::set<Move> all = Set(GenerateAll(f, moves, h));
     // Captures: GenerateAll's captures (capture promotions as kind 0), queen promotion
     // pushes and en passant.
     std::set<Move> expected_captures;
@@ -33,11 +34,11 @@ void CheckGenerators(PlyFrame& f, const HistoryTable& h, const std::string& wher
             expected_captures.insert(m);
         }
     }
-    EXPECT_EQ(Set(GenerateCaptures(f, h)), expected_captures) << where;
+    EXPECT_EQ(Set(GenerateCaptures(f, moves, h)), expected_captures) << where;
 
     // Quiet checks: only quiet moves GenerateAll also has, and every legal quiet move that
     // checks without promoting or castling.
-    std::set<Move> checks = Set(GenerateQuietChecks(f, h));
+    std::set<Move> checks = Set(GenerateQuietChecks(f, moves, h));
     for (Move m : checks) {
         // A discovering pawn push to the last rank comes as kind 0: MakeMove queens it.
         bool last_rank = RankOf(ToOf(m)) == 0 || RankOf(ToOf(m)) == 7;
@@ -50,7 +51,7 @@ void CheckGenerators(PlyFrame& f, const HistoryTable& h, const std::string& wher
         if (f.board[ToOf(m)] != kEmpty || KindOf(m) >= kEnPassant) continue;
         if (TypeOf(f.board[FromOf(m)]) == kPawn && (RankOf(ToOf(m)) == 0 || RankOf(ToOf(m)) == 7))
             continue;
-        PlyFrame& child = MakeMove(f, m);
+        Position& child = MakeNext(f, m);
         if (!LeftKingInCheck(child) && child.checker != kNoChecker) {
             EXPECT_TRUE(checks.count(m)) << where << " missing check " << MoveText(m);
         }
@@ -63,20 +64,21 @@ void CheckGenerators(PlyFrame& f, const HistoryTable& h, const std::string& wher
         if (TypeOf(f.board[FromOf(m)]) == kPawn && RankOf(ToOf(m)) == seventh &&
             f.board[ToOf(m)] == kEmpty && KindOf(m) == kNormal)
             pushes.insert(m);
-    EXPECT_EQ(Set(GeneratePawnPushesToSeventh(f, h)), pushes) << where;
+    EXPECT_EQ(Set(GeneratePawnPushesToSeventh(f, moves, h)), pushes) << where;
 }
 
 // Walks the legal tree to the given depth and checks every frame not in check.
-int Walk(PlyFrame& f, int depth, const HistoryTable& h, const std::string& where) {
+int Walk(Position& f, int depth, const HistoryTable& h, const std::string& where) {
     int frames = 0;
     if (!f.InCheck()) {
         CheckGenerators(f, h, where);
         ++frames;
     }
     if (depth == 0) return frames;
-    MoveList list = f.InCheck() ? GenerateEvasions(f, h) : GenerateAll(f, h);
+    Move moves[kMaxMoves];
+    MoveList list = f.InCheck() ? GenerateEvasions(f, moves, h) : GenerateAll(f, moves, h);
     for (Move* m = list.begin; m < list.end; ++m) {
-        PlyFrame& child = MakeMove(f, *m);
+        Position& child = MakeNext(f, *m);
         if (!LeftKingInCheck(child))
             frames += Walk(child, depth - 1, h, where + " " + MoveText(*m));
     }
@@ -98,10 +100,10 @@ TEST(GeneratorSets, AgreeWithGenerateAllOverTheSuite) {
 
 TEST(GeneratorSets, PushesToSeventhKingsideFirst) {
     Board b("4k3/8/P1P3PP/8/8/8/8/4K3 w - - 0 1");
-    EXPECT_EQ(Texts(GeneratePawnPushesToSeventh(b.Root(), b.history)),
+    EXPECT_EQ(Texts(GeneratePawnPushesToSeventh(b.Root(), b.moves, b.history)),
               (std::vector<std::string>{"g6g7", "h6h7", "a6a7", "c6c7"}));
     Board black("4k3/8/8/8/8/1p4p1/8/4K3 b - - 0 1");
-    EXPECT_EQ(Texts(GeneratePawnPushesToSeventh(black.Root(), black.history)),
+    EXPECT_EQ(Texts(GeneratePawnPushesToSeventh(black.Root(), black.moves, black.history)),
               (std::vector<std::string>{"g3g2", "b3b2"}));
 }
 

@@ -14,13 +14,14 @@ namespace zuva::board {
 namespace {
 
 // Plays text moves through ValidateMove, checking each is legal.
-PlyFrame& Play(PlyFrame& f, std::initializer_list<const char*> moves) {
-    PlyFrame* p = &f;
+Position& Play(Position& f, std::initializer_list<const char*> moves) {
+    Position* p = &f;
     for (const char* text : moves) {
         Move m = ValidateMove(*p, ShortMove(Sq(text) | Sq(text + 2) << 8));
         EXPECT_NE(m, 0u) << text;
         if (text[4]) m |= Move(kPromoteQueen + std::string("qrbn").find(text[4])) << kKindShift;
-        p = &MakeMove(*p, m);
+        MakeMove(*p, *(p + 1), m);
+        ++p;
         EXPECT_FALSE(LeftKingInCheck(*p)) << text;
     }
     return *p;
@@ -28,31 +29,27 @@ PlyFrame& Play(PlyFrame& f, std::initializer_list<const char*> moves) {
 
 TEST(MakeMove, DoublePushScoreAndCounters) {
     Board b;
-    PlyFrame& c = Play(b.Root(), {"e2e4"});
+    Position& c = Play(b.Root(), {"e2e4"});
     EXPECT_EQ(b.Root().material_score, -11);
     EXPECT_EQ(c.material_score, 45);
     EXPECT_FALSE(c.state & kEnPassantPossible);
     EXPECT_EQ(KindOf(c.last_move), kDoublePush);
-    EXPECT_EQ(c.ply, 1);
     EXPECT_EQ(c.halfmove_clock, 0);
     EXPECT_EQ(c.side, kBlack);
-    EXPECT_EQ(*b.thread->KeyAtPly(1), c.key);
-    // Making a move is not searching it: the current line is the search's to write.
-    EXPECT_EQ(b.thread->current_line[0].load(), kLineEndMarker);
-    PlyFrame& d = Play(c, {"g8f6"});
+    Position& d = Play(c, {"g8f6"});
     EXPECT_EQ(d.halfmove_clock, 1);
     EXPECT_EQ(d.margin_index, 2);
 }
 
 TEST(MakeMove, CastlingMovesTheRookAndClearsRights) {
     Board b("r3k2r/8/8/8/8/8/8/R3K2R w KQkq - 0 1");
-    PlyFrame& c = Play(b.Root(), {"e1g1"});
+    Position& c = Play(b.Root(), {"e1g1"});
     EXPECT_EQ(c.board[Sq("g1")], kWhiteKing);
     EXPECT_EQ(c.board[Sq("f1")], kWhiteRook);
     EXPECT_EQ(c.board[Sq("h1")], kEmpty);
     EXPECT_EQ(c.state & kCastlingRights, kBlackShort | kBlackLong);
     EXPECT_EQ(c.king_square[kWhite], Sq("g1"));
-    PlyFrame& d = Play(c, {"e8c8"});
+    Position& d = Play(c, {"e8c8"});
     EXPECT_EQ(d.board[Sq("d8")], kBlackRook);
     EXPECT_EQ(d.state & kCastlingRights, 0);
 }
@@ -60,18 +57,18 @@ TEST(MakeMove, CastlingMovesTheRookAndClearsRights) {
 TEST(MakeMove, CapturingACornerRookClearsItsCastlingRight) {
     // The right goes with the rook, so a later rook on h8 cannot castle with the king.
     Board b("r3k2r/8/8/8/8/8/8/R3K2R w KQkq - 0 1");
-    PlyFrame& c = Play(b.Root(), {"h1h8"});
+    Position& c = Play(b.Root(), {"h1h8"});
     EXPECT_EQ(c.state & kCastlingRights, kWhiteLong | kBlackLong);
 }
 
 TEST(MakeMove, EnPassantRemovesThePawn) {
     Board b("4k3/8/8/3pP3/8/8/8/4K3 w - d6 0 1");
-    PlyFrame& c = Play(b.Root(), {"e5d6"});
+    Position& c = Play(b.Root(), {"e5d6"});
     EXPECT_EQ(c.board[Sq("d5")], kEmpty);
     EXPECT_EQ(c.board[Sq("d6")], kWhitePawn);
     EXPECT_EQ(c.halfmove_clock, 0);
     // The keys kept move by move are the keys of the board derived afresh.
-    PlyFrame fresh = c;
+    Position fresh = c;
     DeriveFromBoard(fresh);
     EXPECT_EQ(c.pawn_king_key, fresh.pawn_king_key);
     EXPECT_EQ(c.base_key, fresh.base_key);
@@ -79,15 +76,17 @@ TEST(MakeMove, EnPassantRemovesThePawn) {
     EXPECT_NE(c.pawn_king_key, b.Root().pawn_king_key);
     EXPECT_EQ(CountOf(c.signature, kWhitePawn), 1) << "one white pawn left";
     EXPECT_EQ(CountOf(c.signature, kBlackPawn), 0);
-    EXPECT_FALSE(c.node_flags & kExtendRecapture);
+    Position child;
+    EXPECT_FALSE(MakeMove(b.Root(), child, EncodeMove(Sq("e5"), Sq("d6"), kEnPassant)).equal_trade)
+        << "the pawn taken is not on the square moved to";
 }
 
 TEST(MakeMove, PromotionWithCaptureAdjustsPhaseAndMaterial) {
     Board b("1r2k3/P7/8/8/8/8/8/4K3 w - - 0 1");
-    PlyFrame& r = b.Root();
+    Position& r = b.Root();
     ASSERT_EQ(PhaseOf(r.signature), 6u);
     ASSERT_TRUE(r.state & kEndgamePhase);
-    PlyFrame& c = Play(r, {"a7b8q"});
+    Position& c = Play(r, {"a7b8q"});
     EXPECT_EQ(KindOf(c.last_move), kPromoteQueen);
     EXPECT_EQ(PhaseOf(c.signature), 12u) << "+12 for the queen, -6 for the rook";
     EXPECT_TRUE(c.state & kEndgamePhase);
@@ -95,7 +94,7 @@ TEST(MakeMove, PromotionWithCaptureAdjustsPhaseAndMaterial) {
     EXPECT_EQ(c.board[Sq("b8")], kWhiteQueen);
     // The material kept move by move is the material of the board derived afresh; white's
     // view, which gained the queen for the pawn and took the rook.
-    PlyFrame fresh = c;
+    Position fresh = c;
     DeriveFromBoard(fresh);
     EXPECT_EQ(c.material_score, fresh.material_score);
     const std::int32_t gain = PieceValue[kWhiteQueen] + PieceSquareTable[kWhiteQueen][Sq("b8")] -
@@ -104,22 +103,27 @@ TEST(MakeMove, PromotionWithCaptureAdjustsPhaseAndMaterial) {
     EXPECT_EQ(c.material_score + kTempo - -(r.material_score + kTempo), gain);
     // A kind-0 push to the last rank becomes a queen promotion.
     Board p("4k3/P7/8/8/8/8/8/4K3 w - - 0 1");
-    PlyFrame& q = MakeMove(p.Root(), EncodeMove(Sq("a7"), Sq("a8")));
+    Position q;
+    EXPECT_TRUE(MakeMove(p.Root(), q, EncodeMove(Sq("a7"), Sq("a8"))).promotion);
     EXPECT_EQ(q.board[Sq("a8")], kWhiteQueen);
     EXPECT_EQ(KindOf(q.last_move), kPromoteQueen);
 }
 
-TEST(MakeMove, EqualTradeArmsTheRecaptureExtension) {
-    // Knight takes bishop: equal class; the reply that recaptures keeps the depth.
-    Board q("3rk3/8/3b4/8/4N3/8/8/4K3 w - - 0 1");
-    q.Root().depth = 5;
-    PlyFrame& nxb = Play(q.Root(), {"e4d6"});
-    EXPECT_TRUE(nxb.node_flags & kExtendRecapture);
-    EXPECT_EQ(nxb.depth, 4);
-    PlyFrame& rxn = Play(nxb, {"d8d6"});
-    EXPECT_EQ(rxn.depth, 4) << "recapture extended";
-    PlyFrame& other = Play(nxb, {"e8e7"});
-    EXPECT_EQ(other.depth, 3);
+TEST(MakeMove, CapturesByAManOfTheVictimsClassAreEqualTrades) {
+    const struct {
+        const char* fen;
+        Move move;
+        bool equal;
+    } cases[] = {
+        {"3rk3/8/3b4/8/4N3/8/8/4K3 w - - 0 1", EncodeMove(Sq("e4"), Sq("d6")), true},  // NxB
+        {"3rk3/8/3N4/8/8/8/8/4K3 b - - 0 1", EncodeMove(Sq("d8"), Sq("d6")), false},   // RxN
+        {"3rk3/8/3N4/8/8/8/8/4K3 b - - 0 1", EncodeMove(Sq("e8"), Sq("e7")), false},   // no capture
+    };
+    for (const auto& c : cases) {
+        Board b(c.fen);
+        Position child;
+        EXPECT_EQ(MakeMove(b.Root(), child, c.move).equal_trade, c.equal) << c.fen;
+    }
 }
 
 TEST(MakeMove, PassedPawnPushInTheEndgameIsMarked) {
@@ -137,7 +141,7 @@ TEST(MakeMove, PassedPawnPushInTheEndgameIsMarked) {
     };
     for (const Case& c : cases) {
         Board b(c.fen);
-        PlyFrame& child = Play(b.Root(), {c.move});
+        Position& child = Play(b.Root(), {c.move});
         EXPECT_EQ((child.last_move & kPassedPawnPush) != 0, c.marked) << c.fen;
         if (c.marked) {
             EXPECT_EQ(child.margin_index, 32) << c.fen;
@@ -158,51 +162,35 @@ TEST(MakeMove, CheckInformation) {
     };
     for (const Case& c : cases) {
         Board b(c.fen);
-        b.Root().child_reduction = 1;
-        PlyFrame& child = Play(b.Root(), {c.move});
+        Position& child = Play(b.Root(), {c.move});
         EXPECT_EQ(child.checker, c.checker) << c.fen;
-        EXPECT_EQ(b.Root().child_reduction, c.checker == kNoChecker ? 1 : 0) << c.fen;
     }
-}
-
-TEST(MakeMove, NullMoveFlipsSideOnly) {
-    Board b("4k3/8/8/8/3pP3/8/8/4K3 b - e3 0 1");
-    PlyFrame& r = b.Root();
-    r.material_score = 100;
-    PlyFrame& n = MakeNullMove(r, 3);
-    EXPECT_EQ(n.side, kWhite);
-    EXPECT_FALSE(n.state & kEnPassantPossible);
-    EXPECT_EQ(n.key, r.key);
-    EXPECT_EQ(n.depth, 3);
-    EXPECT_EQ(n.last_move, EncodeMove(Sq("e8"), Sq("e8")) | kNullFlags);
-    EXPECT_EQ(FlagsOf(n.last_move), 5u);
-    EXPECT_EQ(n.material_score, -100);
-    EXPECT_EQ(std::memcmp(n.board, r.board, 64), 0);
 }
 
 TEST(ApplyGameMove, PlaysValidMovesAndRejectsOthers) {
     Board b;
-    std::uint64_t start_key = b.Root().key;
-    EXPECT_TRUE(ApplyGameMove(*b.thread, b.root, EncodeMove(Sq("e2"), Sq("e4"))));
-    EXPECT_EQ(b.Root().frame_index, 0);
-    EXPECT_EQ(b.Root().side, kBlack);
-    EXPECT_EQ(b.thread->key_history[kGameKeyCount - 1], start_key);
-    EXPECT_EQ(*b.thread->KeyAtPly(0), b.Root().key);
-    EXPECT_EQ(b.root.record.en_passant, Sq("e3"));
-    EXPECT_EQ(b.root.game_move_count, 1u);
-    EXPECT_FALSE(ApplyGameMove(*b.thread, b.root, EncodeMove(Sq("e7"), Sq("e4"))));
-    EXPECT_FALSE(ApplyGameMove(*b.thread, b.root, EncodeMove(Sq("e2"), Sq("e3"))));
-    EXPECT_TRUE(ApplyGameMove(*b.thread, b.root, EncodeMove(Sq("d7"), Sq("d5"))));
-    EXPECT_TRUE(ApplyGameMove(*b.thread, b.root, EncodeMove(Sq("f1"), Sq("b5"))));
+    RootState& root = b.root;
+    std::uint64_t start_key = root.position.key;
+    EXPECT_TRUE(ApplyGameMove(root, EncodeMove(Sq("e2"), Sq("e4"))));
+    EXPECT_EQ(root.position.side, kBlack);
+    EXPECT_EQ(root.keys[kGameKeyCount - 1], start_key);
+    EXPECT_EQ(root.keys[kGameKeyCount], root.position.key);
+    EXPECT_EQ(root.record.en_passant, Sq("e3"));
+    EXPECT_EQ(root.game_move_count, 1u);
+    EXPECT_FALSE(ApplyGameMove(root, EncodeMove(Sq("e7"), Sq("e4"))));
+    EXPECT_FALSE(ApplyGameMove(root, EncodeMove(Sq("e2"), Sq("e3"))));
+    EXPECT_TRUE(ApplyGameMove(root, EncodeMove(Sq("d7"), Sq("d5"))));
+    EXPECT_TRUE(ApplyGameMove(root, EncodeMove(Sq("f1"), Sq("b5"))));
     // d5xe4 is valid but leaves the king in check: rejected, and the root stays.
-    std::uint64_t before = b.Root().key;
-    EXPECT_FALSE(ApplyGameMove(*b.thread, b.root, EncodeMove(Sq("d5"), Sq("e4"))));
-    EXPECT_EQ(b.Root().key, before);
-    EXPECT_EQ(b.root.game_move_count, 3u);
-    EXPECT_EQ(ToFen(b.Root()), "rnbqkbnr/ppp1pppp/8/1B1p4/4P3/8/PPPP1PPP/RNBQK1NR b KQkq - 1 1");
+    std::uint64_t before = root.position.key;
+    EXPECT_FALSE(ApplyGameMove(root, EncodeMove(Sq("d5"), Sq("e4"))));
+    EXPECT_EQ(root.position.key, before);
+    EXPECT_EQ(root.game_move_count, 3u);
+    EXPECT_EQ(ToFen(root.position),
+              "rnbqkbnr/ppp1pppp/8/1B1p4/4P3/8/PPPP1PPP/RNBQK1NR b KQkq - 1 1");
     // Under-promotion kind travels with the game move.
     Board p("4k3/P7/8/8/8/8/8/4K3 w - - 0 1");
-    EXPECT_TRUE(ApplyGameMove(*p.thread, p.root, EncodeMove(Sq("a7"), Sq("a8"), kPromoteKnight)));
+    EXPECT_TRUE(ApplyGameMove(p.root, EncodeMove(Sq("a7"), Sq("a8"), kPromoteKnight)));
     EXPECT_EQ(p.root.record.board[Sq("a8")], kWhiteKnight);
 }
 
@@ -227,23 +215,25 @@ TEST(Perft, SuitesToDepthThree) {
 
 // Every move of every generator, also those that leave a check unanswered, in the trees of
 // both suites to depth 2: the cheap legality test agrees with the full one.
-void CompareLegalityTests(PlyFrame& f, const HistoryTable& h, int depth, int& compared) {
-    using Generator = MoveList (*)(PlyFrame&, const HistoryTable&);
+void CompareLegalityTests(Position& f, const HistoryTable& h, int depth, int& compared) {
+    using Generator =
+        MoveList (*)(const Position&, Move*, const HistoryTable&, ShortMove, ShortMove, ShortMove);
+    Move moves[kMaxMoves];
     for (Generator generate : {&GenerateAll, &GenerateCaptures, &GenerateQuietChecks,
                                &GeneratePawnPushesToSeventh, &GenerateEvasions}) {
         if (generate == &GenerateEvasions && !f.InCheck()) continue;
-        MoveList list = generate(f, h);
+        MoveList list = generate(f, moves, h, 0, 0, 0);
         for (Move* m = list.begin; m < list.end; ++m) {
-            PlyFrame& child = MakeMove(f, *m);
+            Position& child = MakeNext(f, *m);
             ASSERT_EQ(LeftKingInCheckAfter(f, child, *m), LeftKingInCheck(child))
                 << MoveText(*m) << " in " << ToFen(f);
             ++compared;
         }
     }
     if (depth == 0) return;
-    MoveList list = GenerateAll(f, h);
+    MoveList list = GenerateAll(f, moves, h);
     for (Move* m = list.begin; m < list.end; ++m) {
-        PlyFrame& child = MakeMove(f, *m);
+        Position& child = MakeNext(f, *m);
         if (!LeftKingInCheck(child)) CompareLegalityTests(child, h, depth - 1, compared);
     }
 }

@@ -14,17 +14,16 @@ TEST(Generate, StartPositionOrder) {
     std::vector<std::string> expected = {"a2a3", "b2b3", "c2c3", "d2d3", "e2e3", "f2f3", "g2g3",
                                          "h2h3", "a2a4", "b2b4", "c2c4", "d2d4", "e2e4", "f2f4",
                                          "g2g4", "h2h4", "b1a3", "b1c3", "g1f3", "g1h3"};
-    MoveList list = GenerateAll(b.Root(), b.history);
+    MoveList list = GenerateAll(b.Root(), b.moves, b.history);
     EXPECT_EQ(Texts(list), expected);
-    EXPECT_EQ(list.begin, b.thread->moves);
-    EXPECT_EQ(b.Root().move_list_end, list.end);
+    EXPECT_EQ(list.begin, b.moves);
     EXPECT_EQ(KindOf(*Find(list, "e2e4")), kDoublePush);
     EXPECT_EQ(KindOf(*Find(list, "e2e3")), kNormal);
 }
 
 TEST(Generate, PromotionKeysAndHashMoveExclusion) {
     Board b("r3k3/1P6/8/8/8/8/8/4K3 w - - 0 1");
-    MoveList list = GenerateAll(b.Root(), b.history);
+    MoveList list = GenerateAll(b.Root(), b.moves, b.history);
     std::vector<std::string> got;
     for (Move* m = list.begin; m < list.begin + 8; ++m) got.push_back(MoveText(*m));
     EXPECT_EQ(got, (std::vector<std::string>{"b7b8q", "b7b8r", "b7b8b", "b7b8n", "b7a8q", "b7a8r",
@@ -37,18 +36,16 @@ TEST(Generate, PromotionKeysAndHashMoveExclusion) {
     EXPECT_GT(key("b7b8n"), key("b7b8r"));
     EXPECT_EQ(key("b7b8r"), key("b7b8b"));
 
-    b.Root().hash_move = Short("b7", "b8");
-    list = GenerateAll(b.Root(), b.history);
+    list = GenerateAll(b.Root(), b.moves, b.history, Short("b7", "b8"));
     EXPECT_EQ(Find(list, "b7b8q"), nullptr);
     for (const char* t : {"b7b8r", "b7b8b", "b7b8n", "b7a8q"})
         EXPECT_NE(Find(list, t), nullptr) << t;
     // Captures skip a push promotion's hash move only in GenerateAll: the capture list keeps it.
-    list = GenerateCaptures(b.Root(), b.history);
+    list = GenerateCaptures(b.Root(), b.moves, b.history, Short("b7", "b8"));
     ASSERT_NE(Find(list, "b7b8q"), nullptr);
     EXPECT_GT(KeyOf(*Find(list, "b7b8q")), KeyOf(*Find(list, "b7a8"))) << "before taking the rook";
     EXPECT_EQ(KindOf(*Find(list, "b7a8")), kNormal) << "capture promotions stay kind 0 here";
-    b.Root().hash_move = Short("e1", "e2");
-    EXPECT_EQ(Find(GenerateAll(b.Root(), b.history), "e1e2"), nullptr);
+    EXPECT_EQ(Find(GenerateAll(b.Root(), b.moves, b.history, Short("e1", "e2")), "e1e2"), nullptr);
 }
 
 TEST(Generate, CaptureKeysAndExchangeTest) {
@@ -56,14 +53,14 @@ TEST(Generate, CaptureKeysAndExchangeTest) {
     // pawn that c6 defends.
     Board b("4k3/8/2p5/1p1n4/Q1P3pN/5p2/8/7K w - - 0 1");
     // A killer and a quiet move with the most history, to place the losing captures between.
-    b.Root().killer1 = Short("h1", "g1");
+    const ShortMove killer = Short("h1", "g1");
     for (int i = 0; i < 255; ++i) b.history.Record(Sq("h2"), Sq("h1"));
     const auto keys = [&](MoveList list) {
         std::map<std::string, std::uint32_t> k;
         for (Move* m = list.begin; m < list.end; ++m) k[MoveText(*m)] = KeyOf(*m);
         return k;
     };
-    auto all = keys(GenerateAll(b.Root(), b.history));
+    auto all = keys(GenerateAll(b.Root(), b.moves, b.history, 0, killer));
     for (const char* t : {"h4f3", "c4d5", "c4b5", "a4b5", "h4f5", "h1g1", "h1h2"})
         ASSERT_TRUE(all.count(t)) << t;
     // Winning before equal captures; losing ones (exchange test) below the killer but above every
@@ -76,28 +73,27 @@ TEST(Generate, CaptureKeysAndExchangeTest) {
     EXPECT_GT(all["h1h2"], all["h4f5"]);
     // GenerateCaptures keys plainly, by victim and then the cheaper attacker, with no exchange
     // test; a recapture comes first.
-    auto plain = keys(GenerateCaptures(b.Root(), b.history));
+    auto plain = keys(GenerateCaptures(b.Root(), b.moves, b.history, 0, killer));
     EXPECT_EQ(plain.count("h4f5"), 0u);
     EXPECT_GT(plain["h4f3"], plain["a4b5"]) << "the knight before the queen";
     EXPECT_GT(plain["c4d5"], plain["c4b5"]) << "the knight before a pawn";
     b.Root().last_move = EncodeMove(Sq("e4"), Sq("f3"));
-    auto recapture = keys(GenerateCaptures(b.Root(), b.history));
+    auto recapture = keys(GenerateCaptures(b.Root(), b.moves, b.history, 0, killer));
     EXPECT_GT(recapture["h4f3"], plain["h4f3"]);
     EXPECT_EQ(recapture["a4b5"], plain["a4b5"]);
     // GenerateAll: the recapture bonus does not save a losing capture, and raises a good one.
-    EXPECT_EQ(keys(GenerateAll(b.Root(), b.history))["h4f3"], all["h4f3"]);
+    EXPECT_EQ(keys(GenerateAll(b.Root(), b.moves, b.history, 0, killer))["h4f3"], all["h4f3"]);
     b.Root().last_move = EncodeMove(Sq("e6"), Sq("d5"));
-    EXPECT_GT(keys(GenerateAll(b.Root(), b.history))["c4d5"], all["c4d5"]);
+    EXPECT_GT(keys(GenerateAll(b.Root(), b.moves, b.history, 0, killer))["c4d5"], all["c4d5"]);
 }
 
 TEST(Generate, QuietKeysFromHistoryAndKillers) {
     Board b;
     for (int i = 0; i < 255; ++i) b.history.Record(Sq("e4"), Sq("e2"));
     for (int i = 0; i < 9; ++i) b.history.Record(Sq("d4"), Sq("d2"));
-    b.Root().killer1 = Short("e2", "e4");
-    b.Root().killer2 = Short("g1", "f3");
     for (int i = 0; i < 255; ++i) b.history.Record(Sq("h3"), Sq("h2"));
-    MoveList list = GenerateAll(b.Root(), b.history);
+    MoveList list =
+        GenerateAll(b.Root(), b.moves, b.history, 0, Short("e2", "e4"), Short("g1", "f3"));
     const auto key = [&](const char* t) { return KeyOf(*Find(list, t)); };
     // Killers above any history, the first above the second; history by its count.
     EXPECT_GT(key("e2e4"), key("g1f3"));
@@ -130,7 +126,7 @@ TEST(Evasions, DoubleCheckGivesOnlyKingMoves) {
     // Rook on e8 and knight on d3 both check the king on e1.
     Board b("4r1k1/8/8/8/8/3n4/8/R3K3 w - - 0 1");
     ASSERT_EQ(b.Root().checker, kDoubleCheck);
-    MoveList list = GenerateEvasions(b.Root(), b.history);
+    MoveList list = GenerateEvasions(b.Root(), b.moves, b.history);
     for (Move* m = list.begin; m < list.end; ++m) EXPECT_EQ(FromOf(*m), Sq("e1")) << MoveText(*m);
     EXPECT_NE(Find(list, "e1e2"), nullptr) << "still attacked, rejected later";
     EXPECT_EQ(list.size(), 5);
@@ -140,7 +136,7 @@ TEST(Evasions, RookCheckAlongFile) {
     // Rook e5 checks the king on e1 from four squares away.
     Board b("6k1/8/8/4r3/3P3R/2N5/8/2B1K3 w - - 0 1");
     ASSERT_EQ(b.Root().checker, Sq("e5"));
-    std::vector<std::string> got = Texts(GenerateEvasions(b.Root(), b.history));
+    std::vector<std::string> got = Texts(GenerateEvasions(b.Root(), b.moves, b.history));
     std::sort(got.begin(), got.end());
     std::vector<std::string> expected = {"c1e3", "c3e2", "c3e4", "d4e5", "e1d1",
                                          "e1d2", "e1f1", "e1f2", "h4e4"};
@@ -150,24 +146,24 @@ TEST(Evasions, RookCheckAlongFile) {
 TEST(Evasions, PawnTakingTheCheckerOnTheLastRankMayUnderpromote) {
     Board b("3rk3/2P5/8/8/8/8/8/3K4 w - - 0 1");
     ASSERT_EQ(b.Root().checker, Sq("d8"));
-    MoveList list = GenerateEvasions(b.Root(), b.history);
+    MoveList list = GenerateEvasions(b.Root(), b.moves, b.history);
     for (const char* t : {"c7d8q", "c7d8r", "c7d8b", "c7d8n"})
         EXPECT_NE(Find(list, t), nullptr) << t;
 }
 
 TEST(EnPassant, GeneratedAndValidatedOnlyAfterTheDoublePush) {
     Board b("4k3/3p4/8/4P3/8/8/8/4K3 b - - 0 1");
-    PlyFrame& after = MakeMove(b.Root(), EncodeMove(Sq("d7"), Sq("d5"), kDoublePush));
+    Position& after = MakeNext(b.Root(), EncodeMove(Sq("d7"), Sq("d5"), kDoublePush));
     ASSERT_FALSE(LeftKingInCheck(after));
     EXPECT_TRUE(after.state & kEnPassantPossible);
-    MoveList list = GenerateAll(after, b.history);
+    MoveList list = GenerateAll(after, b.moves, b.history);
     ASSERT_NE(Find(list, "e5d6"), nullptr);
     EXPECT_EQ(KindOf(*Find(list, "e5d6")), kEnPassant);
     EXPECT_EQ(ValidateMove(after, Short("e5", "d6")), EncodeMove(Sq("e5"), Sq("d6"), kEnPassant));
-    PlyFrame& king_move = MakeMove(after, EncodeMove(Sq("e1"), Sq("f1")));
-    PlyFrame& reply = MakeMove(king_move, EncodeMove(Sq("e8"), Sq("f8")));
+    Position& king_move = MakeNext(after, EncodeMove(Sq("e1"), Sq("f1")));
+    Position& reply = MakeNext(king_move, EncodeMove(Sq("e8"), Sq("f8")));
     EXPECT_EQ(ValidateMove(reply, Short("e5", "d6")), 0u);
-    EXPECT_EQ(Find(GenerateAll(reply, b.history), "e5d6"), nullptr);
+    EXPECT_EQ(Find(GenerateAll(reply, b.moves, b.history), "e5d6"), nullptr);
 }
 
 TEST(EnPassant, ValidatedAfterAPushTheSearchMarkedUncounted) {
@@ -175,7 +171,7 @@ TEST(EnPassant, ValidatedAfterAPushTheSearchMarkedUncounted) {
     // uncounted; e5xd6, stored as a hash move, must still be accepted, or the node searches
     // it neither as the hash move nor from the generator, which leaves the hash move out.
     Board b("4k3/3p4/8/4P3/8/2N5/8/4K3 b - - 0 1");
-    PlyFrame& after = MakeMove(b.Root(), EncodeMove(Sq("d7"), Sq("d5"), kDoublePush));
+    Position& after = MakeNext(b.Root(), EncodeMove(Sq("d7"), Sq("d5"), kDoublePush));
     ASSERT_TRUE(SeeLoses(b.Root(), after.last_move));
     after.last_move |= kUncountedMark;
     EXPECT_EQ(ValidateMove(after, Short("e5", "d6")), EncodeMove(Sq("e5"), Sq("d6"), kEnPassant));
@@ -185,12 +181,12 @@ TEST(Castling, CrossingSquareAttackedIsNotGenerated) {
     // The bishop on h3 covers f1: no short castling. The rook on c8 covers c1, not d1:
     // long castling is generated and then rejected.
     Board b("2r1k3/8/8/8/8/7b/8/R3K2R w KQ - 0 1");
-    MoveList list = GenerateAll(b.Root(), b.history);
+    MoveList list = GenerateAll(b.Root(), b.moves, b.history);
     EXPECT_EQ(Find(list, "e1g1"), nullptr);
     const Move* long_castle = Find(list, "e1c1");
     ASSERT_NE(long_castle, nullptr);
     EXPECT_EQ(KindOf(*long_castle), kCastling);
-    EXPECT_TRUE(LeftKingInCheck(MakeMove(b.Root(), *long_castle)));
+    EXPECT_TRUE(LeftKingInCheck(MakeNext(b.Root(), *long_castle)));
     EXPECT_EQ(ValidateMove(b.Root(), Short("e1", "g1")), 0u);
     EXPECT_EQ(ValidateMove(b.Root(), Short("e1", "c1")), EncodeMove(Sq("e1"), Sq("c1"), kCastling));
 }

@@ -9,6 +9,7 @@
 #include "board/fen.h"
 #include "board/perft.h"
 #include "board/position.h"
+#include "board/root.h"
 
 namespace zuva::board {
 namespace {
@@ -40,16 +41,14 @@ class PerftSweep : public testing::TestWithParam<SuiteCase> {};
 
 TEST_P(PerftSweep, MatchesReferenceCounts) {
     const PerftCase& c = GetParam().c;
-    auto thread = std::make_unique<ThreadBoard>();
-    thread->Init(0, nullptr);
-    RootState root;
+    auto root = std::make_unique<RootState>();
     std::string error;
-    ASSERT_TRUE(SetupFromFen(*thread, root, c.fen, error)) << error;
+    ASSERT_TRUE(SetupFromFen(*root, c.fen, error)) << error;
     static HistoryTable history;
     for (auto [depth, expected] : c.counts) {
         if (depth < PERFT_MIN_DEPTH || depth > PERFT_MAX_DEPTH) continue;
         for (PerftLeaves mode : {PerftLeaves::Counted, PerftLeaves::Made})
-            EXPECT_EQ(Perft(thread->Root(), depth, history, mode), expected)
+            EXPECT_EQ(Perft(root->position, depth, history, mode), expected)
                 << c.fen << " depth " << depth << (mode == PerftLeaves::Made ? " made" : "");
     }
 }

@@ -6,14 +6,15 @@
 namespace zuva::board {
 namespace {
 
-// The counted mode writes no frame below the last ply's parent; the made mode fills it.
+// The counted mode writes no position below the last ply's parent; the made mode fills it.
 TEST(Perft, CountedLeavesAreNotMade) {
     Board b;
-    PlyFrame& leaf = b.thread->frames[2];
+    Position line[3];
+    line[0] = b.Root();
     for (PerftLeaves mode : {PerftLeaves::Counted, PerftLeaves::Made}) {
-        leaf.key = 0x5EED;
-        EXPECT_EQ(Perft(b.Root(), 2, b.history, mode), 400u);
-        EXPECT_EQ(leaf.key == 0x5EED, mode == PerftLeaves::Counted);
+        line[2].key = 0x5EED;
+        EXPECT_EQ(Perft(line, 2, b.history, mode), 400u);
+        EXPECT_EQ(line[2].key == 0x5EED, mode == PerftLeaves::Counted);
     }
 }
 

@@ -7,6 +7,7 @@
 #include "board/attacks.h"
 #include "board/fen.h"
 #include "board/material.h"
+#include "board/root.h"
 #include "board/tables.h"
 
 namespace zuva::board {
@@ -17,23 +18,21 @@ constexpr Square Sq(const char* name) {
 }
 
 struct Root {
-    std::unique_ptr<ThreadBoard> thread = std::make_unique<ThreadBoard>();
-    RootState root;
-    Root() { thread->Init(0, nullptr); }
-    PlyFrame& Setup(const PositionRecord& r) {
-        SetupRoot(*thread, root, r);
-        return thread->Root();
+    std::unique_ptr<RootState> root = std::make_unique<RootState>();
+    Position& Setup(const PositionRecord& r) {
+        SetupRoot(*root, r);
+        return root->position;
     }
-    PlyFrame& Fen(const char* fen) {
+    Position& Fen(const char* fen) {
         std::string error;
-        EXPECT_TRUE(SetupFromFen(*thread, root, fen, error)) << error;
-        return thread->Root();
+        EXPECT_TRUE(SetupFromFen(*root, fen, error)) << error;
+        return root->position;
     }
 };
 
 TEST(Position, StartRecord) {
     Root r;
-    PlyFrame& f = r.Setup(StartPositionRecord());
+    Position& f = r.Setup(StartPositionRecord());
     EXPECT_EQ(f.state, 15);
     EXPECT_EQ(f.checker, kNoChecker);
     EXPECT_EQ(f.material_score, -11);
@@ -45,8 +44,8 @@ TEST(Position, StartRecord) {
     EXPECT_EQ(f.king_square[0], Sq("e1"));
     EXPECT_EQ(f.king_square[1], Sq("e8"));
     EXPECT_EQ(ToFen(f), kStartFen);
-    EXPECT_EQ(*r.thread->KeyAtPly(0), f.key);
-    EXPECT_EQ(r.root.material, -11);
+    EXPECT_EQ(r.root->keys[kGameKeyCount], f.key);
+    EXPECT_EQ(r.root->material, -11);
 }
 
 TEST(Position, CastlingRightsReducedToBoard) {
@@ -74,14 +73,14 @@ TEST(Position, EnPassantTargetFromRecord) {
     };
     for (const Case& c : cases) {
         Root r;
-        PlyFrame& f = r.Fen(c.fen);
-        ASSERT_EQ(r.root.record.en_passant, MakeSquare(FileOf(FromOf(c.last_move)),
-                                                       RankOf(FromOf(c.last_move)) == 1 ? 2 : 5));
+        Position& f = r.Fen(c.fen);
+        ASSERT_EQ(r.root->record.en_passant, MakeSquare(FileOf(FromOf(c.last_move)),
+                                                        RankOf(FromOf(c.last_move)) == 1 ? 2 : 5));
         EXPECT_EQ(f.last_move, c.last_move) << c.fen;
         EXPECT_EQ((f.state & kEnPassantPossible) != 0, c.possible) << c.fen;
-        RootState exported = r.root;
-        ExportRoot(*r.thread, exported);
-        EXPECT_EQ(exported.record.en_passant, r.root.record.en_passant) << c.fen;
+        auto exported = std::make_unique<RootState>(*r.root);
+        ExportRoot(*exported);
+        EXPECT_EQ(exported->record.en_passant, r.root->record.en_passant) << c.fen;
     }
 }
 
@@ -93,7 +92,7 @@ TEST(Position, EnPassantTargetWithoutThePushedPawnIsIgnored) {
     rec.board[Sq("e5")] = kWhitePawn;
     rec.board[Sq("d5")] = kBlackPawn;
     rec.en_passant = std::uint8_t(Sq("f6"));  // but the black pawn stands on d5
-    PlyFrame& f = r.Setup(rec);
+    Position& f = r.Setup(rec);
     EXPECT_EQ(f.last_move, 0u);
     EXPECT_FALSE(f.state & kEnPassantPossible);
     rec.en_passant = std::uint8_t(Sq("d3"));  // a white push with black to move? white is to move
@@ -105,7 +104,7 @@ TEST(Position, BytesThatAreNoPieceCodeAreEmptySquares) {
     PositionRecord rec = StartPositionRecord();
     rec.board[Sq("d4")] = 1;
     rec.board[Sq("e4")] = 200;
-    PlyFrame& f = r.Setup(rec);
+    Position& f = r.Setup(rec);
     EXPECT_EQ(f.board[Sq("d4")], kEmpty);
     EXPECT_EQ(f.board[Sq("e4")], kEmpty);
     EXPECT_EQ(f.occupied & (SquareBit[Sq("d4")] | SquareBit[Sq("e4")]), 0u);
@@ -117,12 +116,12 @@ TEST(Position, KeyDependsOnStateNotEnPassantSquare) {
     std::uint64_t with = a.Fen("4k3/8/8/8/3pP3/8/8/4K3 b - e3 0 1").key;
     std::uint64_t without = b.Fen("4k3/8/8/8/3pP3/8/8/4K3 b - - 0 1").key;
     EXPECT_NE(with, without);
-    EXPECT_EQ(a.thread->Root().base_key, b.thread->Root().base_key);
+    EXPECT_EQ(a.root->position.base_key, b.root->position.base_key);
 }
 
 TEST(Tables, DiagonalBWrapsWithoutLeaking) {
     BuildStaticTables();
-    PlyFrame f{};
+    Position f{};
     f.board[Sq("h8")] = kBlackKing;
     f.board[Sq("g1")] = kWhiteBishop;
     DeriveFromBoard(f);
@@ -138,7 +137,7 @@ TEST(Tables, LineAttacksMatchRayWalk) {
     std::uint64_t x = 0x9E3779B97F4A7C15ull;
     for (int trial = 0; trial < 2000; ++trial) {
         x ^= x << 13, x ^= x >> 7, x ^= x << 17;
-        PlyFrame f{};
+        Position f{};
         for (Square s = 0; s < 64; ++s)
             if ((x >> s & 1) && (s * 7 + trial) % 3 == 0) f.board[s] = kWhitePawn;
         DeriveFromBoard(f);

@@ -48,17 +48,13 @@ Move move(int from, int to, std::uint32_t kind = kNormal) {
 }
 
 struct Root {
-    std::unique_ptr<ThreadBoard> thread0 = std::make_unique<ThreadBoard>();
-    RootState root;
+    std::unique_ptr<RootState> root = std::make_unique<RootState>();
     BasePosition last;
-    Root() {
-        BuildStaticTables();
-        thread0->Init(0, nullptr);
-    }
+    Root() { BuildStaticTables(); }
     SetupResult setup(const RequestPosition& b, bool tablesClean = false) {
-        return setupPosition(b, last, tablesClean, *thread0, root);
+        return setupPosition(b, last, tablesClean, *root);
     }
-    std::string fen() const { return ToFen(thread0->Root()); }
+    std::string fen() const { return ToFen(root->position); }
 };
 
 TEST(RecordFromPosition, CastlingNeedsKingAndRookAtHome) {
@@ -127,7 +123,7 @@ TEST(SetupPosition, NullMovePassesWithoutChangingTheBoard) {
                    move(sq('d', 2), sq('d', 4), kDoublePush)};
     EXPECT_EQ(r.setup(b).replayed, 3);
     EXPECT_EQ(r.fen(), "rnbqkbnr/pppppppp/8/8/3PP3/8/PPP2PPP/RNBQKBNR b KQkq - 0 1");
-    EXPECT_EQ(r.root.game_move_count, 3u);
+    EXPECT_EQ(r.root->game_move_count, 3u);
 }
 
 TEST(SetupPosition, TablesClearedWhenTheBasePositionChanges) {
@@ -158,14 +154,14 @@ TEST(SetupPosition, HalfmoveClockOfTheGivenPosition) {
         b.halfmoveClock = c.clock;
         b.gameMoves = {move(sq('e', 1), sq('f', 2)), move(sq('e', 8), sq('d', 7))};
         ASSERT_EQ(r.setup(b).replayed, 2);
-        EXPECT_EQ(r.thread0->Root().halfmove_clock, c.after_moves) << c.clock;
+        EXPECT_EQ(r.root->position.halfmove_clock, c.after_moves) << c.clock;
     }
     // The starting position starts at 0 whatever the word says.
     Root r;
     RequestPosition start;
     start.halfmoveClock = 30;
     r.setup(start);
-    EXPECT_EQ(r.thread0->Root().halfmove_clock, 0);
+    EXPECT_EQ(r.root->position.halfmove_clock, 0);
 }
 
 TEST(SetupPosition, UnusableBoardIsNotSetUp) {

@@ -20,32 +20,29 @@ namespace {
 // Empty when every move of the line after " pv " is legal in turn from fen; else the first
 // move that is not.
 std::string illegalMoveOf(const std::string& fen, const ReportLine& line) {
-    // Init gives the frames their indices: move lists and the owner are found from them.
-    static board::ThreadBoard* frames = [] {
-        auto* board = new board::ThreadBoard();
-        board->Init(0, nullptr);
-        return board;
-    }();
     static board::RootState* root = new board::RootState();
     static board::HistoryTable* history = new board::HistoryTable();
     board::BuildStaticTables();
     std::string error;
-    if (!board::SetupFromFen(*frames, *root, fen, error)) return "bad fen " + fen;
+    if (!board::SetupFromFen(*root, fen, error)) return "bad fen " + fen;
     const std::size_t at = line.text.find(" pv ");
     if (at == std::string::npos) return "";
     std::istringstream in(line.text.substr(at + 4));
-    board::PlyFrame* f = &frames->Root();
+    board::Position f = root->position;
     for (std::string text; in >> text;) {
-        const board::MoveList all = board::GenerateAll(*f, *history);
-        board::PlyFrame* next = nullptr;
-        for (board::Move* p = all.begin; p < all.end && !next; ++p) {
+        board::Move moves[board::kMaxMoves];
+        const board::MoveList all = board::GenerateAll(f, moves, *history);
+        bool legal = false;
+        for (board::Move* p = all.begin; p < all.end && !legal; ++p) {
             const board::Move m = *p & board::kNoKeyMask;
             if (board::MoveText(m) != text) continue;
-            board::PlyFrame& child = board::MakeMove(*f, m);
-            if (!board::LeftKingInCheck(child)) next = &child;
+            board::Position child;
+            board::MakeMove(f, child, m);
+            if (board::LeftKingInCheck(child)) continue;
+            f = child;
+            legal = true;
         }
-        if (!next) return text;
-        f = next;
+        if (!legal) return text;
     }
     return "";
 }

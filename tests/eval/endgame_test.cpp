@@ -11,6 +11,7 @@
 namespace {
 
 using namespace zuva::board;
+using namespace zuva::eval;
 
 TEST(Endgames, DispatchByConfiguration) {
     constexpr int kStart = -1;  // the factor stays as it started
@@ -45,7 +46,7 @@ TEST(Endgames, DispatchByConfiguration) {
     };
     zuva::test::EvalBoard b;
     for (const auto& c : cases) {
-        PlyFrame work[2];
+        EvalFrame work[2];
         PrepareStatic(b.Set(c.fen), work);
         const int start = 113 + EvalPhaseOf(work[1].signature) / 2;
         int scale[2] = {start, start};
@@ -68,7 +69,7 @@ TEST(Endgames, CorrectionsPointToTheStrongerSide) {
         {"3r3k/8/6K1/8/8/8/8/Q7 b - - 0 1", "8/8/8/3rk3/8/8/8/Q3K3 b - - 0 1"},    // KQ-KR
     };
     for (const auto& c : cases) {
-        PlyFrame work[2];
+        EvalFrame work[2];
         int scale[2] = {128, 128};
         PrepareStatic(b.Set(c.near_win), work);
         const int near = EndgameEvaluate(work[1], work[0], scale).value;
@@ -98,7 +99,7 @@ TEST(Endgames, OnePawnEach) {
     };
     zuva::test::EvalBoard b;
     for (const auto& c : cases) {
-        PlyFrame work[2];
+        EvalFrame work[2];
         PrepareStatic(b.Set(c.fen), work);
         int scale[2] = {113, 113};
         const EndgameOutcome o = EndgameEvaluate(work[1], work[0], scale);

@@ -7,6 +7,7 @@
 
 #include "board/fen.h"
 #include "board/position.h"
+#include "board/root.h"
 #include "board/tables.h"
 #include "eval/eval_trace.h"
 #include "eval/evaluate.h"
@@ -14,21 +15,19 @@
 namespace zuva::test {
 
 struct EvalBoard {
-    std::unique_ptr<board::ThreadBoard> thread = std::make_unique<board::ThreadBoard>();
-    board::RootState root;
-    board::PlyFrame work[2];
+    std::unique_ptr<board::RootState> root = std::make_unique<board::RootState>();
+    eval::EvalFrame line[8]{};  // the root's position, then the positions played below it
+    eval::EvalFrame work[2];
 
-    EvalBoard() {
-        board::BuildStaticTables();
-        thread->Init(0, nullptr);
-    }
-    const board::PlyFrame& Set(const std::string& fen) {
+    EvalBoard() { board::BuildStaticTables(); }
+    const board::Position& Set(const std::string& fen) {
         std::string error;
-        if (!board::SetupFromFen(*thread, root, fen, error)) throw std::runtime_error(error);
-        return thread->Root();
+        if (!board::SetupFromFen(*root, fen, error)) throw std::runtime_error(error);
+        static_cast<board::Position&>(line[0]) = root->position;
+        return root->position;
     }
     // Side to move's view, no pawn table.
-    int Eval(const std::string& fen) { return board::EvaluateStatic(Set(fen), work, {}); }
+    int Eval(const std::string& fen) { return eval::EvaluateStatic(Set(fen), work, {}); }
 };
 
 }  // namespace zuva::test

@@ -12,14 +12,15 @@
 namespace {
 
 using namespace zuva::board;
+using namespace zuva::eval;
 using zuva::test::EvalBoard;
 
 TEST(EvaluationExamples, KingsAndPawnsOnlyStartFromPhaseZeroAndFactors113) {
     EvalBoard b;
-    PlyFrame work[2];
+    EvalFrame work[2];
     PrepareStatic(b.Set("4k3/pp3ppp/8/8/8/8/PPP2PPP/4K3 w - - 0 1"), work);
     EvalTrace t;
-    EvaluateTraced(work[1], {}, t);
+    EvaluateTraced(work[1], work[0], {}, t);
     EXPECT_EQ(t.phase, 0);
     EXPECT_EQ(t.scale_start[0], 113);
     EXPECT_EQ(t.scale_start[1], 113);
@@ -40,13 +41,13 @@ TEST(EvaluationExamples, MaterialWeighsTheSameForEitherColourAndMoreAsPiecesLeav
     std::vector<int> lighter;  // weighed material at the previous, lower phase
     int previous_phase = -1;
     for (const char* fen : by_rising_phase) {
-        const PlyFrame& position = b.Set(fen);
+        const Position& position = b.Set(fen);
         EvalTrace t;
         const auto weighed = [&](int material) {
-            PlyFrame work[2];
+            EvalFrame work[2];
             PrepareStatic(position, work);
             work[1].material_score = material;
-            EvaluateTraced(work[1], {}, t);
+            EvaluateTraced(work[1], work[0], {}, t);
             return t.material_s;
         };
         weighed(0);
@@ -92,18 +93,43 @@ TEST(EvaluationExamples, EndingExitsFillAllFourTerms) {
     };
     EvalBoard b;
     for (const Case& c : cases) {
-        PlyFrame work[2];
+        EvalFrame work[2];
         PrepareStatic(b.Set(c.fen), work);
         EvalTrace t;
-        const int v = -EvaluateTraced(work[1], {}, t);
+        const Evaluation e = EvaluateTraced(work[1], work[0], {}, t);
+        const int v = -e.value;
         EXPECT_EQ(t.endgame_kind, c.kind) << c.fen;
         EXPECT_EQ(v, c.side_to_move_value) << c.fen;
         for (int term : work[1].eval_terms) EXPECT_EQ(term, -v) << c.fen;
         EXPECT_EQ(work[1].margin_index, 0);
-        if (c.kind == kEndgameDeadDraw) {
-            EXPECT_EQ(work[1].depth, -2) << c.fen;
-            EXPECT_TRUE(work[1].last_move & kPassedPawnPush) << c.fen;
-        }
+        EXPECT_EQ(e.outcome == Outcome::kDeadDraw, c.kind == kEndgameDeadDraw) << c.fen;
+    }
+}
+
+// The piece terms are summed in signed bytes, and a sum past 127 units wraps around: the
+// accumulator with sixteen bishops and eight knights on outposts, the per-file counters with
+// twenty-four knights. The trace's groups add the same terms up without the wrap.
+TEST(EvaluationExamples, PieceTermSumsWrapPast127Units) {
+    const struct {
+        const char* fen;
+        bool accumulator_wraps;  // else the per-file counters do
+    } cases[] = {
+        {"7k/8/8/NNNNNNNN/PPPPPPPP/BBBBBBBB/BBBBBBBB/K7 w - - 0 1", true},
+        {"7k/8/8/NNNNNNNN/PPPPPPPP/NNNNNNNN/NNNNNNNN/K7 w - - 0 1", false},
+    };
+    EvalBoard b;
+    for (const auto& c : cases) {
+        EvalFrame work[2];
+        PrepareStatic(b.Set(c.fen), work);
+        EvalTrace t;
+        EvaluateTraced(work[1], work[0], {}, t);
+        int unwrapped = 0;
+        for (int g = kGroupLevers; g < kGroupPassed; ++g)
+            unwrapped += t.group[g][0] - t.group[g][1];
+        EXPECT_EQ(unwrapped - (t.piece_acc + t.piece_files), 256) << c.fen;
+        const int wrapped = c.accumulator_wraps ? t.piece_acc : t.piece_files;
+        EXPECT_LT(wrapped, 0) << c.fen << ": a white sum past 127 units turns negative";
+        EXPECT_GT(wrapped + 256, 127) << c.fen;
     }
 }
 
@@ -111,19 +137,19 @@ TEST(EvaluationExamples, SeventhRankPasserAgainstLoneQueenOnItsPromotionSquare) 
     EvalBoard b;
     // A white rook behind the a7 pawn, the black queen on a8 and nothing else for black: +64.
     auto term = [&](const char* fen) {
-        const PlyFrame& f = b.Set(fen);
-        eval::Scratch sc{};
-        eval::PawnStage(f, sc.pawn, nullptr);
+        const Position& f = b.Set(fen);
+        Scratch sc{};
+        PawnStage(f, sc.pawn, nullptr);
         int scale[2] = {128, 128};
-        eval::PieceTerms<false>(f, sc, scale, nullptr);
-        return eval::PassedPawnTerm<0>(f, sc, 6);  // a7
+        PieceTerms<false>(f, sc, scale, nullptr);
+        return PassedPawnTerm<0>(f, sc, 6);  // a7
     };
     const int lone_queen = term("q6k/P7/8/8/8/8/8/R6K w - - 0 1");
     const int with_knight = term("q6k/P7/8/8/8/8/8/R5nK w - - 0 1");
     EXPECT_EQ(lone_queen - with_knight, 64);
 }
 
-TEST(EvaluationExamples, PawnEndingArisingFromACaptureIsMarkedForExtension) {
+TEST(EvaluationExamples, PawnEndingArisingFromACaptureIsReported) {
     const struct {
         const char* fen;
         std::vector<Move> moves;  // the last one captures the last piece
@@ -139,17 +165,12 @@ TEST(EvaluationExamples, PawnEndingArisingFromACaptureIsMarkedForExtension) {
     for (const auto& c : cases) {
         EvalBoard b;
         b.Set(c.fen);
-        PlyFrame* f = &b.thread->frames[0];
-        f->depth = 20;
+        EvalFrame* f = &b.line[0];
         for (Move m : c.moves) {
-            f->alpha = kNoScore;
-            f->beta = kMateValue;
-            f = &MakeMove(*f, m);
+            MakeMove(*f, *(f + 1), m);
+            ++f;
         }
-        Evaluate(*f, {});
-        EXPECT_EQ(f->node_flags & (kExtendRecapture | kExtendOthers),
-                  kExtendRecapture | kExtendOthers)
-            << c.what;
+        EXPECT_EQ(Evaluate(*f, *(f - 1), {}, {}).outcome, Outcome::kPawnEndingReached) << c.what;
     }
 }
 
@@ -158,7 +179,7 @@ TEST(EvaluationExamples, KingsOnOppositeWingsRaiseBothFactors) {
     auto delta = [](const char* fen, int colour) {
         EvalBoard b;
         PawnEntry e;
-        eval::PawnStage(b.Set(fen), e, nullptr);
+        PawnStage(b.Set(fen), e, nullptr);
         return int(e.scale_delta[colour]);
     };
     const char* centre = "r2q3r/pppppppp/3k4/8/8/4K3/PPPPPPPP/R2Q3R w - - 0 1";
@@ -183,19 +204,15 @@ TEST(EvaluationExamples, KingsOnOppositeWingsRaiseBothFactors) {
 // at index 0, rising with every index up to the table's end and held beyond it.
 TEST(EvaluationExamples, LazyExitsUseTheMarginOfTheFrame) {
     EvalBoard b;
-    const PlyFrame& pos = b.Set("r1bqkbnr/pppp1ppp/2n5/4p3/4P3/5N2/PPPP1PPP/RNBQKB1R w KQkq - 2 3");
-    PlyFrame work[2];
+    const Position& pos = b.Set("r1bqkbnr/pppp1ppp/2n5/4p3/4P3/5N2/PPPP1PPP/RNBQKB1R w KQkq - 2 3");
+    EvalFrame work[2];
     PrepareStatic(pos, work);
-    Evaluate(work[1], {});  // a full evaluation, for the material term
+    Evaluate(work[1], work[0], {}, {});  // a full evaluation, for the material term
     const int material = work[1].eval_terms[kMaterialTerm];
     const auto exit_above_material = [&](int depth, int ply, int index) {
         PrepareStatic(pos, work);
-        work[0].alpha = 30000;
-        work[0].beta = 30001;
-        work[1].depth = std::int8_t(depth);
-        work[1].ply = std::uint8_t(ply);
         work[1].margin_index = std::uint8_t(index);
-        const int r = Evaluate(work[1], {});
+        const int r = Evaluate(work[1], work[0], {30000, 30001, depth, ply}, {}).value;
         EXPECT_EQ(work[1].eval_terms[kResultTerm], r);
         EXPECT_EQ(work[1].margin_index, index) << "a lazy exit keeps the index";
         return r - material;
@@ -208,7 +225,7 @@ TEST(EvaluationExamples, LazyExitsUseTheMarginOfTheFrame) {
     const int wide = margin(8, 10, 5);
     EXPECT_EQ(margin(7, 6, 5), wide) << "ply 6 is not deep";
     EXPECT_EQ(margin(8, 7, 0), wide) << "depth 8 is not shallow";
-    const int last = int(eval::LazyMargin.size()) - 1;
+    const int last = int(LazyMargin.size()) - 1;
     int previous = 0;
     for (int index = 1; index <= 255; ++index) {
         const int m = margin(3, 20, index);

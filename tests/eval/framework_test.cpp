@@ -15,15 +15,16 @@ TEST(EvaluateFramework, StartPositionIsNearlyLevel) {
 
 namespace {
 
-// The first frame of an array has no parent: it is evaluated against an open window.
-TEST(EvaluateFramework, FirstFrameOfItsArrayReadsNoParent) {
+// A position on its own meets an open window with no terms to lean on: the margin index its
+// position was left with by earlier evaluations changes nothing.
+TEST(EvaluateFramework, PositionOnItsOwnIgnoresLeftoverMargins) {
     zuva::test::EvalBoard b;
     const char* fen = "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1";
-    const int expected = -b.Eval(fen);
-    b.Set(fen);
-    zuva::board::PlyFrame& root = b.thread->frames[0];
-    ASSERT_EQ(root.frame_index, 0);
-    EXPECT_EQ(zuva::board::Evaluate(root, {}), expected);
+    const int expected = b.Eval(fen);
+    zuva::board::Position position = b.Set(fen);
+    position.margin_index = 40;
+    zuva::eval::EvalFrame work[2];
+    EXPECT_EQ(zuva::eval::EvaluateStatic(position, work, {}), expected);
 }
 
 }  // namespace

@@ -9,7 +9,7 @@
 
 namespace {
 
-using zuva::board::KpkWin;
+using zuva::eval::KpkWin;
 
 // Gaviota numbers squares rank-major (a1 = 0, b1 = 1); ours are file-major.
 unsigned ToGaviota(int s) {
@@ -21,7 +21,7 @@ bool Adjacent(int a, int b) {
 }
 
 TEST(Kpk, AgreesWithGaviotaOnEveryLegalPosition) {
-    zuva::board::BuildKpkTables();
+    zuva::eval::BuildKpkTables();
     const char* paths[] = {ZUVA_TEST_DATA "/gaviota", nullptr};
     const char** p = tbpaths_add(tbpaths_init(), paths[0]);
     tb_init(0, tb_CP4, p);

@@ -10,6 +10,7 @@
 namespace {
 
 using namespace zuva::board;
+using namespace zuva::eval;
 
 struct Table {
     std::vector<PawnSlot> memory;
@@ -70,8 +71,8 @@ TEST(PawnHash, EvaluationIsTheSameFromTheTable) {
     };
     for (const char* fen : fens) {
         const int plain = b.Eval(fen);
-        PlyFrame work[2];
-        const PlyFrame& pos = b.Set(fen);
+        EvalFrame work[2];
+        const Position& pos = b.Set(fen);
         EXPECT_EQ(EvaluateStatic(pos, work, t.view), plain) << fen << " (stored)";
         EXPECT_EQ(EvaluateStatic(pos, work, t.view), plain) << fen << " (from the table)";
     }

@@ -12,6 +12,7 @@
 namespace {
 
 using namespace zuva::board;
+using namespace zuva::eval;
 
 // Every word of the body carries the generation, so a mixture of two writes shows.
 PawnEntry Generation(std::uint32_t g) {

@@ -10,6 +10,7 @@
 namespace {
 
 using namespace zuva::board;
+using namespace zuva::eval;
 
 int Sq(const char* name) {
     return (name[0] - 'a') * 8 + (name[1] - '1');
@@ -44,7 +45,7 @@ TEST(PawnStructure, PassedAndWeakPawns) {
     zuva::test::EvalBoard b;
     for (const auto& c : cases) {
         PawnEntry e;
-        eval::PawnStage(b.Set(c.fen), e, nullptr);
+        PawnStage(b.Set(c.fen), e, nullptr);
         EXPECT_EQ(e.passed, c.passed) << c.fen;
         EXPECT_EQ(e.weak & c.weak_in, c.weak_in) << c.fen;
         EXPECT_EQ(e.weak & c.weak_out, 0u) << c.fen;

@@ -17,8 +17,9 @@
 namespace {
 
 using namespace zuva::board;
+using namespace zuva::eval;
 
-PositionRecord Mirrored(const PlyFrame& f) {
+PositionRecord Mirrored(const Position& f) {
     PositionRecord r{};
     for (int s = 0; s < 64; ++s) r.board[s ^ 7] = f.board[s] ? PieceCode(f.board[s] ^ 1) : 0;
     r.side = std::uint8_t(f.side ^ 1);
@@ -32,7 +33,7 @@ PositionRecord Mirrored(const PlyFrame& f) {
     return r;
 }
 
-PositionRecord Record(const PlyFrame& f) {
+PositionRecord Record(const Position& f) {
     PositionRecord r{};
     for (int s = 0; s < 64; ++s) r.board[s] = f.board[s];
     r.side = f.side;
@@ -44,7 +45,7 @@ PositionRecord Record(const PlyFrame& f) {
 
 // The square-order choice of "the first queen" differs between a position and its twin only
 // when one colour has two queens on one file: that rule is asymmetric on purpose.
-bool TwoQueensOnAFile(const PlyFrame& f) {
+bool TwoQueensOnAFile(const Position& f) {
     for (int c = 0; c < 2; ++c)
         for (int file = 0; file < 8; ++file)
             if (PopCount(f.bitboards[kQueen | c] & (Bitboard{0xFF} << (8 * file))) > 1) return true;
@@ -65,20 +66,17 @@ std::vector<std::string> Fens(const std::string& path) {
 struct Walker {
     zuva::test::EvalBoard board;
     HistoryTable history;
-    std::unique_ptr<ThreadBoard> twin = std::make_unique<ThreadBoard>();
-    RootState twin_root;
-    PlyFrame work[2];
+    std::unique_ptr<RootState> twin = std::make_unique<RootState>();
+    EvalFrame work[2];
     unsigned long long rng = 0x9E3779B97F4A7C15ull;
     int checked = 0, skipped = 0;
 
-    Walker() { twin->Init(0, nullptr); }
-
     int StaticOf(const PositionRecord& r) {
-        SetupRoot(*twin, twin_root, r);
-        return EvaluateStatic(twin->Root(), work, {});
+        SetupRoot(*twin, r);
+        return EvaluateStatic(twin->position, work, {});
     }
 
-    void Check(const PlyFrame& f, const std::string& origin) {
+    void Check(const Position& f, const std::string& origin) {
         if (TwoQueensOnAFile(f)) {
             ++skipped;
             return;
@@ -93,18 +91,20 @@ struct Walker {
     // checks that Evaluate of the child agrees with the static evaluation of its position.
     void Walk(const std::string& fen, int plies) {
         board.Set(fen);
-        PlyFrame* f = &board.thread->frames[0];
-        f->depth = 100;
+        EvalFrame* f = &board.line[0];
         Check(*f, fen);
         if (testing::Test::HasFatalFailure()) return;
         for (int ply = 0; ply < plies; ++ply) {
-            MoveList list = f->InCheck() ? GenerateEvasions(*f, history) : GenerateAll(*f, history);
+            Move buffer[kMaxMoves];
+            MoveList list = f->InCheck() ? GenerateEvasions(*f, buffer, history)
+                                         : GenerateAll(*f, buffer, history);
             std::vector<Move> moves(list.begin, list.end);
-            PlyFrame* next = nullptr;
+            EvalFrame* next = nullptr;
             while (!moves.empty()) {
                 rng = rng * 6364136223846793005ull + 1442695040888963407ull;
                 size_t i = (rng >> 33) % moves.size();
-                PlyFrame& child = MakeMove(*f, moves[i]);
+                EvalFrame& child = *(f + 1);
+                MakeMove(*f, child, moves[i]);
                 if (!LeftKingInCheck(child)) {
                     next = &child;
                     break;
@@ -112,12 +112,10 @@ struct Walker {
                 moves.erase(moves.begin() + long(i));
             }
             if (!next) return;
-            f->alpha = kNoScore;
-            f->beta = kMateValue;
-            const int incremental = Evaluate(*next, {});
+            const int incremental = Evaluate(*next, *f, {}, {}).value;
             const int fresh = StaticOf(Record(*next));
             // A promoted queen counts 12 in the incremental phase, 13 from scratch.
-            if (twin->Root().signature == next->signature) {
+            if (twin->position.signature == next->signature) {
                 ASSERT_EQ(incremental, -fresh)
                     << "after " << MoveText(next->last_move) << " from " << ToFen(*f);
             }

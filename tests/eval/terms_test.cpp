@@ -7,13 +7,14 @@
 namespace {
 
 using namespace zuva::board;
+using namespace zuva::eval;
 using zuva::test::EvalBoard;
 
 EvalTrace TraceOf(EvalBoard& b, const char* fen) {
-    PlyFrame work[2];
+    EvalFrame work[2];
     PrepareStatic(b.Set(fen), work);
     EvalTrace t;
-    EvaluateTraced(work[1], {}, t);
+    EvaluateTraced(work[1], work[0], {}, t);
     return t;
 }
 

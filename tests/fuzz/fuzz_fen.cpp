@@ -10,29 +10,25 @@
 #include "board/fen.h"
 #include "board/perft.h"
 #include "board/position.h"
+#include "board/root.h"
 
 using namespace zuva::board;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static auto thread = [] {
-        auto t = std::make_unique<ThreadBoard>();
-        t->Init(0, nullptr);
-        return t;
-    }();
-    static RootState root;
+    static auto root = std::make_unique<RootState>();
     static HistoryTable history;
     std::string text(reinterpret_cast<const char*>(data), size);
     std::string error;
     PerftCase line;
     ParsePerftLine(text, line, error);
-    if (!SetupFromFen(*thread, root, text, error)) {
+    if (!SetupFromFen(*root, text, error)) {
         if (error.rfind("FEN ", 0) != 0) std::abort();  // every error names its field
         return 0;
     }
     // Counting the last ply from the pins and making every leaf agree on any position taken.
-    if (Perft(thread->Root(), 2, history) != Perft(thread->Root(), 2, history, PerftLeaves::Made))
-        std::abort();
-    std::string fen = ToFen(thread->Root());
+    const Position& p = root->position;
+    if (Perft(p, 2, history) != Perft(p, 2, history, PerftLeaves::Made)) std::abort();
+    std::string fen = ToFen(p);
     FenPosition again;
     if (!ParseFen(fen, again, error)) std::abort();
     return 0;

@@ -41,8 +41,8 @@ TEST_F(DeltaPruning, HopelessCapturesArePrunedUnlessTheyCheckOrTheBoardIsBare) {
     };
     for (const Case& c : cases) {
         Position(c.fen);
-        board::PlyFrame& f = Engine().Frames().Root();
-        f.eval_terms[board::kEstimateTerm] = 0;
+        PlyFrame& f = Engine().Frames().Root();
+        f.eval_terms[eval::kEstimateTerm] = 0;
         f.margin_index = 0;
         f.alpha = c.alpha;
         f.best = -500;
@@ -68,20 +68,21 @@ TEST_F(DeltaPruning, NoCheckingCaptureIsPrunedInRandomGamesFromSuitePositions) {
     history.Clear();
     int checking_captures = 0;
     const auto scan_root = [&] {
-        board::PlyFrame& r = Engine().Frames().Root();
+        PlyFrame& r = Engine().Frames().Root();
         if (board::PhaseOf(r.signature) < 20 || r.InCheck()) return;
-        const board::MoveList list = board::GenerateCaptures(r, history);
+        board::Move buffer[board::kMaxMoves];
+        const board::MoveList list = board::GenerateCaptures(r, buffer, history);
         const std::vector<board::Move> moves(list.begin, list.end);
         for (board::Move m : moves) {
             m &= board::kNoKeyMask;
             const int rank = board::RankOf(board::ToOf(m));
             if (board::KindOf(m) >= board::kEnPassant || (rank == 0 || rank == 7)) continue;
-            board::PlyFrame after = board::MakeMove(r, m);
+            PlyFrame after = MakeMove(r, m);
             if (board::LeftKingInCheck(after)) continue;
             board::ComputeCheckInfo(after);
             if (!after.InCheck()) continue;
             ++checking_captures;
-            r.eval_terms[board::kEstimateTerm] = 0;
+            r.eval_terms[eval::kEstimateTerm] = 0;
             r.margin_index = 0;
             r.alpha = 100000;  // hopeless: only the check can keep it
             EXPECT_FALSE(detail::DeltaPrune(r, m)) << board::ToFen(r) << " " << board::MoveText(m);
@@ -91,14 +92,14 @@ TEST_F(DeltaPruning, NoCheckingCaptureIsPrunedInRandomGamesFromSuitePositions) {
         Position(fens[walk % fens.size()]);
         for (int ply = 0; ply < 30; ++ply) {
             scan_root();
-            board::PlyFrame& r = Engine().Frames().Root();
-            const board::MoveList all = board::GenerateAll(r, history);
+            PlyFrame& r = Engine().Frames().Root();
+            board::Move buffer[board::kMaxMoves];
+            const board::MoveList all = board::GenerateAll(r, buffer, history);
             std::vector<std::string> legal;
             for (board::Move* p = all.begin; p < all.end; ++p) {
                 const board::Move m = *p & board::kNoKeyMask;
                 if (r.InCheck() && board::KindOf(m) == board::kCastling) continue;
-                if (!board::LeftKingInCheck(board::MakeMove(r, m)))
-                    legal.push_back(board::MoveText(m));
+                if (!board::LeftKingInCheck(MakeMove(r, m))) legal.push_back(board::MoveText(m));
             }
             if (legal.empty()) break;
             const std::string pick = legal[rng() % legal.size()];
@@ -115,18 +116,18 @@ TEST_F(DeltaPruning, NoCheckingCaptureIsPrunedInRandomGamesFromSuitePositions) {
 // than its widest, so that even a stale estimate prunes hopeless captures.
 TEST_F(DeltaPruning, AllowanceGrowsWithTheEstimatesAgeWithinTheEvaluationsMargins) {
     Position("r1bqkbnr/pppp1ppp/2n5/4p3/4P3/5N2/PPPP1PPP/RNBQKB1R w KQkq - 0 1");
-    board::PlyFrame& f = Engine().Frames().Root();
+    PlyFrame& f = Engine().Frames().Root();
     const board::Move m = board::EncodeMove(Sq("f3"), Sq("e5"));  // Nxe5
     const std::int32_t victim = board::PieceValue[f.board[Sq("e5")]];
     const std::int32_t hopeless = 30000;
     const auto pruned = [&](int index, std::int32_t alpha) {
-        f.eval_terms[board::kEstimateTerm] = 0;
+        f.eval_terms[eval::kEstimateTerm] = 0;
         f.margin_index = std::uint8_t(index);
         f.alpha = alpha;
         f.best = -hopeless;
         return detail::DeltaPrune(f, m);
     };
-    const auto& margins = board::eval::LazyMargin;
+    const auto& margins = eval::LazyMargin;
     std::int32_t previous = 0;
     for (int index = 0; index <= 255; ++index) {
         EXPECT_FALSE(pruned(index, victim)) << index;

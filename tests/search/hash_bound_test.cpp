@@ -25,7 +25,7 @@ TEST(HashBoundTest, AppliesBoundsButNeverMateScores) {
         {24576, FAIL_HIGH, true, 0, 100},  // the last ordinary score
     };
     for (const Case& c : cases) {
-        board::PlyFrame f{};
+        PlyFrame f{};
         f.alpha = f.saved_alpha = 0;
         f.beta = f.saved_beta = 100;
         f.best = -5;

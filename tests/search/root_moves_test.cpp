@@ -11,7 +11,7 @@ namespace {
 
 using RootMoves = SearchFixture;
 
-std::vector<std::string> Texts(const board::RootMoveList& list) {
+std::vector<std::string> Texts(const search::RootMoveList& list) {
     std::vector<std::string> out;
     for (int i = 0; i < list.count; ++i) out.push_back(board::MoveText(list.moves[i]));
     return out;
@@ -42,12 +42,12 @@ TEST_F(RootMoves, SortIsStableAndExclusionRemovesEachRecordedMoveOnce) {
     board::Move buffer[5] = {board::EncodeMove(1, 2), board::EncodeMove(3, 4),
                              board::EncodeMove(5, 6), board::EncodeMove(7, 8),
                              board::EncodeMove(9, 10, board::kPromoteRook)};
-    board::RootMoveList list;
+    search::RootMoveList list;
     list.moves = buffer;
     list.count = 5;
     const std::int32_t scores[5] = {10, 30, 10, 30, -5};
     std::copy(scores, scores + 5, list.scores);
-    board::SortRootMoves(list);
+    search::SortRootMoves(list);
     const board::Move sorted[5] = {buffer[0], buffer[1], buffer[2], buffer[3], buffer[4]};
     EXPECT_EQ(sorted[0], board::EncodeMove(3, 4));
     EXPECT_EQ(sorted[1], board::EncodeMove(7, 8));
@@ -60,7 +60,7 @@ TEST_F(RootMoves, SortIsStableAndExclusionRemovesEachRecordedMoveOnce) {
     const board::Move excluded[4] = {board::EncodeMove(7, 8), board::EncodeMove(7, 8),
                                      board::EncodeMove(9, 10, board::kPromoteQueen),
                                      board::EncodeMove(20, 21)};
-    board::ExcludeRootMoves(list, excluded, 4);
+    search::ExcludeRootMoves(list, excluded, 4);
     ASSERT_EQ(list.count, 4);
     EXPECT_EQ(list.moves[0], board::EncodeMove(3, 4));
     EXPECT_EQ(list.moves[1], board::EncodeMove(1, 2));
@@ -115,7 +115,7 @@ TEST_F(RootMoves, PreparationLeavesTheCurrentLineEmptyAndTheSearchWritesIt) {
         EXPECT_EQ(line[0].load(), 0xFFFFFFFFu) << fen;
     }
     const board::Move m = e.RootMoves().moves[0];
-    board::PlyFrame& r = e.Frames().Root();
+    PlyFrame& r = e.Frames().Root();
     r.depth = 1;
     r.alpha = NO_SCORE;
     r.beta = MATE_VALUE;

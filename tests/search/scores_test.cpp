@@ -78,10 +78,10 @@ TEST_F(ScoreScale, NoEntryIsStoredAboveClockNinety) {
     Engine().Search(4);
     // Every node of that search had a halfmove clock above 90, except after the pawn move
     // or a capture; the root's own children are the first such nodes.
-    board::PlyFrame& r = Engine().Frames().Root();
+    PlyFrame& r = Engine().Frames().Root();
     HashEntry e;
     EXPECT_FALSE(Engine().Context().table->Probe(MakeHashKey(r.key, r.side), e));
-    board::PlyFrame& child = board::MakeMove(r, board::EncodeMove(0, 1));  // Ra1-a2, clock 92
+    PlyFrame& child = MakeMove(r, board::EncodeMove(0, 1));  // Ra1-a2, clock 92
     EXPECT_FALSE(Engine().Context().table->Probe(MakeHashKey(child.key, child.side), e));
 }
 

@@ -6,10 +6,10 @@
 #include <string>
 
 #include "board/fen.h"
-#include "board/make_move.h"
 #include "board/movegen.h"
 #include "search/begin.h"
 #include "search/local_search.h"
+#include "search/make_move.h"
 #include "search/node.h"
 #include "search/scores.h"
 
@@ -31,7 +31,7 @@ class SearchFixture : public ::testing::Test {
     std::int32_t ScoreOf(const std::string& move_text, int depth) {
         LocalSearch& e = Engine();
         BeginSearch(e.Context(), e.Frames(), e.Root(), e.RootMoves());
-        board::PlyFrame& r = e.Frames().Root();
+        PlyFrame& r = e.Frames().Root();
         r.depth = std::int8_t(depth);
         r.alpha = NO_SCORE;
         r.beta = MATE_VALUE;

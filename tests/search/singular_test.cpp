@@ -16,7 +16,7 @@ board::Move RootMove(LocalSearch& e, const char* text) {
 }
 
 HashEntry ChildEntry(LocalSearch& e, board::Move m) {
-    board::PlyFrame& child = board::MakeMove(e.Frames().Root(), m);
+    PlyFrame& child = MakeMove(e.Frames().Root(), m);
     HashEntry entry{};
     EXPECT_TRUE(e.Context().table->Probe(MakeHashKey(child.key, child.side), entry));
     return entry;
@@ -54,13 +54,13 @@ TEST_F(Singular, NoTestWithoutAMoveOfTheNode) {
     Position("r1bqkb1r/pppp1ppp/2n2n2/4p3/2B1P3/5N2/PPPP1PPP/RNBQK2R w KQkq - 4 4");
     LocalSearch& e = Engine();
     BeginSearch(e.Context(), e.Frames(), e.Root(), e.RootMoves());
-    board::PlyFrame& r = e.Frames().Root();
+    PlyFrame& r = e.Frames().Root();
     r.depth = 7;
     r.alpha = NO_SCORE;
     r.beta = MATE_VALUE;
     r.best = NO_SCORE;
     const board::Move m = RootMove(e, "d2d3");
-    board::PlyFrame& child = board::MakeMove(r, m);
+    PlyFrame& child = MakeMove(r, m);
     HashStore bound{};
     bound.score = kBound;
     bound.depth = 20;

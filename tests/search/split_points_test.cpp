@@ -4,6 +4,7 @@
 #include <string>
 
 #include "search/node_flags.h"
+#include "search/node_internal.h"
 #include "search/split.h"
 #include "search_fixture.h"
 
@@ -21,7 +22,7 @@ class SplitPoints : public SearchFixture {
         search::SplitPoints& split = e.Context().split;
         split.freeMask = split.allowedMask = blocks;
         split.idleCount.store(1);
-        board::PlyFrame& r = e.Frames().Root();
+        PlyFrame& r = e.Frames().Root();
         std::int32_t score = NO_SCORE;
         for (int d = 1; d <= depth; ++d) {
             r.depth = std::int8_t(d);
@@ -82,14 +83,14 @@ class JoiningThread : public SearchFixture {
         BeginSearch(e.Context(), e.Frames(), e.Root(), e.RootMoves());
         AttachThread(e.Context(), 1, helper_);
         root_ = &e.Frames().Root();
-        board::GenerateAll(*root_, *e.Context().history);
+        detail::Generate(*root_, board::GenerateAll, *e.Context().history);
         root_->depth = 2;
         root_->alpha = root_->best = -100;
         root_->beta = 100;
         root_->node_flags = 0;
         root_->moves_counted = 1;
     }
-    void TearDown() override { Engine().Context().slots[1].board = nullptr; }
+    void TearDown() override { Engine().Context().slots[1].frames = nullptr; }
 
     // Block b as OpenSplitPoint leaves it for joiners: owned by the root, threads at work.
     SplitBlock& Open(int b, int threads) {
@@ -101,19 +102,19 @@ class JoiningThread : public SearchFixture {
         block.threadCount.store(std::uint8_t(threads));
         block.ownerFrame = root_;
         block.abortCode.store(ABORT_NONE);
-        block.listStart = board::ListStart(*root_);
+        block.listStart = search::ListStart(*root_);
         block.listEnd = root_->move_list_end;
         SetBit(split.workMask, b);
         return block;
     }
 
-    board::ThreadBoard helper_;
-    board::PlyFrame* root_ = nullptr;
+    ThreadFrames helper_;
+    PlyFrame* root_ = nullptr;
 };
 
 TEST_F(JoiningThread, FullSplitPointRefusesASixthAndAdmitsAFifth) {
     search::SplitPoints& split = Engine().Context().split;
-    board::PlyFrame& work = helper_.frames[0];
+    PlyFrame& work = helper_.frames[0];
     SplitBlock& block = Open(1, 5);
     block.listEnd = block.listStart;  // nothing left to search, so an admitted joiner leaves
     JoinSplitPoint(split, work, ~0u);

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <memory>
 #include <random>
 
 #include "tablebases/probe.h"
@@ -113,18 +114,16 @@ class Sampler {
 
 // Legal with side to move: the other side's king is not attacked (the set-up refuses it).
 bool Legal(const Squares& s, int side) {
-    board::ThreadBoard thread;
-    board::RootState root;
-    thread.Init(0, nullptr);
+    auto root = std::make_unique<board::RootState>();
     std::string error;
-    return board::SetupFromFen(thread, root, FenOf(s, side), error);
+    return board::SetupFromFen(*root, FenOf(s, side), error);
 }
 
 struct Tally {
     int compared = 0, found = 0, enPassant = 0;
 };
 
-void CompareOne(board::PlyFrame& f, const Squares& s, int side, int ep, Tally& t,
+void CompareOne(board::Position& f, const Squares& s, int side, int ep, Tally& t,
                 const std::string& where) {
     std::int32_t direct = 0, ours = 0;
     const bool expected = DirectScore(s, side, ep, direct);
@@ -174,7 +173,7 @@ void CheckTable(const std::string& table, Tally& t) {
         const std::string move =
             board::SquareName(board::MakeSquare((to - 2 * step) % 8, (to - 2 * step) / 8)) +
             board::SquareName(board::MakeSquare(to % 8, to / 8));
-        board::PlyFrame* after = Play(b.Root(), move);
+        board::Position* after = Play(b.Root(), move);
         ASSERT_NE(after, nullptr) << FenOf(before, mover) << " " << move;
         // Gaviota is given the square only when a pawn can take there.
         const int passed = to - step;

@@ -42,7 +42,7 @@ TEST(ProbeArguments, EnPassantOnlyAfterTheDoublePush) {
     };
     for (const Case& c : cases) {
         FenBoard b(c.fen);
-        const board::PlyFrame* after = Play(b.Root(), c.move);
+        const board::Position* after = Play(b.Root(), c.move);
         ASSERT_NE(after, nullptr) << c.fen;
         const ProbeArguments a = ProbeArgumentsOf(*after);
         EXPECT_EQ(a.enPassant, c.enPassant) << c.fen << " " << c.move;

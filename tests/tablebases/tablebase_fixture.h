@@ -13,6 +13,7 @@
 #include "board/make_move.h"
 #include "board/movegen.h"
 #include "board/position.h"
+#include "board/root.h"
 #include "board/tables.h"
 #include "tablebases/tablebase_access.h"
 
@@ -68,30 +69,34 @@ class TablesFrom {
 };
 
 struct FenBoard {
-    std::unique_ptr<board::ThreadBoard> thread = std::make_unique<board::ThreadBoard>();
-    board::RootState root;
+    std::unique_ptr<board::RootState> root = std::make_unique<board::RootState>();
+    board::Position line[8];  // the root's position, then the positions played below it
 
     explicit FenBoard(const std::string& fen) {
         static const bool built = (board::BuildStaticTables(), true);
         (void)built;
-        thread->Init(0, nullptr);
         std::string error;
-        EXPECT_TRUE(board::SetupFromFen(*thread, root, fen, error)) << fen << ": " << error;
+        EXPECT_TRUE(board::SetupFromFen(*root, fen, error)) << fen << ": " << error;
+        line[0] = root->position;
     }
-    board::PlyFrame& Root() { return thread->Root(); }
+    board::Position& Root() { return line[0]; }
 };
 
 }  // namespace zuva::tablebases
 
 namespace zuva::tablebases {
 
-// The frame after the legal move of that text, played from f.
-inline board::PlyFrame* Play(board::PlyFrame& f, const std::string& text) {
+// The position after the legal move of that text, played from f into the next of its line.
+inline board::Position* Play(board::Position& f, const std::string& text) {
     static board::HistoryTable history;
-    const board::MoveList list =
-        f.InCheck() ? board::GenerateEvasions(f, history) : board::GenerateAll(f, history);
+    board::Move moves[board::kMaxMoves];
+    const board::MoveList list = f.InCheck() ? board::GenerateEvasions(f, moves, history)
+                                             : board::GenerateAll(f, moves, history);
     for (board::Move* m = list.begin; m < list.end; ++m)
-        if (board::MoveText(*m) == text) return &board::MakeMove(f, *m & board::kNoKeyMask);
+        if (board::MoveText(*m) == text) {
+            board::MakeMove(f, *(&f + 1), *m & board::kNoKeyMask);
+            return &f + 1;
+        }
     ADD_FAILURE() << "no move " << text;
     return nullptr;
 }

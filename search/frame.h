@@ -1,0 +1,103 @@
+// The search's per-ply frame and the per-thread array of them, with the key history, the
+// current line and the move buffer beside it.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+
+#include "board/root.h"
+#include "board/types.h"
+#include "eval/eval_frame.h"
+
+namespace zuva::search {
+
+constexpr int kFrameCount = 102;
+constexpr int kMoveBufferSize = 6000;
+constexpr std::uint32_t kLineEndMarker = 0xC0C0C0C0u;
+
+struct SplitBlock;
+struct ThreadSlot;
+
+// What a move carries from a node into its child, a byte each: the full-width depth after the
+// parent's reduction, the root's halfmove clock (0 once a capture or a pawn move reset the clock
+// on the way), the distance from the root and the depth left. The search's make step moves all
+// four as one word (search/make_move.cpp).
+struct PlyCounters {
+    std::uint8_t saved_depth;
+    std::uint8_t clock_at_root;
+    std::uint8_t ply;
+    std::int8_t depth;
+};
+
+// Where a node stands in the search: how deep it is, its window and best score so far, its
+// flags. A helper that joins the node takes these over with the position.
+struct NodeStanding : PlyCounters {
+    std::int32_t alpha;
+    std::int32_t beta;
+    std::int32_t best;
+    std::int32_t saved_alpha;  // the window as set up on entry, for re-searches at the depth
+    std::uint8_t node_flags;   // search/node_flags.h
+};
+
+// The search's part of a frame: the node's standing, what it learned for move ordering, the
+// moves it counts for the reduction, and its links.
+struct SearchNode : NodeStanding {
+    std::int32_t saved_beta;
+    board::Move best_move;
+    std::uint32_t hash_move;  // ShortMove in a word
+    std::uint32_t killer1;    // ShortMove in a word
+    board::ShortMove killer2;
+    std::uint8_t moves_counted;
+    std::uint8_t child_reduction;  // plies taken off the next child's depth (0 or 1)
+    std::uint8_t saved_flags;      // node_flags before the null-move step
+    std::uint8_t thread_index;
+    std::uint8_t frame_index;
+    board::Move* move_list_end;
+    SplitBlock* split_block;   // the split point the node belongs to
+    ThreadSlot* thread_block;  // the owning thread's slot
+};
+
+// One complete position per ply with its evaluation and its node. Copy-make: the child is the
+// next element of the array.
+struct PlyFrame : eval::EvalFrame, SearchNode {};
+
+// While a node shares its move list with helper threads, they fold their results into its
+// best, alpha, best_move, node_flags and moves_counted under the split block's lock, and the
+// node's own children read alpha and node_flags without it: both sides use these.
+template <typename T>
+inline T ReadShared(const T& field) {
+    return std::atomic_ref<T>(const_cast<T&>(field)).load(std::memory_order_relaxed);
+}
+template <typename T>
+inline void WriteShared(T& field, T value) {
+    std::atomic_ref<T>(field).store(value, std::memory_order_relaxed);
+}
+
+// Everything one search thread works in. The search owns one per thread; nothing here is global.
+struct alignas(16) ThreadFrames {
+    PlyFrame frames[kFrameCount];  // first: OwnerOf steps back from a frame to its array
+    // key_history[board::kGameKeyCount + p] is the key of the frame at ply p; the entries before
+    // it hold the game positions before the root, newest last.
+    std::uint64_t key_history[board::kGameKeyCount + kFrameCount];
+    // Thread 0's moves along the current path, read by the reporting thread.
+    std::atomic<std::uint32_t> current_line[kFrameCount + 1];
+    board::Move moves[kMoveBufferSize];
+
+    // Gives every frame its indices, clears hash move and killers, and roots the move list.
+    void Init(std::uint8_t thread_index, ThreadSlot* slot);
+    PlyFrame& Root() { return frames[0]; }
+    const PlyFrame& Root() const { return frames[0]; }
+    std::uint64_t* KeyAtPly(int ply) { return &key_history[board::kGameKeyCount + ply]; }
+};
+
+// The owner of a frame, found from the frame's index in its array.
+inline ThreadFrames& OwnerOf(PlyFrame& f) {
+    return *reinterpret_cast<ThreadFrames*>(&f - f.frame_index);
+}
+
+// Start of the frame's move list: the parent's list end, or the buffer start at the root.
+inline board::Move* ListStart(PlyFrame& f) {
+    return f.frame_index == 0 ? OwnerOf(f).moves : (&f - 1)->move_list_end;
+}
+
+}  // namespace zuva::search
