@@ -79,7 +79,7 @@ enum MoveKind : std::uint32_t {
 constexpr Move kMergeByCaller = 1u << 16;
 constexpr Move kPassedPawnPush = 1u << 17;
 constexpr Move kNullMark = 1u << 18;
-constexpr Move kNullFlags = kMergeByCaller | kNullMark;  // flags byte 5
+constexpr Move kNullFlags = kMergeByCaller | kNullMark;  // the whole flags byte of a null move
 constexpr Move kUncountedMark = 0xFFFE0000u;             // bits 17-31
 constexpr Move kKindShift = 21;
 constexpr Move kKindMask = 7u << kKindShift;

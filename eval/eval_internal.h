@@ -212,8 +212,8 @@ void PawnStage(const Position& position, PawnEntry& entry, EvalTrace* trace);
 template <int Us>
 int PassedPawnTerm(const Position& position, const Scratch& sc, int s);
 
-// Piece terms: everything after the pawn entry. Returns T (white's view): the differences of
-// the accumulators and of the file counters, each taken as a signed byte, plus the passed-pawn
+// Piece terms: everything after the pawn entry. Returns their sum (white's view): the differences
+// of the accumulators and of the file counters, each taken as a signed byte, plus the passed-pawn
 // terms. May lower scale factors.
 template <bool kTrace>
 int PieceTerms(const Position& position, Scratch& sc, int scale[2], EvalTrace* trace);

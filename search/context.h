@@ -55,7 +55,7 @@ struct SearchContext {
     alignas(64) int threadsInUse = 1;
 
     int selectivity_level = 2;
-    int null_reduction = 3;  // R, set by BeginSearch
+    int null_reduction = 3;  // the null move's depth reduction, set by BeginSearch
     int mate_threat_mode = 2;
     int tablebase_depth = 3;
     int tablebase_max_men = 0;  // 0: no tablebases

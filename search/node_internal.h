@@ -45,9 +45,11 @@ inline bool Uncounted(Move last_move) {
 inline bool QuietFollowUp(Move last_move) {
     return (last_move & (board::kPassedPawnPush | board::kNullMark)) != 0;
 }
-// A null move has exactly flags byte 5; UNCOUNTED_MARK also sets bit 18, so test the byte.
+// A null move's flags byte is exactly kNullFlags; kUncountedMark also sets bit 18, so test the
+// whole byte.
 inline bool IsNullLastMove(Move last_move) {
-    return ((last_move >> 16) & 0xFF) == 0x05;
+    constexpr Move kFlagsByte = 0xFFu << 16;
+    return (last_move & kFlagsByte) == board::kNullFlags;
 }
 
 // Counts from the material signature.
@@ -78,7 +80,7 @@ std::int32_t OnCutoff(PlyFrame& c);
 // The time poll of thread 0, then FinishNode.
 std::int32_t PollAndFinish(PlyFrame& c);
 
-// The shared inner loops: each searches with MERGE_BY_CALLER clear, so every child merges
+// The shared inner loops: each searches with kMergeByCaller clear, so every child merges
 // itself; they stop at a cutoff or an abort.
 Flow SearchHashMove(PlyFrame& c);
 template <typename Skip>
@@ -87,7 +89,7 @@ inline Flow SearchPickedMoves(PlyFrame& c) {
     return SearchPickedMoves(c, [](Move) { return false; });
 }
 
-// Quiescence, entered with the stand-pat score E (the view of the side that just moved).
+// Quiescence, entered with the stand-pat score `e` (the view of the side that just moved).
 std::int32_t Quiescence(PlyFrame& c, std::int32_t e);
 std::int32_t QuiescenceDepthZero(PlyFrame& c, std::int32_t e);  // after the stand pat
 bool DeltaPrune(PlyFrame& c, Move m);

@@ -16,7 +16,7 @@ constexpr std::int32_t SINGULAR_MARGIN = 128;
 constexpr std::int32_t VERIFICATION_MARGIN = 48;
 
 // Searches the hash move (when valid) and then the picked moves of list [start, end) with
-// MERGE_BY_CALLER set until one scores above `bar`. Returns Return when one did, Abort, or
+// kMergeByCaller set until one scores above `bar`. Returns Return when one did, Abort, or
 // Continue when none did.
 Flow FirstAbove(PlyFrame& c, std::int32_t bar, bool with_hash_move, std::int32_t* found) {
     auto try_move = [&](Move m) {
