@@ -4,9 +4,12 @@ CTEST_ARGS ?=
 
 .PHONY: all setup run test test-slow asan tsan fuzz win win-test bench soak soak-asan format clean
 
+# The release build trains its optimiser on `zuva bench` in a nested build (cmake/pgo.cmake),
+# which takes its parallel level from CMAKE_BUILD_PARALLEL_LEVEL. A tree configured with another
+# compiler starts afresh: CMake would keep the new compiler but drop the preset's other settings.
 all: setup
-	cmake --preset release >/dev/null
-	cmake --build --preset release -j $(JOBS)
+	cmake --preset release $$(grep -qs '^CMAKE_CXX_COMPILER:.*clang++' build/release/CMakeCache.txt || echo --fresh) >/dev/null
+	CMAKE_BUILD_PARALLEL_LEVEL=$(JOBS) cmake --build --preset release -j $(JOBS)
 
 setup:
 	@bash scripts/setup

@@ -14,7 +14,8 @@ struct Attach {
 }  // namespace
 
 #ifdef _WIN32
-#define ZUVA_EXPORT
+// Besides the .def file's name: link-time optimisation drops a function only the .def names.
+#define ZUVA_EXPORT __declspec(dllexport)
 #else
 #define ZUVA_EXPORT __attribute__((visibility("default")))
 #endif
