@@ -1,4 +1,5 @@
-// Position keys (PositionKeys): one per piece code and square, one per value of state & 31.
+// Position keys (PositionKeys): one per piece code and square, one per value of state &
+// kKeyedState.
 #pragma once
 
 #include <cstdint>

@@ -214,7 +214,7 @@ inline __attribute__((always_inline)) MoveFacts MakeMoveFor(const Position& p, P
         }
     }
 
-    c.key = c.base_key ^ StateKeys[c.state & 31];
+    c.key = c.base_key ^ StateKeys[c.state & kKeyedState];
     if (kind == kEnPassant || kind == kCastling) {
         ComputeCheckInfo(c);
     } else {

@@ -111,7 +111,7 @@ struct Side {
     // Pawn capture offsets: towards the a-file first, then towards the h-file.
     static constexpr int kCaptureA = Us == kWhite ? -7 : -9;
     static constexpr int kCaptureH = Us == kWhite ? 9 : 7;
-    static constexpr Square kKingHome = Us == kWhite ? 32 : 39;
+    static constexpr Square kKingHome = Us == kWhite ? kE1 : kE8;
     static constexpr std::uint8_t kShortRight = Us == kWhite ? kWhiteShort : kBlackShort;
     static constexpr std::uint8_t kLongRight = Us == kWhite ? kWhiteLong : kBlackLong;
 

@@ -46,7 +46,7 @@ void DeriveFromBoard(Position& f) {
         s += ColourOf(c) == kWhite ? v : -v;
     }
     ComputeCheckInfo(f);
-    f.key = f.base_key ^ StateKeys[f.state & 31];
+    f.key = f.base_key ^ StateKeys[f.state & kKeyedState];
     f.material_score = (f.side == kBlack ? s : -s) - kTempo;
 }
 

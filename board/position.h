@@ -16,7 +16,7 @@ struct Position {
     Bitboard occupied_ranks;
     Bitboard occupied_diag_a;
     Bitboard occupied_diag_b;
-    std::uint64_t key;        // base_key with the state key of state & 31
+    std::uint64_t key;        // base_key with the state key of state & kKeyedState
     std::uint64_t base_key;   // the men alone
     std::uint64_t signature;  // MaterialSignature (board/material.h)
     std::uint32_t pawn_king_key;

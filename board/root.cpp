@@ -14,13 +14,13 @@ namespace zuva::board {
 void RefreshRoot(RootState& root) {
     Position& f = root.position;
     const PieceCode* b = f.board;
-    std::uint8_t state = f.state & 0x1F;
-    if (b[32] != kWhiteKing) state &= ~(kWhiteShort | kWhiteLong);
-    if (b[56] != kWhiteRook) state &= ~kWhiteShort;
-    if (b[0] != kWhiteRook) state &= ~kWhiteLong;
-    if (b[39] != kBlackKing) state &= ~(kBlackShort | kBlackLong);
-    if (b[63] != kBlackRook) state &= ~kBlackShort;
-    if (b[7] != kBlackRook) state &= ~kBlackLong;
+    std::uint8_t state = f.state & kKeyedState;  // the phase is derived again below
+    if (b[kE1] != kWhiteKing) state &= ~(kWhiteShort | kWhiteLong);
+    if (b[kH1] != kWhiteRook) state &= ~kWhiteShort;
+    if (b[kA1] != kWhiteRook) state &= ~kWhiteLong;
+    if (b[kE8] != kBlackKing) state &= ~(kBlackShort | kBlackLong);
+    if (b[kH8] != kBlackRook) state &= ~kBlackShort;
+    if (b[kA8] != kBlackRook) state &= ~kBlackLong;
     f.state = state;
     DeriveFromBoard(f);
     root.material = f.material_score;

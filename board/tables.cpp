@@ -189,21 +189,26 @@ void BuildOnce() {
             if (adf <= 1 && adr <= 1) rel |= kRelAdjacent;
             if (dr == 1 && adf <= 1) rel |= kRelWhiteStep;
             if (dr == -1 && adf <= 1) rel |= kRelBlackStep;
-            if ((RankOf(o) == 1 && dr == 2 && df == 0) || (o == 32 && (t == 48 || t == 16)))
+            if ((RankOf(o) == 1 && dr == 2 && df == 0) || (o == kE1 && (t == kG1 || t == kC1)))
                 rel |= kRelWhiteSpecial;
-            if ((RankOf(o) == 6 && dr == -2 && df == 0) || (o == 39 && (t == 55 || t == 23)))
+            if ((RankOf(o) == 6 && dr == -2 && df == 0) || (o == kE8 && (t == kG8 || t == kC8)))
                 rel |= kRelBlackSpecial;
             MoveRelation[o][t] = rel;
             if (adf != adr && df != 0 && dr != 0) DirectionIndex[t][o] = kNotAligned;
         }
     }
-    for (Square s = 0; s < 64; ++s) CastleKeepMask[s] = 0xEF;
-    CastleKeepMask[0] = 0xEB;   // a1
-    CastleKeepMask[32] = 0xEA;  // e1
-    CastleKeepMask[56] = 0xEE;  // h1
-    CastleKeepMask[7] = 0xE7;   // a8
-    CastleKeepMask[39] = 0xE5;  // e8
-    CastleKeepMask[63] = 0xED;  // h8
+    // Every move ends the en-passant chance; a move from or to a king's or rook's home square
+    // ends the castling it served.
+    struct RightsLost {
+        Square square;
+        std::uint8_t rights;
+    };
+    constexpr RightsLost kRightsLost[] = {
+        {kA1, kWhiteLong}, {kE1, kWhiteShort | kWhiteLong}, {kH1, kWhiteShort},
+        {kA8, kBlackLong}, {kE8, kBlackShort | kBlackLong}, {kH8, kBlackShort},
+    };
+    for (Square s = 0; s < 64; ++s) CastleKeepMask[s] = std::uint8_t(~kEnPassantPossible);
+    for (const RightsLost& r : kRightsLost) CastleKeepMask[r.square] &= std::uint8_t(~r.rights);
     BuildLineTables();
     BuildMaterialTables();
 }

@@ -11,6 +11,20 @@ using PieceCode = std::uint8_t;
 using Move = std::uint32_t;
 using ShortMove = std::uint16_t;  // from | to << 8: enough to compare two moves
 
+// Square names, in the board's order: a1, a2, ..., a8, b1, ..., h8.
+// clang-format off
+enum : Square {
+    kA1, kA2, kA3, kA4, kA5, kA6, kA7, kA8,
+    kB1, kB2, kB3, kB4, kB5, kB6, kB7, kB8,
+    kC1, kC2, kC3, kC4, kC5, kC6, kC7, kC8,
+    kD1, kD2, kD3, kD4, kD5, kD6, kD7, kD8,
+    kE1, kE2, kE3, kE4, kE5, kE6, kE7, kE8,
+    kF1, kF2, kF3, kF4, kF5, kF6, kF7, kF8,
+    kG1, kG2, kG3, kG4, kG5, kG6, kG7, kG8,
+    kH1, kH2, kH3, kH4, kH5, kH6, kH7, kH8,
+};
+// clang-format on
+
 constexpr int kWhite = 0;
 constexpr int kBlack = 1;
 
@@ -140,6 +154,10 @@ enum : std::uint8_t {
     kTablebaseMiss = 0x80,
 };
 constexpr std::uint8_t kCastlingRights = kWhiteShort | kBlackShort | kWhiteLong | kBlackLong;
+// The state the position key carries (one StateKeys entry per value): castling and en passant.
+constexpr std::uint8_t kKeyedState = kCastlingRights | kEnPassantPossible;
+// Castling and phase: the state that outlives a null move, and the pawn table's state key.
+constexpr std::uint8_t kCastlingAndPhase = kCastlingRights | kEndgamePhase;
 
 constexpr std::uint8_t kNoChecker = 255;
 constexpr std::uint8_t kDoubleCheck = 64;

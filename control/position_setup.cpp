@@ -11,8 +11,6 @@ using namespace board;
 
 namespace {
 
-constexpr Square E1 = 32, A1 = 0, H1 = 56, E8 = 39, A8 = 7, H8 = 63;
-
 bool sameBase(const BasePosition& last, const RequestPosition& p) {
     return last.valid && last.side == p.side && last.castling == p.castling &&
            last.epSquare == p.epSquare && last.board == p.board;
@@ -27,11 +25,11 @@ PositionRecord recordFromPosition(const RequestPosition& position) {
 
     const auto at = [&r](Square sq, PieceCode piece) { return r.board[sq] == piece; };
     const std::uint8_t c = position.castling;
-    const bool whiteKingHome = at(E1, kWhiteKing), blackKingHome = at(E8, kBlackKing);
-    if ((c & kWhiteShort) && whiteKingHome && at(H1, kWhiteRook)) r.castling |= kWhiteShort;
-    if ((c & kBlackShort) && blackKingHome && at(H8, kBlackRook)) r.castling |= kBlackShort;
-    if ((c & kWhiteLong) && whiteKingHome && at(A1, kWhiteRook)) r.castling |= kWhiteLong;
-    if ((c & kBlackLong) && blackKingHome && at(A8, kBlackRook)) r.castling |= kBlackLong;
+    const bool whiteKingHome = at(kE1, kWhiteKing), blackKingHome = at(kE8, kBlackKing);
+    if ((c & kWhiteShort) && whiteKingHome && at(kH1, kWhiteRook)) r.castling |= kWhiteShort;
+    if ((c & kBlackShort) && blackKingHome && at(kH8, kBlackRook)) r.castling |= kBlackShort;
+    if ((c & kWhiteLong) && whiteKingHome && at(kA1, kWhiteRook)) r.castling |= kWhiteLong;
+    if ((c & kBlackLong) && blackKingHome && at(kA8, kBlackRook)) r.castling |= kBlackLong;
 
     // Only a square a pawn of the side to move can capture onto; squares off the board are
     // dropped before they can index it.
@@ -53,7 +51,7 @@ void replayNullMove(RootState& root) {
     f.last_move = EncodeMove(king, king);
     f.side ^= 1;
     f.checker = kNoChecker;
-    f.state &= 0x2F;
+    f.state &= kCastlingAndPhase;
     std::memmove(root.keys, root.keys + 1, kGameKeyCount * sizeof root.keys[0]);
     root.keys[kGameKeyCount] = f.key;
     if (root.game_move_count < kMaxGameMoves) root.game_moves[root.game_move_count] = f.last_move;

@@ -166,7 +166,7 @@ int EdgeDrive(const Position& f, int strong) {
 
 // A1 and h8 are dark; a knight and bishop mate only in a corner of the bishop's colour.
 int BishopCornerScore(int lone_king, bool dark_bishop) {
-    const int a = dark_bishop ? 0 : 7, b = dark_bishop ? 63 : 56;
+    const int a = dark_bishop ? kA1 : kA8, b = dark_bishop ? kH8 : kH1;
     return kEdgeStep * (7 - std::min(Dist(lone_king, a), Dist(lone_king, b)));
 }
 

@@ -36,7 +36,7 @@ void ClearPawnTable(PawnTable table) {
 
 std::uint32_t PawnHashKey(const Position& position) {
     // State keys read as 32-bit words: word n is the low half of key n/2 for even n.
-    unsigned n = position.state & 0x2F;
+    unsigned n = position.state & kCastlingAndPhase;
     std::uint64_t k = StateKeys[n >> 1];
     std::uint32_t word = (n & 1) ? std::uint32_t(k >> 32) : std::uint32_t(k);
     return position.pawn_king_key ^ word;
