@@ -90,16 +90,16 @@ enum MoveKind : std::uint32_t {
     kPromoteKnight = 7,
 };
 
-constexpr Move kMergeByCaller = 1u << 16;
+// Flags byte, bits 16-23: bit 16 is left to the search (search/move_marks.h); bits 17 and 18
+// are set by the make step; the kind takes the top three.
 constexpr Move kPassedPawnPush = 1u << 17;
 constexpr Move kNullMark = 1u << 18;
-constexpr Move kNullFlags = kMergeByCaller | kNullMark;  // the whole flags byte of a null move
-constexpr Move kUncountedMark = 0xFFFE0000u;             // bits 17-31
 constexpr Move kKindShift = 21;
 constexpr Move kKindMask = 7u << kKindShift;
 constexpr Move kPromotionBit = 4u << kKindShift;  // top bit of the flags byte
 constexpr Move kKeyShift = 24;
-constexpr Move kNoKeyMask = 0x00FFFFFFu;
+constexpr Move kNoKeyMask = 0x00FFFFFFu;  // from, to and the flags byte: the move itself
+constexpr Move kFromToMask = 0xFFFFu;     // the two squares, as in a ShortMove
 
 constexpr Move EncodeMove(Square from, Square to, std::uint32_t kind = kNormal,
                           std::uint32_t key = 0) {
@@ -121,7 +121,7 @@ constexpr std::uint32_t KeyOf(Move m) {
     return m >> kKeyShift;
 }
 constexpr ShortMove ShortOf(Move m) {
-    return ShortMove(m & 0xFFFF);
+    return ShortMove(m & kFromToMask);
 }
 constexpr bool IsNullMove(Move m) {
     return (m & kNullMark) != 0;

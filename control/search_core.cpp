@@ -12,6 +12,7 @@
 #include "search/context.h"
 #include "search/hash_probe.h"
 #include "search/make_move.h"
+#include "search/move_marks.h"
 #include "search/node.h"
 #include "search/node_flags.h"
 #include "search/root_moves.h"
@@ -21,6 +22,7 @@
 namespace zuva::control::core {
 
 using namespace board;
+using search::kMergeByCaller;
 using search::PlyFrame;
 using search::ThreadFrames;
 

@@ -6,11 +6,13 @@
 #include "board/movegen.h"
 #include "control/search_core.h"
 #include "platform/platform.h"
+#include "search/move_marks.h"
 #include "search/scores.h"
 
 namespace zuva::control {
 
 using namespace board;
+using search::kMergeByCaller;
 using search::PlyFrame;
 
 namespace {
@@ -129,10 +131,9 @@ void ThinkDriver::applyExclusions() {
         passCount_.store(0, std::memory_order_relaxed);
         return;
     }
-    constexpr Move kSameMove = 0x00FFFFFF;  // from, to and the flag byte
     for (int e = 1; e <= pass; ++e) {
         for (int i = 0; i < count; ++i) {
-            if ((rootMoves_[i] & kSameMove) != (excludedMoves_[e] & kSameMove)) continue;
+            if ((rootMoves_[i] & kNoKeyMask) != (excludedMoves_[e] & kNoKeyMask)) continue;
             std::copy(rootMoves_ + i + 1, rootMoves_ + count, rootMoves_ + i);
             std::copy(rootScores_ + i + 1, rootScores_ + count, rootScores_ + i);
             --count;

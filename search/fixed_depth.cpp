@@ -25,7 +25,7 @@ FixedDepthResult SearchFixedDepth(SearchContext& ctx, ThreadFrames& thread0, boa
         bool aborted = false;
         for (int i = 0; i < list.count; ++i) {
             r.child_reduction = 0;
-            const std::int32_t s = SearchMove(r, list.moves[i] | board::kMergeByCaller);
+            const std::int32_t s = SearchMove(r, list.moves[i] | kMergeByCaller);
             if (s == ABORT_VALUE) {
                 aborted = true;
                 break;

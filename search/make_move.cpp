@@ -3,6 +3,7 @@
 #include <bit>
 
 #include "board/make_move_for.h"
+#include "search/move_marks.h"
 #include "search/node_flags.h"
 
 namespace zuva::search {
@@ -63,7 +64,7 @@ PlyFrame& MakeNullMove(PlyFrame& p, std::int8_t depth) {
     n.checker = board::kNoChecker;
     n.halfmove_clock = p.halfmove_clock + 1;
     const board::Square k = p.king_square[p.side];
-    n.last_move = board::EncodeMove(k, k) | board::kNullFlags;
+    n.last_move = board::EncodeMove(k, k) | kNullFlags;
     n.material_score = -p.material_score;
     for (int i = 0; i < eval::kEvalTermCount; ++i) n.eval_terms[i] = -p.eval_terms[i];
     n.move_list_end = p.move_list_end;

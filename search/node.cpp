@@ -14,7 +14,6 @@
 namespace zuva::search {
 
 using namespace detail;
-using board::kMergeByCaller;
 
 namespace detail {
 
@@ -76,7 +75,7 @@ bool MergeResult(PlyFrame& c, std::int32_t score, Move move) {
     if (score <= c.best) return false;
     c.best = score;
     if (score <= c.alpha) return false;
-    c.best_move = move & ~(kMergeByCaller | 0xFF000000u);
+    c.best_move = move & board::kNoKeyMask & ~kMergeByCaller;
     if (score < c.beta) {
         c.alpha = score;
         c.node_flags |= ALPHA_RAISED | HAS_BEST_MOVE;

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "search/frame.h"
+#include "search/move_marks.h"
 
 namespace zuva::search {
 

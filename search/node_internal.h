@@ -39,7 +39,7 @@ inline bool IsCapture(const PlyFrame& c, Move m) {
     return c.board[board::ToOf(m)] != 0;
 }
 inline bool Uncounted(Move last_move) {
-    return (last_move & board::kUncountedMark) == board::kUncountedMark;
+    return (last_move & kUncountedMark) == kUncountedMark;
 }
 // Passed-pawn push or null move: no null move, ProbCut or losing-move test after it.
 inline bool QuietFollowUp(Move last_move) {
@@ -48,8 +48,7 @@ inline bool QuietFollowUp(Move last_move) {
 // A null move's flags byte is exactly kNullFlags; kUncountedMark also sets bit 18, so test the
 // whole byte.
 inline bool IsNullLastMove(Move last_move) {
-    constexpr Move kFlagsByte = 0xFFu << 16;
-    return (last_move & kFlagsByte) == board::kNullFlags;
+    return board::FlagsOf(last_move) == board::FlagsOf(kNullFlags);
 }
 
 // Counts from the material signature.
@@ -128,7 +127,7 @@ Flow SearchPickedMoves(PlyFrame& c, Skip skip) {
     while (c.move_list_end > start) {
         const Move m = board::PickBest(start, c.move_list_end);
         if (skip(m)) continue;
-        const Move plain = m & ~board::kMergeByCaller;
+        const Move plain = m & ~kMergeByCaller;
         if (SearchMove(c, plain) == ABORT_VALUE) return Flow::Abort;
         if (c.node_flags & FAIL_HIGH) return Flow::Cutoff;
     }

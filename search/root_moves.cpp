@@ -63,11 +63,10 @@ void SortRootMoves(RootMoveList& list) {
 }
 
 void ExcludeRootMoves(RootMoveList& list, const Move* excluded, int excluded_count) {
-    constexpr Move kCompared = 0x00FFFFFF;  // from, to and the flags byte
     for (int e = 0; e < excluded_count; ++e) {
         int kept = 0;
         for (int i = 0; i < list.count; ++i) {
-            if ((list.moves[i] & kCompared) == (excluded[e] & kCompared)) continue;
+            if ((list.moves[i] & board::kNoKeyMask) == (excluded[e] & board::kNoKeyMask)) continue;
             list.moves[kept] = list.moves[i];
             list.scores[kept] = list.scores[i];
             ++kept;

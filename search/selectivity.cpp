@@ -6,8 +6,6 @@
 
 namespace zuva::search::detail {
 
-using board::kMergeByCaller;
-
 namespace {
 
 constexpr std::int32_t FUTILITY_MARGIN[4] = {0, 160, 320, 480};
@@ -138,7 +136,7 @@ Flow ProbCut(PlyFrame& c, std::int32_t& result) {
         }
         if (s < c.saved_beta) return Flow::Continue;
         restore();
-        c.last_move |= board::kUncountedMark;
+        c.last_move |= kUncountedMark;
         return MergeResult(c, s, m) ? Flow::Cutoff : Flow::Continue;
     };
     const auto picked = [&]() -> Flow {
@@ -152,7 +150,7 @@ Flow ProbCut(PlyFrame& c, std::int32_t& result) {
 
     Flow flow = Flow::Continue;
     const board::ShortMove hm = board::ShortMove(c.hash_move);
-    if ((hm & 0xFF) != (hm >> 8)) {
+    if (board::FromOf(hm) != board::ToOf(hm)) {
         if (const Move m = board::ValidateMove(c, hm)) flow = candidate(m);
     }
     if (flow == Flow::Continue) {
@@ -170,7 +168,7 @@ Flow ProbCut(PlyFrame& c, std::int32_t& result) {
 void LosingMoveTest(PlyFrame& c) {
     PlyFrame& frame = Parent(c);
     if (frame.depth >= 2 && board::SeeLoses(frame, c.last_move & ~kMergeByCaller))
-        c.last_move |= board::kUncountedMark;
+        c.last_move |= kUncountedMark;
 }
 
 Flow NodeFutility(PlyFrame& c, int d) {

@@ -9,7 +9,6 @@
 
 namespace zuva::search {
 
-using board::kMergeByCaller;
 using namespace detail;
 
 namespace {
@@ -73,7 +72,7 @@ void WorkAt(SplitPoints& split, SplitBlock& b, PlyFrame& w) {
                 }
                 WriteShared(owner.best, r);
                 if (r > owner.alpha) {
-                    WriteShared(owner.best_move, m & ~(kMergeByCaller | 0xFF000000u));
+                    WriteShared(owner.best_move, m & board::kNoKeyMask & ~kMergeByCaller);
                     if (r >= owner.beta) return CutOff(split, b, owner, owner.best_move);
                     WriteShared(owner.node_flags,
                                 std::uint8_t(owner.node_flags | ALPHA_RAISED | HAS_BEST_MOVE));

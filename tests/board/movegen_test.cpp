@@ -5,6 +5,7 @@
 #include "board/attacks.h"
 #include "board/make_move.h"
 #include "board_fixture.h"
+#include "search/move_marks.h"
 
 namespace zuva::board {
 namespace {
@@ -173,7 +174,7 @@ TEST(EnPassant, ValidatedAfterAPushTheSearchMarkedUncounted) {
     Board b("4k3/3p4/8/4P3/8/2N5/8/4K3 b - - 0 1");
     Position& after = MakeNext(b.Root(), EncodeMove(Sq("d7"), Sq("d5"), kDoublePush));
     ASSERT_TRUE(SeeLoses(b.Root(), after.last_move));
-    after.last_move |= kUncountedMark;
+    after.last_move |= search::kUncountedMark;
     EXPECT_EQ(ValidateMove(after, Short("e5", "d6")), EncodeMove(Sq("e5"), Sq("d6"), kEnPassant));
 }
 

@@ -92,7 +92,7 @@ TEST_F(SearchMakeMove, NullMoveFlipsSideOnly) {
     EXPECT_EQ(n.depth, 3);
     EXPECT_EQ(n.ply, 1);
     EXPECT_EQ(*Thread().KeyAtPly(1), *Thread().KeyAtPly(0));
-    EXPECT_EQ(n.last_move, EncodeMove(Sq("e8"), Sq("e8")) | board::kNullFlags);
+    EXPECT_EQ(n.last_move, EncodeMove(Sq("e8"), Sq("e8")) | search::kNullFlags);
     EXPECT_EQ(board::FlagsOf(n.last_move), 5u);
     EXPECT_EQ(n.material_score, -100);
     EXPECT_EQ(std::memcmp(n.board, r.board, 64), 0);

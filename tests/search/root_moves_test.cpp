@@ -120,7 +120,7 @@ TEST_F(RootMoves, PreparationLeavesTheCurrentLineEmptyAndTheSearchWritesIt) {
     r.alpha = NO_SCORE;
     r.beta = MATE_VALUE;
     r.best = NO_SCORE;
-    SearchMove(r, m | board::kMergeByCaller);
+    SearchMove(r, m | search::kMergeByCaller);
     EXPECT_EQ(line[0].load() & 0xFFFF, m & 0xFFFF);
 }
 

@@ -38,7 +38,7 @@ class SearchFixture : public ::testing::Test {
         r.best = NO_SCORE;
         for (int i = 0; i < e.RootMoves().count; ++i) {
             const board::Move m = e.RootMoves().moves[i];
-            if (board::MoveText(m) == move_text) return SearchMove(r, m | board::kMergeByCaller);
+            if (board::MoveText(m) == move_text) return SearchMove(r, m | search::kMergeByCaller);
         }
         ADD_FAILURE() << "no root move " << move_text;
         return 0;

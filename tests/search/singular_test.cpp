@@ -68,7 +68,7 @@ TEST_F(Singular, NoTestWithoutAMoveOfTheNode) {
     bound.ply = 1;
     e.Context().table->Store(MakeHashKey(child.key, child.side), bound);
     child.best_move = board::EncodeMove(47, 20);  // Bf8-c5, legal there, left by a sibling
-    EXPECT_LE(SearchMove(r, m | board::kMergeByCaller), -kBound);
+    EXPECT_LE(SearchMove(r, m | search::kMergeByCaller), -kBound);
 }
 
 }  // namespace

@@ -31,7 +31,7 @@ class SplitPoints : public SearchFixture {
             for (int i = 0; i < e.RootMoves().count; ++i) {
                 r.child_reduction = 0;
                 const std::int32_t s =
-                    SearchMove(r, e.RootMoves().moves[i] | board::kMergeByCaller);
+                    SearchMove(r, e.RootMoves().moves[i] | search::kMergeByCaller);
                 if (s > r.best) r.best = s;
                 if (s > r.alpha) r.alpha = s;
             }
