@@ -50,7 +50,7 @@ Controller& controller() {
 }
 
 void Controller::setThreadSlots(int slots) {
-    threadSlots_ = std::clamp(slots, 1, MAX_THREAD_SLOTS);
+    threadSlots_ = std::clamp(slots, 1, platform::MAX_THREADS);
     // Every slot searches until the host's options say otherwise, as the descriptor's default
     // for the number of threads promises.
     settings.threads = threadSlots_;

@@ -17,8 +17,6 @@
 
 namespace zuva::control {
 
-inline constexpr int MAX_THREAD_SLOTS = 16;
-
 class Controller {
   public:
     Controller();

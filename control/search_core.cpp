@@ -37,7 +37,7 @@ struct Core {
     HistoryTable history;
     search::MoveStatistics statistics;
     // Frames of the helper threads' slots.
-    std::unique_ptr<ThreadFrames> helpers[search::MAX_THREADS];
+    std::unique_ptr<ThreadFrames> helpers[platform::MAX_THREADS];
     int slotsSetUp = 1;
     platform::ThreadPriority helperPriority = platform::ThreadPriority::Normal;
     std::atomic<bool> collecting{false};  // read by the reporting thread
@@ -86,7 +86,7 @@ RootState& rootState() {
 void setupThreadSlots(int slots) {
     Core& c = C();
     search::AttachThread(c.context, 0, c.thread0);
-    for (int i = 1; i < search::MAX_THREADS; ++i) {
+    for (int i = 1; i < platform::MAX_THREADS; ++i) {
         if (i < slots) {
             if (!c.helpers[i]) c.helpers[i] = std::make_unique<ThreadFrames>();
             search::AttachThread(c.context, i, *c.helpers[i]);
@@ -95,13 +95,13 @@ void setupThreadSlots(int slots) {
             c.context.slots[i].frames = nullptr;
         }
     }
-    c.slotsSetUp = std::clamp(slots, 1, search::MAX_THREADS);
+    c.slotsSetUp = std::clamp(slots, 1, platform::MAX_THREADS);
     c.context.threadsInUse = std::min(c.context.threadsInUse, c.slotsSetUp);
 }
 
 void releaseThreadSlots() {
     Core& c = C();
-    for (int i = 1; i < search::MAX_THREADS; ++i) {
+    for (int i = 1; i < platform::MAX_THREADS; ++i) {
         c.helpers[i].reset();
         c.context.slots[i].frames = nullptr;
     }
@@ -133,7 +133,7 @@ void helperThread(void* arg) {
 void startHelpers() {
     Core& c = C();
     search::SearchContext& ctx = c.context;
-    for (int i = 1; i < search::MAX_THREADS; ++i) {
+    for (int i = 1; i < platform::MAX_THREADS; ++i) {
         ctx.slots[i].handOff.store(0, std::memory_order_relaxed);
         ctx.slots[i].handOffCopy = 0;
     }
@@ -150,7 +150,7 @@ void startHelpers() {
 
 void waitForHelpers() {
     search::SearchContext& ctx = C().context;
-    for (int i = 1; i < search::MAX_THREADS; ++i) {
+    for (int i = 1; i < platform::MAX_THREADS; ++i) {
         const std::atomic<std::int32_t>& word = ctx.slots[i].handOff;
         for (;;) {
             const std::int32_t v = word.load(std::memory_order_acquire);

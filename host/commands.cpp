@@ -72,7 +72,8 @@ void initThread(void* arg) {
         return;
     }
     try {
-        c.setThreadSlots(static_cast<int>(std::min(platform::processorCount(), 16u)));
+        c.setThreadSlots(static_cast<int>(
+            std::min<unsigned>(platform::processorCount(), platform::MAX_THREADS)));
         c.sizeHash(job->hashKilobytes);
         c.setupEngine();
         if (!c.allocateHash()) {

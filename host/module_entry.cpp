@@ -88,7 +88,8 @@ std::int32_t engineEntry(std::uintptr_t* out) {
     d.titleLine = TITLE_LINE;
     d.nationCode = NATION_CODE;
     d.fixedNumber = FIXED_NUMBER;
-    d.processorCount = static_cast<std::int32_t>(std::min(platform::processorCount(), 16u));
+    d.processorCount = static_cast<std::int32_t>(
+        std::min<unsigned>(platform::processorCount(), platform::MAX_THREADS));
     d.bitmapIds = BITMAP_IDS;
     d.entryPoint = {reinterpret_cast<std::uintptr_t>(&receiveHostMessage), 0};
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "host/wire/descriptor.h"
+#include "platform/platform.h"
 
 namespace zuva::host {
 
@@ -63,7 +64,7 @@ void OptionRegistry::registerSpin(std::int32_t id, const SharedText& name,
 void registerEngineOptions(OptionRegistry& registry, unsigned processors,
                            const std::function<std::string(unsigned)>& localName) {
     if (registry.registered()) return;
-    auto n = static_cast<std::int32_t>(std::clamp(processors, 1u, 16u));
+    auto n = static_cast<std::int32_t>(std::clamp<unsigned>(processors, 1, platform::MAX_THREADS));
     for (const SpinOptionRow& row : ENGINE_OPTION_ROWS) {
         std::string name = localName ? localName(static_cast<unsigned>(row.id)) : std::string();
         if (name.empty()) name = row.englishName;

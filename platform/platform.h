@@ -60,6 +60,8 @@ std::string readSetting(const std::string& file, const std::string& section, con
 std::string settingsFilePath();
 
 unsigned processorCount();
+// The most threads the engine searches with; more processors than this are left unused.
+inline constexpr int MAX_THREADS = 16;
 
 // The module's string resource id in the user's language ("" if absent): German, English,
 // French, Hungarian or Spanish, else the language-neutral (Dutch) entry. Windows: ANSI code page;

@@ -33,7 +33,7 @@ std::int32_t BeginSearch(SearchContext& ctx, ThreadFrames& thread0, board::RootS
 
     for (ThreadSlot& slot : ctx.slots) slot.nodeCount.store(0, std::memory_order_relaxed);
     ctx.split.Reset();
-    for (int t = 0; t < ctx.threadsInUse && t < MAX_THREADS; ++t) {
+    for (int t = 0; t < ctx.threadsInUse && t < platform::MAX_THREADS; ++t) {
         ThreadFrames* frames = ctx.slots[t].frames;
         if (!frames) continue;
         for (int i = 0; i < 100; ++i) {

@@ -7,6 +7,7 @@
 
 #include "board/history.h"
 #include "eval/pawn_hash.h"
+#include "platform/platform.h"
 #include "search/threads.h"
 #include "search/transposition.h"
 
@@ -51,7 +52,7 @@ struct SearchContext {
     MoveStatistics* statistics = nullptr;  // null: not collecting
     SearchControl control;
     SplitPoints split;
-    ThreadSlot slots[MAX_THREADS];
+    ThreadSlot slots[platform::MAX_THREADS];
     alignas(64) int threadsInUse = 1;
 
     int selectivity_level = 2;

@@ -55,7 +55,6 @@ struct alignas(64) SplitBlock {
 };
 
 constexpr int SPLIT_BLOCKS = 32;
-constexpr int MAX_THREADS = 16;
 constexpr int MAX_SPLIT_THREADS = 5;  // the opener and four helpers
 
 // Under the split lock only, so a load and a store do not lose an update.

@@ -5,8 +5,11 @@
 #include <chrono>
 #include <cstdio>
 #include <ostream>
+#include <string>
 
+#include "platform/platform.h"
 #include "uci/game.h"
+#include "uci/go.h"
 #include "uci/options.h"
 
 namespace zuva::uci {
@@ -25,15 +28,13 @@ struct NumberOption {
     const char* name;
     int AnalysisSettings::*field;
     int min, max;
-    const char* range;  // the error for a value outside it
+    const char* what;  // what the value counts, for the error when it is out of range
 };
 constexpr NumberOption NUMBER_OPTIONS[] = {
-    {"--depth", &AnalysisSettings::depth, 1, 127, "--depth needs a depth from 1 to 127"},
-    {"--threads", &AnalysisSettings::threads, 1, 16, "--threads needs a number from 1 to 16"},
-    {"--hash", &AnalysisSettings::hashMb, kHashMinMb, kHashMaxMb,
-     "--hash needs megabytes from 1 to 2047"},
-    {"--multipv", &AnalysisSettings::multiPv, 1, kMultiPvMax,
-     "--multipv needs a number from 1 to 256"},
+    {"--depth", &AnalysisSettings::depth, 1, kDepthMax, "a depth"},
+    {"--threads", &AnalysisSettings::threads, 1, platform::MAX_THREADS, "a number"},
+    {"--hash", &AnalysisSettings::hashMb, kHashMinMb, kHashMaxMb, "megabytes"},
+    {"--multipv", &AnalysisSettings::multiPv, 1, kMultiPvMax, "a number"},
 };
 
 const NumberOption* numberOption(const std::string& name) {
@@ -81,7 +82,9 @@ bool takeTime(Arguments& a, AnalysisSettings& out) {
 bool takeNumber(Arguments& a, const NumberOption& option, AnalysisSettings& out) {
     std::string v;
     if (!a.value(v) || !toInt(v, out.*option.field, option.min, option.max)) {
-        if (a.error.empty()) a.error = option.range;
+        if (a.error.empty())
+            a.error = std::string(option.name) + " needs " + option.what + " from " +
+                      std::to_string(option.min) + " to " + std::to_string(option.max);
         return false;
     }
     return true;

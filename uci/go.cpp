@@ -122,7 +122,7 @@ GoPlan planGo(const GoParams& go, bool whiteToMove, int overheadMs) {
         plan.mode = host::MODE_INFINITE;
     } else if (go.depth) {
         plan.mode = host::MODE_DEPTH;
-        plan.fixedDepth = static_cast<int>(std::clamp<std::int64_t>(*go.depth, 1, 127));
+        plan.fixedDepth = static_cast<int>(std::clamp<std::int64_t>(*go.depth, 1, kDepthMax));
         if (go.movetime) plan.stopAfterMs = *go.movetime;
     } else if (go.movetime) {
         plan.mode = host::MODE_INFINITE;

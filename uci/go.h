@@ -22,6 +22,9 @@ struct GoParams {
 
 GoParams parseGo(const std::string& args);
 
+// The deepest search `go depth` and `zuva analyse --depth` ask for.
+constexpr int kDepthMax = 127;
+
 // How `zuva` runs one search: the wire fields plus what it does itself.
 struct GoPlan {
     int mode = host::MODE_INFINITE;

@@ -7,6 +7,7 @@
 
 #include "host/option_registry.h"
 #include "host/wire/descriptor.h"
+#include "platform/platform.h"
 
 namespace zuva::host {
 namespace {
@@ -61,7 +62,7 @@ TEST(ModuleEntry, EngineReturnsTheScrambledDescriptor) {
     EXPECT_EQ(d.capabilityWords[3], 1u);
     EXPECT_EQ(d.fixedNumber, 2750);
     EXPECT_GE(d.processorCount, 1);
-    EXPECT_LE(d.processorCount, 16);
+    EXPECT_LE(d.processorCount, platform::MAX_THREADS);
     EXPECT_EQ(d.bitmapIds, (std::array<std::int32_t, 3>{102, 103, 104}));
     EXPECT_EQ(d.entryPoint.address, reinterpret_cast<std::uintptr_t>(&receiveHostMessage));
     EXPECT_EQ(d.options.items.size(), 15u);

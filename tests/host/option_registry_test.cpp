@@ -7,6 +7,8 @@
 #include <string>
 #include <thread>
 
+#include "platform/platform.h"
+
 namespace zuva::host {
 namespace {
 
@@ -44,7 +46,8 @@ TEST(OptionRegistry, ThreadsRangeFollowsTheProcessorCount) {
         unsigned processors;
         std::int32_t expected;
     };
-    for (Case c : {Case{1, 1}, Case{24, 16}, Case{16, 16}, Case{0, 1}}) {
+    constexpr int kMax = platform::MAX_THREADS;
+    for (Case c : {Case{1, 1}, Case{kMax + 8, kMax}, Case{kMax, kMax}, Case{0, 1}}) {
         OptionRegistry registry;
         registerEngineOptions(registry, c.processors, noResources);
         auto* threads = dynamic_cast<SpinOption*>(registry.items[0].get());

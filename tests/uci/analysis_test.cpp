@@ -36,9 +36,10 @@ TEST(Analysis, ParsesItsCommandLine) {
         {{"--time", "soon"}, "seconds from 0.001 to 1000000"},
         {{"--time", "99999999999"}, "seconds from 0.001 to 1000000"},
         {{"--time", ""}, "seconds from 0.001 to 1000000"},
-        {{"--depth", "0"}, "1 to 127"},
-        {{"--hash", "4096"}, "1 to 2047"},
-        {{"--multipv", "300"}, "1 to 256"},
+        {{"--depth", "0"}, "--depth needs a depth from 1 to 127"},
+        {{"--threads", "17"}, "--threads needs a number from 1 to 16"},
+        {{"--hash", "4096"}, "--hash needs megabytes from 1 to 2047"},
+        {{"--multipv", "300"}, "--multipv needs a number from 1 to 256"},
         {{"--time", "2", "--depth", "5"}, "not both"},
         {{"--colour", "white"}, "unknown option"},
     };
