@@ -13,7 +13,10 @@ namespace zuva::control {
 
 namespace {
 
+// A search command waits for the command or search before it in steps this long.
 constexpr std::uint32_t SEARCH_POLL_MS = 5;
+// The reporting thread's counts and statistics: often enough to show progress, seldom enough
+// to cost nothing.
 constexpr std::uint32_t REPORT_INTERVAL_MS = 2000;
 
 }  // namespace

@@ -34,6 +34,21 @@ constexpr std::int32_t MULTI_LINE_MARGIN = 64;
 constexpr std::uint8_t FAILED_LOW = 1, FAILED_HIGH = 2;
 constexpr std::uint8_t BOUND_RAISED = 10, BOUND_FINAL = 8;
 constexpr int FULL_REPORT_DEPTH = 9;
+// Report timings, in ms since the search started: a short search stays quiet, so a GUI is not
+// flooded with lines for a move it gets within a fraction of a second.
+// A new iteration's depth is announced only after this long.
+constexpr std::int32_t DEPTH_REPORT_AFTER_MS = 200;
+// A principal variation held back goes out at the end of its iteration after this long.
+constexpr std::int32_t HELD_LINE_SENT_AFTER_MS = 250;
+// Until this long, a principal variation below FULL_REPORT_DEPTH is held back: the next
+// iteration's line often follows within milliseconds and replaces it.
+constexpr std::int32_t HOLD_LINE_UNTIL_MS = 351;
+// The move being searched is reported only after this long and past this depth: before,
+// moves change too fast to be read.
+constexpr std::int32_t CURRENT_MOVE_AFTER_MS = 950;
+constexpr int CURRENT_MOVE_AFTER_DEPTH = 6;
+// The deepest selective depth a report carries.
+constexpr int MAX_REPORTED_DEPTH = 99;
 constexpr std::uint32_t EMPTY_LINE_ENTRY = 0xFFFFFFFFu;
 
 bool lineEntryEmpty(std::uint32_t entry) {
@@ -157,7 +172,7 @@ bool ThinkDriver::iterate(int d) {
     if (!flags_.stopped()) {
         setIterationDepth(d);
         maxDepthReached_ = d;
-        if (sinceStart() > 200) sink_->depth(d, 0);
+        if (sinceStart() > DEPTH_REPORT_AFTER_MS) sink_->depth(d, 0);
         for (auto& entry : core::mainThread().current_line)
             entry.store(EMPTY_LINE_ENTRY, std::memory_order_relaxed);
     }
@@ -169,7 +184,8 @@ bool ThinkDriver::iterate(int d) {
 
     // End of the iteration.
     if (lines_ == 1) {
-        if ((reportPending_ & 1) && (d >= FULL_REPORT_DEPTH || sinceStart() > 250)) {
+        if ((reportPending_ & 1) &&
+            (d >= FULL_REPORT_DEPTH || sinceStart() > HELD_LINE_SENT_AFTER_MS)) {
             reportPending_ = 0;
             sink_->sendPrincipalVariation();
         }
@@ -406,10 +422,10 @@ void ThinkDriver::buildPrincipalVariation(Move first) {
 bool ThinkDriver::rescanMaxDepth() {
     const auto& line = core::mainThread().current_line;
     int ply = iterationDepth();
-    while (ply < 100 && ply < int(std::size(line)) &&
+    while (ply <= MAX_REPORTED_DEPTH && ply < int(std::size(line)) &&
            !lineEntryEmpty(line[ply].load(std::memory_order_relaxed)))
         ++ply;
-    const int reached = std::min(std::max(ply, maxDepthReached_), 99);
+    const int reached = std::min(std::max(ply, maxDepthReached_), MAX_REPORTED_DEPTH);
     const bool grew = reached > maxDepthReached_;
     maxDepthReached_ = reached;
     return grew;
@@ -439,7 +455,8 @@ void ThinkDriver::reportLine() {
         return;
     }
     sink_->setPrincipalVariation(line_);
-    if (sinceStart() < 351 && iterationDepth() < FULL_REPORT_DEPTH && !(reportPending_ & 2)) {
+    if (sinceStart() < HOLD_LINE_UNTIL_MS && iterationDepth() < FULL_REPORT_DEPTH &&
+        !(reportPending_ & 2)) {
         reportPending_ = 1;
     } else {
         reportPending_ = 0;
@@ -449,7 +466,8 @@ void ThinkDriver::reportLine() {
 
 void ThinkDriver::currentMoveReport() {
     if (flags_.stopped() || flags_.run(RUN_STOP)) return;
-    if (sinceStart() <= 950 || iterationDepth() <= 6) return;
+    if (sinceStart() <= CURRENT_MOVE_AFTER_MS || iterationDepth() <= CURRENT_MOVE_AFTER_DEPTH)
+        return;
     if (rescanMaxDepth()) sink_->depth(iterationDepth(), maxDepthReached_);
     sink_->count(core::counts());
     sink_->currentMove(rootMoveIndex_ + 1, rootMoveCount_.load(std::memory_order_relaxed),
