@@ -61,7 +61,7 @@ std::string EvaluationReport(const Position& root, bool groups) {
     Append(out, "terms      material %d, pawn %d, estimate %d, result %d (%s's view)\n",
            terms[kMaterialTerm], terms[kPawnTerm], terms[kEstimateTerm], terms[kResultTerm], mover);
     if (t.endgame_kind < kEndgameDeadDraw) {
-        Append(out, "material   S %d, scaled %d\n", t.material_s, terms[kMaterialTerm]);
+        Append(out, "material   phased %d, scaled %d\n", t.phased_material, terms[kMaterialTerm]);
         int pawns = t.group[kGroupPawns][0] - t.group[kGroupPawns][1];
         Append(out, "pawns      pawn score %d x 8 (white's view), scaled %d\n", pawns,
                terms[kPawnTerm]);

@@ -29,7 +29,9 @@ const char* EvalGroupName(int group);
 struct EvalTrace {
     int group[kGroupCount][2] = {};  // own view, units of 8 score points
     int phase = 0;
-    int material_s = 0;  // S after material and endgame knowledge (mover's view)
+    // material weighted by the phase, with the endgame correction, before the colour scales
+    // (mover's view)
+    int phased_material = 0;
     int scale_start[2] = {};
     int scale_final[2] = {};
     int endgame_kind = 0;   // EndgameKind of the dispatch, 0 none

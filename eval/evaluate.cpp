@@ -84,7 +84,7 @@ Evaluation EvaluateImpl(EvalFrame& c, const EvalFrame& p, const LazyBounds& boun
         }
         if (o.pawn_ending_reached) outcome = Outcome::kPawnEndingReached;
     }
-    if constexpr (kTrace) trace->material_s = s;
+    if constexpr (kTrace) trace->phased_material = s;
 
     const int m1 = Scaled(s, scale, mover);
     c.eval_terms[kMaterialTerm] = m1;

@@ -37,10 +37,10 @@ Flow FirstAbove(PlyFrame& c, std::int32_t bar, bool with_hash_move, std::int32_t
     return Flow::Continue;
 }
 
-// The null-move search of N for them with the window (-beta, -beta + 1); our view back.
+// The null-move search of n for them with the window (-beta, -beta + 1); our view back.
 std::int32_t SearchNull(PlyFrame& c, PlyFrame& n) {
     const std::int32_t alpha = c.alpha;
-    c.alpha = c.beta - 1;  // N's window is the negation of C's
+    c.alpha = c.beta - 1;  // the null child's window is the negation of this one
     std::int32_t s;
     if (n.depth > 0) {
         s = FullWidth(n, n.depth);

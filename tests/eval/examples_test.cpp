@@ -48,7 +48,7 @@ TEST(EvaluationExamples, MaterialWeighsTheSameForEitherColourAndMoreAsPiecesLeav
             PrepareStatic(position, work);
             work[1].material_score = material;
             EvaluateTraced(work[1], work[0], {}, t);
-            return t.material_s;
+            return t.phased_material;
         };
         weighed(0);
         ASSERT_EQ(t.endgame_kind, kEndgameNone) << fen;

@@ -118,7 +118,7 @@ void strings(const char* code) {
     for (unsigned id : resources::STRING_IDS)
         CHECK_EQ(loadString(id), ansi(resources::findString(id, language)));
     CHECK_EQ(loadString(7), std::string());
-    // A few texts as given for the module, spelled out here.
+    // A few of the module's own texts, spelled out here.
     if (language == resources::Language::German) {
         CHECK_EQ(loadString(5), std::string("Anzahl Prozessoren"));
         CHECK_EQ(loadString(1), ansi("Selektivität"));
