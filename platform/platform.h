@@ -74,6 +74,7 @@ void showInitDialog();
 void closeInitDialog();
 
 // Large allocations (hash memory, frames). Tests may install a hook that makes them fail.
+// On POSIX a block of 2 MB or more starts on a 2 MB boundary and asks for 2 MB pages.
 void* allocateMemory(std::size_t bytes);
 void freeMemory(void* p);
 using AllocationHook = bool (*)(std::size_t bytes);  // return false to refuse
