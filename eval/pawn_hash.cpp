@@ -4,8 +4,6 @@
 #include <bit>
 #include <cstring>
 
-#include "board/keys.h"
-
 namespace zuva::eval {
 
 using namespace board;
@@ -32,14 +30,6 @@ PawnTable MakePawnTable(void* memory, std::size_t bytes) {
 void ClearPawnTable(PawnTable table) {
     for (std::size_t s = 0; s < table.count; ++s)
         for (int i = 0; i < 16; ++i) Word(table.slots[s], i).store(0, std::memory_order_relaxed);
-}
-
-std::uint32_t PawnHashKey(const Position& position) {
-    // State keys read as 32-bit words: word n is the low half of key n/2 for even n.
-    unsigned n = position.state & kCastlingAndPhase;
-    std::uint64_t k = StateKeys[n >> 1];
-    std::uint32_t word = (n & 1) ? std::uint32_t(k >> 32) : std::uint32_t(k);
-    return position.pawn_king_key ^ word;
 }
 
 bool ProbePawnTable(PawnTable table, std::uint32_t key, PawnEntry& out) {

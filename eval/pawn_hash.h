@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "board/keys.h"
 #include "board/position.h"
 
 namespace zuva::eval {
@@ -46,7 +47,18 @@ PawnTable MakePawnTable(void* memory, std::size_t bytes);
 void ClearPawnTable(PawnTable table);
 
 // Pawns and kings plus castling rights and the endgame bit (not the en passant bit).
-std::uint32_t PawnHashKey(const board::Position& position);
+inline std::uint32_t PawnHashKey(const board::Position& position) {
+    // State keys read as 32-bit words: word n is the low half of key n/2 for even n.
+    unsigned n = position.state & board::kCastlingAndPhase;
+    std::uint64_t k = board::StateKeys[n >> 1];
+    std::uint32_t word = (n & 1) ? std::uint32_t(k >> 32) : std::uint32_t(k);
+    return position.pawn_king_key ^ word;
+}
+
+// Starts loading the slot a probe of key will read.
+inline void PrefetchPawnSlot(PawnTable table, std::uint32_t key) {
+    if (table.count) __builtin_prefetch(&table.slots[key & (table.count - 1)]);
+}
 
 // A torn or foreign entry reads as a miss.
 bool ProbePawnTable(PawnTable table, std::uint32_t key, PawnEntry& out);

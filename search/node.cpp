@@ -299,9 +299,11 @@ std::int32_t SearchMove(PlyFrame& frame, Move move) {
         }
     } else {
         SearchContext& ctx = ContextOf(frame);
-        // The table probe follows the evaluation: start loading its bucket now.
+        // The table probe follows the evaluation, and the evaluation probes the pawn table:
+        // start loading both now.
         if (c.depth - frame.child_reduction >= 0)
             __builtin_prefetch(&ctx.table->BucketOf(MakeHashKey(c.key, c.side)));
+        eval::PrefetchPawnSlot(ctx.pawns, eval::PawnHashKey(c));
         const std::int32_t e = EvaluateChild(frame, c, ctx.pawns);
         if (c.ply >= MAX_PLY || MoveBufferFull(frame)) {
             if (!(move & kMergeByCaller) && e > frame.best) frame.best = e;
