@@ -118,8 +118,11 @@ constexpr std::uint8_t FilesOf(Bitboard b) {
     b &= kRank1;
     return std::uint8_t((b * 0x0102040810204080ull) >> 56);
 }
+// The number of files (bytes) of b holding a square: a byte's high bit after the add is set
+// exactly when one of its low seven bits is, and no carry crosses into the next byte.
 constexpr int FileCount(Bitboard b) {
-    return __builtin_popcount(FilesOf(b));
+    constexpr Bitboard kLow7 = 0x7F7F7F7F7F7F7F7Full;
+    return __builtin_popcountll((((b & kLow7) + kLow7) | b) & ~kLow7);
 }
 // Every square of the files in the mask.
 constexpr Bitboard FilesToSquares(std::uint8_t files) {
@@ -187,8 +190,9 @@ struct Scratch : PawnAttackSets {
     Bitboard king_attacks[2];
     Bitboard piece_attacks[2];  // knights, bishops, rooks and every queen
     Bitboard all_attacks[2];
-    Bitboard levers;          // both colours' lever squares
-    std::uint8_t outpost[8];  // supported outpost square per file, kNoSquare when none
+    Bitboard attacks_from[64];  // by square, for the knights, bishops, rooks and first queens
+    Bitboard levers;            // both colours' lever squares
+    std::uint8_t outpost[8];    // supported outpost square per file, kNoSquare when none
     int wing[2];
     bool endgame;
     int phase;

@@ -131,7 +131,7 @@ void PieceEval<Us>::Knights() {
     while (knights) {
         const int s = PopLowest(knights);
         const int file = s >> 3, rel = Rel<Us>(s);
-        const Bitboard att = KnightTargets[s];
+        const Bitboard att = sc_.attacks_from[s];
         a_.acc += sc_.pawn.knight;
         if (s == Sq(2, 2) && Has(own_pawns, Sq(2, 1)) && Has(own_pawns, Sq(3, 3)) &&
             Has(enemy_pawns, Sq(3, 4)))
@@ -200,7 +200,7 @@ void PieceEval<Us>::Bishops() {
     while (bishops) {
         const int s = PopLowest(bishops);
         const int file = s >> 3, rel = Rel<Us>(s);
-        const Bitboard att = BishopAttacks(f_, s);
+        const Bitboard att = sc_.attacks_from[s];
         if (RelRank<Us>(s) > 0 && Has(own_pawns, s - ForwardStep<Us>()))
             a_.acc += BishopBlocksPawn[rel];
         if (Has(sc_.pawn_attacks[Us], s) && !(enemy_pawns & ~sc_.rams & AdjacentAhead(s))) {
@@ -263,9 +263,10 @@ void PieceEval<Us>::Rooks() {
         const int s = PopLowest(rooks);
         const int file = s >> 3, rr = RelRank<Us>(s);
         const Bitboard others = rooks_all & ~Bit(s);
-        const Bitboard file_att = FileAttacks(f_.occupied, s);
-        const Bitboard rank_att = RankAttacks(f_.occupied_ranks, s);
-        const Bitboard att = file_att | rank_att;
+        // A rook's attacks along its file and along its rank never share a square.
+        const Bitboard att = sc_.attacks_from[s];
+        const Bitboard file_att = att & FileMask(file);
+        const Bitboard rank_att = att & ~FileMask(file);
         a_.acc += sc_.pawn.rook[Us];
         sc_.pawn.rook[Us] = std::int8_t(sc_.pawn.rook[Us] - RookNextRookStep);
         Files(RookWingTarget, att & wing_targets);
@@ -349,7 +350,7 @@ void PieceEval<Us>::Queen() {
     const int ek = f_.king_square[Them], ok = f_.king_square[Us];
     const Bitboard enemy_pawns = sc_.pawns[Them], own_pawns = sc_.pawns[Us];
     const Bitboard eatt = sc_.pawn_attacks[Them];
-    const Bitboard att = QueenAttacks(f_, s);
+    const Bitboard att = sc_.queen_attacks[Us];
     const Bitboard enemy_queen_att = sc_.queen_attacks[Them];
     const Bitboard enemy_king_att = KingTargets[ek];
     a_.acc += sc_.pawn.queen[Us];
@@ -495,10 +496,19 @@ void BuildAttacks(const Position& f, Scratch& sc) {
     Bitboard n = f.bitboards[kKnight | Us], b = f.bitboards[kBishop | Us],
              r = f.bitboards[kRook | Us], q = f.bitboards[kQueen | Us];
     Bitboard na = 0, ba = 0, ra = 0, qa = 0;
-    while (n) na |= KnightTargets[PopLowest(n)];
-    while (b) ba |= BishopAttacks(f, PopLowest(b));
-    while (r) ra |= RookAttacks(f, PopLowest(r));
-    if (q) qa = QueenAttacks(f, LowestSquare(q));
+    while (n) {
+        const int s = PopLowest(n);
+        na |= sc.attacks_from[s] = KnightTargets[s];
+    }
+    while (b) {
+        const int s = PopLowest(b);
+        ba |= sc.attacks_from[s] = BishopAttacks(f, s);
+    }
+    while (r) {
+        const int s = PopLowest(r);
+        ra |= sc.attacks_from[s] = RookAttacks(f, s);
+    }
+    if (q) qa = sc.attacks_from[LowestSquare(q)] = QueenAttacks(f, LowestSquare(q));
     Bitboard other_queens = q & (q - 1), oq = 0;
     while (other_queens) oq |= QueenAttacks(f, PopLowest(other_queens));
     sc.knight_attacks[Us] = na;
