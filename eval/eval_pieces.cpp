@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "board/material.h"
+#include "eval/diagonal_walk.h"
 #include "eval/eval_internal.h"
 #include "eval/eval_tables.h"
 
@@ -64,7 +65,6 @@ class PieceEval {
     void Files(int per_file, Bitboard b) { a_.files += per_file * FileCount(b); }
     int LineTest(int t, Bitboard straight, Bitboard diagonal, const std::int8_t* own_values,
                  const std::int8_t* enemy_values) const;
-    int DiagonalWalk(int s, int df, int start);
 
     const Position& f_;
     Scratch& sc_;
@@ -161,35 +161,6 @@ void PieceEval<Us>::Knights() {
 }
 
 template <int Us>
-int PieceEval<Us>::DiagonalWalk(int s, int df, int start) {
-    const Bitboard own_pawns = sc_.pawns[Us], enemy_pawns = sc_.pawns[Them];
-    int v = start, w = BishopDiagonalStep;
-    int file = (s >> 3) + df, rr = RelRank<Us>(s) + 1;
-    for (; file >= 0 && file < 8 && rr < 8; file += df, ++rr) {
-        const int q = Sq(file, rr);
-        v += w;
-        if (Has(enemy_pawns, q)) {
-            if (Has(sc_.pawn_attacks[Us], q)) continue;
-            w >>= 1;
-            if (!w) break;
-            if (Has(sc_.pawn_attacks[Them], q)) {
-                v -= w;
-                break;
-            }
-        } else if (Has(own_pawns, q)) {
-            const int front = q + ForwardStep<Us>();
-            if (rr < 7 && Has(sc_.pawn_attacks[Us], front) && !Has(OwnMen(), front)) a_.acc += w;
-            if (rr < 7 && Has(f_.occupied, front)) break;
-            if (Has(sc_.pawn_attacks[Them], q)) continue;
-            if (Has(sc_.pawn.weak, q)) break;
-            w >>= 1;
-            if (!w) break;
-        }
-    }
-    return v;
-}
-
-template <int Us>
 void PieceEval<Us>::Bishops() {
     const Bitboard own_pawns = sc_.pawns[Us], enemy_pawns = sc_.pawns[Them];
     const Bitboard enemy_weak = sc_.pawn.weak & enemy_pawns;
@@ -220,8 +191,8 @@ void PieceEval<Us>::Bishops() {
                 if (Has(enemy_pawns, Sq(file + 2 * inward, 6))) a_.acc -= BishopTrappedShutIn;
             }
         }
-        const int left = DiagonalWalk(s, -1, BishopDiagonalLeft[rel]);
-        const int right = DiagonalWalk(s, 1, BishopDiagonalRight[rel]);
+        const int left = DiagonalWalk<Us>(f_, sc_, s, -1, BishopDiagonalLeft[rel], a_.acc);
+        const int right = DiagonalWalk<Us>(f_, sc_, s, 1, BishopDiagonalRight[rel], a_.acc);
         if (left + right <= BishopShutInWalkLimit && RelRank<Us>(s) <= 1) {
             Bitboard reach = att & passable;
             for (int i = 0; i < 3; ++i) reach |= DiagonalSteps(reach) & passable;

@@ -10,6 +10,7 @@
 #include "board/history.h"
 #include "board/make_move.h"
 #include "board/movegen.h"
+#include "eval/diagonal_walk.h"
 #include "eval/eval_internal.h"
 #include "tests/eval/eval_fixture.h"
 
@@ -30,7 +31,56 @@ void CheckFileCount(Bitboard b) {
     ASSERT_EQ(FileCount(b), __builtin_popcount(FilesOf(b))) << std::hex << b;
 }
 
+// The walk as it was written first, square by square.
+template <int Us>
+int WalkSquareBySquare(const Position& f, const Scratch& sc, int s, int df, int start, int& acc) {
+    constexpr int Them = Us ^ 1;
+    const Bitboard own_pawns = sc.pawns[Us], enemy_pawns = sc.pawns[Them];
+    int v = start, w = BishopDiagonalStep;
+    int file = (s >> 3) + df, rr = RelRank<Us>(s) + 1;
+    for (; file >= 0 && file < 8 && rr < 8; file += df, ++rr) {
+        const int q = file * 8 + (Us ? 7 - rr : rr);
+        v += w;
+        if (Has(enemy_pawns, q)) {
+            if (Has(sc.pawn_attacks[Us], q)) continue;
+            w >>= 1;
+            if (!w) break;
+            if (Has(sc.pawn_attacks[Them], q)) {
+                v -= w;
+                break;
+            }
+        } else if (Has(own_pawns, q)) {
+            const int front = q + ForwardStep<Us>();
+            if (rr < 7 && Has(sc.pawn_attacks[Us], front) && !Has(f.bitboards[Us], front)) acc += w;
+            if (rr < 7 && Has(f.occupied, front)) break;
+            if (Has(sc.pawn_attacks[Them], q)) continue;
+            if (Has(sc.pawn.weak, q)) break;
+            w >>= 1;
+            if (!w) break;
+        }
+    }
+    return v;
+}
+
+template <int Us>
+void CheckWalks(const Position& f, const Scratch& sc) {
+    for (int s = 0; s < 64; ++s)
+        for (int df : {-1, 1}) {
+            int acc = 0, reference_acc = 0;
+            const int v = DiagonalWalk<Us>(f, sc, s, df, 5, acc);
+            ASSERT_EQ(v, WalkSquareBySquare<Us>(f, sc, s, df, 5, reference_acc))
+                << ToFen(f) << " colour " << Us << " square " << s << " towards " << df;
+            ASSERT_EQ(acc, reference_acc) << ToFen(f) << " colour " << Us << " square " << s;
+        }
+}
+
 void CheckPosition(const Position& f) {
+    Scratch sc{};
+    FillPawnAttackSets(f, sc);
+    PawnStage(f, sc.pawn, nullptr);
+    CheckWalks<0>(f, sc);
+    CheckWalks<1>(f, sc);
+    if (testing::Test::HasFatalFailure()) return;
     for (int s = 0; s < 64; ++s) {
         // A rook's attacks split into its file's and its rank's by the file's mask.
         const Bitboard rook = RookAttacks(f, s);
