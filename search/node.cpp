@@ -87,6 +87,13 @@ bool MergeResult(PlyFrame& c, std::int32_t score, Move move) {
 
 namespace {
 
+// Only the slot's own thread writes its count, so a plain load and store does (no locked add);
+// readers summing the slots still read each count whole.
+void CountNode(const PlyFrame& c) {
+    std::atomic<std::uint64_t>& n = SlotOf(c).nodeCount;
+    n.store(n.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
+}
+
 // Tables hold no castling rights; after a miss no probe until a capture clears the mark.
 constexpr std::uint8_t kNoTablebaseProbe = board::kCastlingRights | board::kTablebaseMiss;
 
@@ -133,7 +140,7 @@ std::int32_t SearchInCheck(PlyFrame& frame, PlyFrame& c) {
         c.eval_terms[i] = c.material_score + frame.material_score - frame.eval_terms[i];
     c.eval_terms[kResultTerm] = c.eval_terms[kEstimateTerm];
     if (c.ply >= MAX_PLY || MoveBufferFull(frame)) return DRAW_SCORE;  // merged by the caller
-    SlotOf(c).nodeCount.fetch_add(1, std::memory_order_relaxed);
+    CountNode(c);
     if (TimeIsUp(c)) return ABORT_VALUE;
     c.node_flags |= EXTEND_OTHERS;
     c.best = -MATE_VALUE;
@@ -310,7 +317,7 @@ std::int32_t SearchMove(PlyFrame& frame, Move move) {
             return e;
         }
         if (SplitOf(c).abortCode.load(std::memory_order_relaxed)) return ABORT_VALUE;
-        SlotOf(c).nodeCount.fetch_add(1, std::memory_order_relaxed);
+        CountNode(c);
         if (TimeIsUp(c)) return ABORT_VALUE;
         const int d = c.depth - frame.child_reduction;
         c.depth = std::int8_t(d);
