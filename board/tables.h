@@ -85,16 +85,48 @@ inline void ToggleOccupancy(Position& f, Square s) {
     f.occupied_diag_b ^= DiagBBit[s];
 }
 
+// On a 32-bit target the compiler turns the 64-bit bit scans and counts into library calls:
+// there they work on the two halves, inline.
+#if defined(__i386__)
+inline Square LowestSquare(Bitboard b) {
+    const std::uint32_t low = std::uint32_t(b);
+    return low ? __builtin_ctz(low) : 32 + __builtin_ctz(std::uint32_t(b >> 32));
+}
+#else
 inline Square LowestSquare(Bitboard b) {
     return __builtin_ctzll(b);
 }
+#endif
 inline Square PopLowest(Bitboard& b) {
-    Square s = __builtin_ctzll(b);
+    Square s = LowestSquare(b);
     b &= b - 1;
     return s;
 }
-inline int PopCount(Bitboard b) {
+#if defined(__i386__) && !defined(__POPCNT__)
+// Without the popcnt instruction (not every 32-bit machine has it): both halves counted side by
+// side, summed per byte before the one multiplication.
+constexpr int PopCount(Bitboard b) {
+    std::uint32_t low = std::uint32_t(b), high = std::uint32_t(b >> 32);
+    low -= (low >> 1) & 0x55555555u;
+    high -= (high >> 1) & 0x55555555u;
+    low = (low & 0x33333333u) + ((low >> 2) & 0x33333333u);
+    high = (high & 0x33333333u) + ((high >> 2) & 0x33333333u);
+    const std::uint32_t bytes = (low & 0x0F0F0F0Fu) + ((low >> 4) & 0x0F0F0F0Fu) +
+                                (high & 0x0F0F0F0Fu) + ((high >> 4) & 0x0F0F0F0Fu);
+    return int((bytes * 0x01010101u) >> 24);
+}
+constexpr int PopCount32(std::uint32_t b) {
+    b -= (b >> 1) & 0x55555555u;
+    b = (b & 0x33333333u) + ((b >> 2) & 0x33333333u);
+    return int((((b + (b >> 4)) & 0x0F0F0F0Fu) * 0x01010101u) >> 24);
+}
+#else
+constexpr int PopCount(Bitboard b) {
     return __builtin_popcountll(b);
 }
+constexpr int PopCount32(std::uint32_t b) {
+    return __builtin_popcount(b);
+}
+#endif
 
 }  // namespace zuva::board

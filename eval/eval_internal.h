@@ -122,7 +122,7 @@ constexpr std::uint8_t FilesOf(Bitboard b) {
 // exactly when one of its low seven bits is, and no carry crosses into the next byte.
 constexpr int FileCount(Bitboard b) {
     constexpr Bitboard kLow7 = 0x7F7F7F7F7F7F7F7Full;
-    return __builtin_popcountll((((b & kLow7) + kLow7) | b) & ~kLow7);
+    return PopCount((((b & kLow7) + kLow7) | b) & ~kLow7);
 }
 // Every square of the files in the mask.
 constexpr Bitboard FilesToSquares(std::uint8_t files) {

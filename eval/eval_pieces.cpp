@@ -228,7 +228,7 @@ void PieceEval<Us>::Rooks() {
     const Bitboard enemy_weak = sc_.pawn.weak & enemy_pawns;
     const Bitboard rooks_all = Own(kRook);
     // Files holding own pawns as the pawn entry counts them: a file in tension is not one.
-    const int own_pawn_files = __builtin_popcount(sc_.pawn.pawn_files[Us]);
+    const int own_pawn_files = PopCount32(sc_.pawn.pawn_files[Us]);
     Bitboard rooks = rooks_all;
     while (rooks) {
         const int s = PopLowest(rooks);

@@ -250,8 +250,8 @@ int ColourTerms<Us>::FileTerms() const {
     Bitboard sturdy = own & ~ps_.rams & Beside(own);
     std::uint8_t exposed = FilesOf(own & ps_.under_fire & ~sturdy) & outer;
     std::uint8_t no_enemy = std::uint8_t(~FilesOf(ps_.pawns[Them]));
-    v -= kExposedOuterPawn * __builtin_popcount(exposed) +
-         kExposedOuterPawnOpen * __builtin_popcount(exposed & no_enemy);
+    v -= kExposedOuterPawn * PopCount32(exposed) +
+         kExposedOuterPawnOpen * PopCount32(exposed & no_enemy);
     std::uint8_t empty = std::uint8_t(~FilesOf(own));
     for (int file = 0; file < 8; ++file)
         if (empty >> file & 1)
@@ -532,8 +532,7 @@ void PawnStage(const Position& f, PawnEntry& e, EvalTrace* trace) {
                     (ps.pawns[0] & PawnAttacks<1>(ps.levers[1]));
     BuildCandidates<0>(ps);
     BuildCandidates<1>(ps);
-    for (int c = 0; c < 2; ++c)
-        delta[c] += ImmobileFilesScale[__builtin_popcount(ps.immobile_files[c])];
+    for (int c = 0; c < 2; ++c) delta[c] += ImmobileFilesScale[PopCount32(ps.immobile_files[c])];
     ps.blocked = BlockedPawns<0>(ps) | BlockedPawns<1>(ps);
     const std::uint8_t doubled_w = FilesOf(ps.pawns[0] & ~ps.front[0]);
     const std::uint8_t doubled_b = FilesOf(ps.pawns[1] & ~ps.front[1]);
@@ -555,7 +554,7 @@ void PawnStage(const Position& f, PawnEntry& e, EvalTrace* trace) {
     std::uint8_t weak_files[2] = {FilesOf(e.weak & ps.pawns[0]), FilesOf(e.weak & ps.pawns[1])};
     for (int c = 0; c < 2; ++c) {
         own[c] += WeakSpreadPenalty[FileSpan(weak_files[c])];
-        int span = FileSpan(e.pawn_files[c]), count = __builtin_popcount(e.pawn_files[c]);
+        int span = FileSpan(e.pawn_files[c]), count = PopCount32(e.pawn_files[c]);
         delta[c] += kPawnFilesScale * (span + count - kPawnFilesBase);
         e.knight = std::int8_t(e.knight - (span - kSpanPieceBase));
         e.queen[0] = std::int8_t(e.queen[0] + span - kSpanPieceBase);
@@ -563,7 +562,7 @@ void PawnStage(const Position& f, PawnEntry& e, EvalTrace* trace) {
     }
     if (!endgame) {
         const std::uint8_t centre = kCentreFiles & (FilesOf(ps.pawns[0]) ^ FilesOf(ps.pawns[1]));
-        const int d = kCentreFileScale * __builtin_popcount(centre) - kCentreScaleBase;
+        const int d = kCentreFileScale * PopCount32(centre) - kCentreScaleBase;
         delta[0] += d;
         delta[1] += d;
     } else {
