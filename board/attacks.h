@@ -37,7 +37,7 @@ inline Bitboard LineSliders(const Position& f, Square s, int d, int colour) {
         sizeof occupancy);
     const Bitboard sliders =
         f.bitboards[(d < 4 ? kRook : kBishop) | colour] | f.bitboards[kQueen | colour];
-    return LineAttackTables[line][s][(occupancy >> LineShift[line][s]) & 63] & sliders;
+    return LineAttackTables[line][s][LineIndex(occupancy, LineShift[line][s])] & sliders;
 }
 
 // Same answer as SquareAttackedBy(...) != 0, cheapest tests first.

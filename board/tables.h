@@ -55,17 +55,32 @@ enum : std::uint8_t {
     kRelBlackSpecial = 0x80,
 };
 
+// The inner six bits of a line's byte in an occupancy board, shift from LineShift. The byte
+// never straddles the two halves, so a 32-bit target takes it from one half: its 64-bit shift by
+// a variable count would branch on the count.
+#if defined(__i386__)
+inline unsigned LineIndex(Bitboard occupancy, unsigned shift) {
+    const std::uint32_t half =
+        shift & 32 ? std::uint32_t(occupancy >> 32) : std::uint32_t(occupancy);
+    return (half >> (shift & 31)) & 63;
+}
+#else
+inline Bitboard LineIndex(Bitboard occupancy, int shift) {
+    return (occupancy >> shift) & 63;
+}
+#endif
+
 inline Bitboard FileAttacks(Bitboard occupied, Square s) {
-    return LineAttackTables[kFileLine][s][(occupied >> LineShift[kFileLine][s]) & 63];
+    return LineAttackTables[kFileLine][s][LineIndex(occupied, LineShift[kFileLine][s])];
 }
 inline Bitboard RankAttacks(Bitboard occupied_ranks, Square s) {
-    return LineAttackTables[kRankLine][s][(occupied_ranks >> LineShift[kRankLine][s]) & 63];
+    return LineAttackTables[kRankLine][s][LineIndex(occupied_ranks, LineShift[kRankLine][s])];
 }
 inline Bitboard DiagAAttacks(Bitboard occupied_diag_a, Square s) {
-    return LineAttackTables[kDiagALine][s][(occupied_diag_a >> LineShift[kDiagALine][s]) & 63];
+    return LineAttackTables[kDiagALine][s][LineIndex(occupied_diag_a, LineShift[kDiagALine][s])];
 }
 inline Bitboard DiagBAttacks(Bitboard occupied_diag_b, Square s) {
-    return LineAttackTables[kDiagBLine][s][(occupied_diag_b >> LineShift[kDiagBLine][s]) & 63];
+    return LineAttackTables[kDiagBLine][s][LineIndex(occupied_diag_b, LineShift[kDiagBLine][s])];
 }
 inline Bitboard RookAttacks(const Position& f, Square s) {
     return FileAttacks(f.occupied, s) | RankAttacks(f.occupied_ranks, s);
