@@ -111,6 +111,21 @@ constexpr Bitboard FillBackward(Bitboard b) {
     return FillForward<Us ^ 1>(b);
 }
 // One bit per file (bit f) holding any square of b.
+#if defined(__i386__)
+// A 32-bit target multiplies 64 bits in three steps: each half gathers its four files alone.
+constexpr std::uint8_t FilesOf(Bitboard b) {
+    std::uint32_t low = std::uint32_t(b), high = std::uint32_t(b >> 32);
+    low |= low >> 4;
+    high |= high >> 4;
+    low |= low >> 2;
+    high |= high >> 2;
+    low |= low >> 1;
+    high |= high >> 1;
+    low &= 0x01010101u;
+    high &= 0x01010101u;
+    return std::uint8_t((low * 0x01020408u) >> 24 | ((high * 0x01020408u) >> 24) << 4);
+}
+#else
 constexpr std::uint8_t FilesOf(Bitboard b) {
     b |= b >> 4;
     b |= b >> 2;
@@ -118,6 +133,7 @@ constexpr std::uint8_t FilesOf(Bitboard b) {
     b &= kRank1;
     return std::uint8_t((b * 0x0102040810204080ull) >> 56);
 }
+#endif
 // The number of files (bytes) of b holding a square: a byte's high bit after the add is set
 // exactly when one of its low seven bits is, and no carry crosses into the next byte.
 constexpr int FileCount(Bitboard b) {
