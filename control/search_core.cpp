@@ -176,19 +176,6 @@ int beginSearch(Move*& moves, std::int32_t* scores) {
     return c.list.count;
 }
 
-void sortRootMoves(Move* moves, std::int32_t* scores, int count) {
-    // Bubble sort, highest first; neighbours swap only when the later score is strictly higher.
-    for (bool swapped = true; swapped;) {
-        swapped = false;
-        for (int i = 0; i + 1 < count; ++i)
-            if (scores[i + 1] > scores[i]) {
-                std::swap(scores[i], scores[i + 1]);
-                std::swap(moves[i], moves[i + 1]);
-                swapped = true;
-            }
-    }
-}
-
 std::int32_t searchMove(PlyFrame& root, Move move) {
     root.child_reduction = 0;
     return search::SearchMove(root, move);

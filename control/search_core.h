@@ -42,7 +42,6 @@ int threadsInUse();
 // Prepares the root moves into `moves` (thread 0's move buffer) and their ordering scores,
 // and resets the search's per-search state. Returns the number of root moves.
 int beginSearch(board::Move*& moves, std::int32_t* scores);
-void sortRootMoves(board::Move* moves, std::int32_t* scores, int count);
 // Plays move from the root frame; its score for the side to move at the root, or ABORT_VALUE.
 std::int32_t searchMove(search::PlyFrame& root, board::Move move);
 // Plays move from f into the next frame as the search does (for the principal variation).

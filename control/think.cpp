@@ -7,6 +7,7 @@
 #include "control/search_core.h"
 #include "platform/platform.h"
 #include "search/move_marks.h"
+#include "search/root_moves.h"
 #include "search/scores.h"
 
 namespace zuva::control {
@@ -137,7 +138,7 @@ void ThinkDriver::applyExclusions() {
         passCount_.store(0, std::memory_order_relaxed);
         return;
     }
-    core::sortRootMoves(rootMoves_, rootScores_, count);
+    search::SortRootMoves(rootMoves_, rootScores_, count);
     if (pass < 256) excludedMoves_[pass] = rootMoves_[0];
     principalVariation_[0] = 0;
     count = keepSearchMoves(core::beginSearch(rootMoves_, rootScores_));
@@ -146,21 +147,13 @@ void ThinkDriver::applyExclusions() {
         passCount_.store(0, std::memory_order_relaxed);
         return;
     }
-    for (int e = 1; e <= pass; ++e) {
-        for (int i = 0; i < count; ++i) {
-            if ((rootMoves_[i] & kNoKeyMask) != (excludedMoves_[e] & kNoKeyMask)) continue;
-            std::copy(rootMoves_ + i + 1, rootMoves_ + count, rootMoves_ + i);
-            std::copy(rootScores_ + i + 1, rootScores_ + count, rootScores_ + i);
-            --count;
-            break;
-        }
-    }
+    count = search::ExcludeRootMoves(rootMoves_, rootScores_, count, excludedMoves_ + 1, pass);
     rootMoveCount_.store(count, std::memory_order_relaxed);
 }
 
 bool ThinkDriver::iterate(int d) {
     const int count = rootMoveCount_.load(std::memory_order_relaxed);
-    core::sortRootMoves(rootMoves_, rootScores_, count);
+    search::SortRootMoves(rootMoves_, rootScores_, count);
     clock_.setTimeShift(computeTimeShift(bestScore_, materialBalance_));
     if (lines_ == 1)
         std::fill(std::begin(rootScores_), std::end(rootScores_), NO_SCORE);
@@ -511,7 +504,7 @@ void ThinkDriver::reportFirstRootMove() {
     const int count = rootMoveCount_.load(std::memory_order_relaxed);
     if (count == 0 || clock_.maxIterations() < 1) return;  // depth 0 asks for no line
     // Before the first iteration the list is still in the order of its preparation.
-    if (iterationDepth() == 0) core::sortRootMoves(rootMoves_, rootScores_, count);
+    if (iterationDepth() == 0) search::SortRootMoves(rootMoves_, rootScores_, count);
     buildPrincipalVariation(rootMoves_[0] & kNoKeyMask);
     buildLine(line_);
     line_.score = {};  // no search of it ended: there is no score to give
