@@ -50,11 +50,6 @@ constexpr std::int32_t CURRENT_MOVE_AFTER_MS = 950;
 constexpr int CURRENT_MOVE_AFTER_DEPTH = 6;
 // The deepest selective depth a report carries.
 constexpr int MAX_REPORTED_DEPTH = 99;
-constexpr std::uint32_t EMPTY_LINE_ENTRY = 0xFFFFFFFFu;
-
-bool lineEntryEmpty(std::uint32_t entry) {
-    return (entry & 0xC0) != 0 || (entry & 0xC000) != 0;
-}
 
 }  // namespace
 
@@ -167,7 +162,7 @@ bool ThinkDriver::iterate(int d) {
         maxDepthReached_ = d;
         if (sinceStart() > DEPTH_REPORT_AFTER_MS) sink_->depth(d, 0);
         for (auto& entry : core::mainThread().current_line)
-            entry.store(EMPTY_LINE_ENTRY, std::memory_order_relaxed);
+            entry.store(search::kLineEmptyFill, std::memory_order_relaxed);
     }
 
     if (lines_ > 1)
@@ -416,7 +411,7 @@ bool ThinkDriver::rescanMaxDepth() {
     const auto& line = core::mainThread().current_line;
     int ply = iterationDepth();
     while (ply <= MAX_REPORTED_DEPTH && ply < int(std::size(line)) &&
-           !lineEntryEmpty(line[ply].load(std::memory_order_relaxed)))
+           !search::IsLineEnd(line[ply].load(std::memory_order_relaxed)))
         ++ply;
     const int reached = std::min(std::max(ply, maxDepthReached_), MAX_REPORTED_DEPTH);
     const bool grew = reached > maxDepthReached_;
