@@ -13,11 +13,6 @@ std::uint32_t HighestBit(std::uint32_t x) {
     return 1u << (31 - __builtin_clz(x));
 }
 
-void* AlignUp64(void* p) {
-    auto a = reinterpret_cast<std::uintptr_t>(p);
-    return reinterpret_cast<void*>((a + 63) & ~std::uintptr_t(63));
-}
-
 }  // namespace
 
 void sizeHashMemory(HashMemory& m, std::int64_t k, bool ntFamily) {
@@ -54,7 +49,7 @@ bool allocateMainTable(HashMemory& m, search::TranspositionTable& table) {
     }
     m.mainTableBlock = block;
     m.mainTableBytes = n;
-    m.mainTableBase = AlignUp64(block);
+    m.mainTableBase = platform::alignUp64(block);
     table.Attach(m.mainTableBase, n);
     ClearHash(table);
     return true;
@@ -75,7 +70,7 @@ bool allocatePawnTable(HashMemory& m) {
     m.pawnTableBlock = block;
     m.pawnTableBytes = s;
     m.pawnTableMask = s / 64 - 1;
-    m.pawnTableBase = AlignUp64(block);
+    m.pawnTableBase = platform::alignUp64(block);
     std::memset(m.pawnTableBase, 0, s);
     return true;
 }
