@@ -28,7 +28,6 @@ void sizeHashMemory(HashMemory& m, std::int64_t k, bool ntFamily) {
         m.pawnTableBytes = p;
         main = b > p + MAIN_TABLE_STEP ? b - p : MAIN_TABLE_STEP;
     }
-    m.pawnTableMask = m.pawnTableBytes / 64 - 1;
     main -= main % MAIN_TABLE_STEP;
     m.mainTableBytes = main < MAIN_TABLE_STEP ? MAIN_TABLE_STEP : main;
     if (m.mainTableBytes > MAIN_TABLE_LIMIT_9X && !ntFamily) m.mainTableBytes = MAIN_TABLE_LIMIT_9X;
@@ -69,7 +68,6 @@ bool allocatePawnTable(HashMemory& m) {
     }
     m.pawnTableBlock = block;
     m.pawnTableBytes = s;
-    m.pawnTableMask = s / 64 - 1;
     m.pawnTableBase = platform::alignUp64(block);
     std::memset(m.pawnTableBase, 0, s);
     return true;

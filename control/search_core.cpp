@@ -121,9 +121,7 @@ void helperThread(void* arg) {
     std::int32_t handOff;
     while ((handOff = slot.handOff.load(std::memory_order_acquire)) == 0) platform::yieldThread();
     if (handOff != HAND_OFF_DONE) {
-        slot.handOffCopy = handOff;
         search::HelperLoop(slot);
-        slot.handOffCopy = HAND_OFF_DONE;
         slot.handOff.store(HAND_OFF_DONE, std::memory_order_release);
     }
 }
@@ -133,10 +131,8 @@ void helperThread(void* arg) {
 void startHelpers() {
     Core& c = C();
     search::SearchContext& ctx = c.context;
-    for (int i = 1; i < platform::MAX_THREADS; ++i) {
+    for (int i = 1; i < platform::MAX_THREADS; ++i)
         ctx.slots[i].handOff.store(0, std::memory_order_relaxed);
-        ctx.slots[i].handOffCopy = 0;
-    }
     c.helperPriority = platform::currentThreadPriority();
     for (int i = 1; i < ctx.threadsInUse; ++i) {
         if (ctx.control.runFlags.load(std::memory_order_relaxed) & search::STOP_BIT) break;

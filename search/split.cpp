@@ -187,7 +187,6 @@ SplitResult OpenSplitPoint(PlyFrame& f) {
     f.split_block = &b;
     SetBit(parent.childMask, index);
     b.threadCount.store(1, std::memory_order_relaxed);
-    b.splitDepth = std::uint8_t(f.depth);
     b.ownerFrame = &f;
     b.childMask.store(0, std::memory_order_relaxed);
     b.abortCode.store(ABORT_NONE, std::memory_order_relaxed);
@@ -226,7 +225,6 @@ void StopSplitPoints(SplitPoints& split) {
 void HelperLoop(ThreadSlot& slot) {
     SearchContext& ctx = *slot.context;
     PlyFrame& work = slot.frames->frames[0];
-    slot.helperActive = 1;
     for (;;) {
         ctx.split.idleCount.fetch_add(1, std::memory_order_relaxed);
         Backoff backoff;
@@ -237,7 +235,6 @@ void HelperLoop(ThreadSlot& slot) {
         if (ctx.control.StopRequested()) break;
         JoinSplitPoint(ctx.split, work, ~0u);
     }
-    slot.helperActive = 0;
 }
 
 }  // namespace zuva::search

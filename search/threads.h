@@ -44,7 +44,6 @@ struct alignas(64) SplitBlock {
     std::atomic<std::uint8_t> threadCount{0};
     std::atomic<std::uint8_t> abortCode{ABORT_NONE};
     std::uint8_t blockIndex = 0;
-    std::uint8_t splitDepth = 0;
     board::Move* listStart = nullptr;
     board::Move* listEnd = nullptr;  // under lock; null once aborted or cut off
     PlyFrame* ownerFrame = nullptr;
@@ -107,9 +106,6 @@ struct alignas(64) ThreadSlot {
     // Hand-off word: 0 no thread started for the slot, -1 finished or failed to start, else
     // the helper's handle (a started mark where the platform has no handle to give).
     std::atomic<std::int32_t> handOff{0};
-    std::int32_t handOffCopy = 0;
-    std::int32_t slotIndex = 0;
-    std::uint8_t helperActive = 0;
     SearchContext* context = nullptr;
 };
 

@@ -22,7 +22,6 @@ struct StreamBuffer {
     std::int32_t dataLength() const;
     void setDataLength(std::int32_t length);
 
-    std::int32_t shareCount = 0;  // a buffer is never shared
     std::unique_ptr<std::uint8_t[]> data;
     std::int32_t capacity = 0;  // including the 4-byte length word
     SpinLock lock;
