@@ -218,7 +218,7 @@ Move storedBestMove(const PlyFrame& f) {
     return m;
 }
 
-void storeRootResult(const PlyFrame& root, std::int32_t score, Move move, std::uint8_t bound, int) {
+void storeRootResult(const PlyFrame& root, std::int32_t score, Move move, std::uint8_t bound) {
     Core& c = C();
     if (!c.table.Attached()) return;
     // The store takes the frame's best move; in multi-line analysis that is not always the

@@ -55,8 +55,9 @@ void resetCounts();
 // The stored best move of a frame's position when the entry raised alpha, with its
 // promotion kind; 0 when there is none.
 board::Move storedBestMove(const search::PlyFrame& f);
+// Stored at the root frame's depth.
 void storeRootResult(const search::PlyFrame& root, std::int32_t score, board::Move move,
-                     std::uint8_t bound, int depth);
+                     std::uint8_t bound);
 
 search::TranspositionTable& table();
 // The pawn hash table's memory (none: every probe misses).

@@ -289,11 +289,11 @@ std::int32_t ThinkDriver::singleLineLoop(int d) {
             }
             root.alpha = score;
             recordBest(score, score >= root.beta ? ScoreBound::Lower : ScoreBound::Exact);
-            core::storeRootResult(root, score, move, BOUND_RAISED, d);
+            core::storeRootResult(root, score, move, BOUND_RAISED);
             if (score < root.beta) break;
             if (!failLowLastIteration() && !(rootFlags_ & FAILED_LOW) &&
                 (clock_.CheckTime(target / 2 * 3) || clock_.CheckTime(maximum / 4 * 3))) {
-                core::storeRootResult(root, bestScore_, root.best_move, BOUND_FINAL, d);
+                core::storeRootResult(root, bestScore_, root.best_move, BOUND_FINAL);
                 return bestScore_;
             }
             root.beta = aspirationDelta_ > ASPIRATION_WIDEST_STEP ? MATE_VALUE
@@ -310,7 +310,7 @@ std::int32_t ThinkDriver::singleLineLoop(int d) {
             clock_.CheckTime(maximum))
             return bestScore_;
     }
-    core::storeRootResult(root, bestScore_, root.best_move, BOUND_FINAL, d);
+    core::storeRootResult(root, bestScore_, root.best_move, BOUND_FINAL);
     return bestScore_;
 }
 
@@ -353,7 +353,7 @@ std::int32_t ThinkDriver::multiLineLoop(int d) {
             root.alpha = score;
             recordLine(score, score >= root.beta && !(rootFlags_ & FAILED_LOW) ? ScoreBound::Lower
                                                                                : ScoreBound::Exact);
-            core::storeRootResult(root, score, move, BOUND_RAISED, d);
+            core::storeRootResult(root, score, move, BOUND_RAISED);
             if (score >= root.beta && !(rootFlags_ & FAILED_LOW)) {
                 rootFlags_ |= FAILED_HIGH;
                 root.alpha = score;
@@ -364,7 +364,7 @@ std::int32_t ThinkDriver::multiLineLoop(int d) {
         }
         rootFlags_ &= ~(FAILED_LOW | FAILED_HIGH);
     }
-    core::storeRootResult(root, multiBestScore_, root.best_move, BOUND_FINAL, d);
+    core::storeRootResult(root, multiBestScore_, root.best_move, BOUND_FINAL);
     return multiBestScore_;
 }
 
