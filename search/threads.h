@@ -4,36 +4,16 @@
 
 #include <atomic>
 #include <cstdint>
-#include <thread>
 
+#include "platform/spin_lock.h"
 #include "search/frame.h"
 
 namespace zuva::search {
 
 struct SearchContext;
 
-// A spinning waiter's step: the pause hint, and every 64th time the processor given away, so
-// that on a machine with more threads than processors the thread it waits for can run.
-struct Backoff {
-    std::uint32_t spins = 0;
-    void operator()() {
-        if (++spins % 64 == 0)
-            std::this_thread::yield();
-        else
-            __builtin_ia32_pause();
-    }
-};
-
-// A word taken by atomic exchange; waiters spin on plain reads.
-struct SpinLock {
-    std::atomic<std::int32_t> word{0};
-    void Lock() {
-        Backoff backoff;
-        while (word.exchange(1, std::memory_order_acquire) != 0)
-            while (word.load(std::memory_order_relaxed) != 0) backoff();
-    }
-    void Unlock() { word.store(0, std::memory_order_release); }
-};
+using platform::Backoff;
+using platform::SpinLock;
 
 enum : std::uint8_t { ABORT_NONE = 0, ABORT_CUTOFF = 2, ABORT_STOP = 4 };
 
@@ -81,7 +61,7 @@ struct SplitPoints {
     // Between passes, with no helper running: every block free but the root's, nothing
     // aborted, nobody idle. Under the split lock, because a stop may walk the blocks now.
     void Reset() {
-        splitLock.Lock();
+        splitLock.lock();
         workMask.store(0, std::memory_order_relaxed);
         freeMask = ~1u;
         allowedMask = ~0u;
@@ -92,9 +72,9 @@ struct SplitPoints {
             b.parent = nullptr;
             b.childMask.store(0, std::memory_order_relaxed);
             b.listStart = b.listEnd = nullptr;
-            b.lock.word.store(0, std::memory_order_relaxed);
+            b.lock.unlock();
         }
-        splitLock.Unlock();
+        splitLock.unlock();
     }
 };
 

@@ -10,9 +10,12 @@
 #include <vector>
 
 #include "host/wire/shared_text.h"
-#include "host/wire/spin_lock.h"
+#include "platform/spin_lock.h"
 
 namespace zuva::host {
+
+using platform::SpinGuard;
+using platform::SpinLock;
 
 // The growable byte block of one stream; the first four bytes hold the payload length.
 struct StreamBuffer {
