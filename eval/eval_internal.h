@@ -183,9 +183,6 @@ inline void FillPawnAttackSets(const Position& f, PawnAttackSets& p) {
 
 struct Scratch : PawnAttackSets {
     PawnEntry pawn;  // working copy of the pawn entry (rook bytes are lowered per rook)
-    Bitboard knight_attacks[2];
-    Bitboard bishop_attacks[2];
-    Bitboard rook_attacks[2];
     Bitboard queen_attacks[2];
     Bitboard king_attacks[2];
     Bitboard piece_attacks[2];  // knights, bishops, rooks and every queen

@@ -23,7 +23,6 @@ enum : std::uint8_t { ABORT_NONE = 0, ABORT_CUTOFF = 2, ABORT_STOP = 4 };
 struct alignas(64) SplitBlock {
     std::atomic<std::uint8_t> threadCount{0};
     std::atomic<std::uint8_t> abortCode{ABORT_NONE};
-    std::uint8_t blockIndex = 0;
     board::Move* listStart = nullptr;
     board::Move* listEnd = nullptr;  // under lock; null once aborted or cut off
     PlyFrame* ownerFrame = nullptr;
@@ -55,9 +54,6 @@ struct SplitPoints {
     alignas(64) std::atomic<std::uint32_t> workMask{0};
     alignas(64) std::atomic<std::int32_t> idleCount{0};
 
-    SplitPoints() {
-        for (int i = 0; i < SPLIT_BLOCKS; ++i) blocks[i].blockIndex = std::uint8_t(i);
-    }
     // Between passes, with no helper running: every block free but the root's, nothing
     // aborted, nobody idle. Under the split lock, because a stop may walk the blocks now.
     void Reset() {
