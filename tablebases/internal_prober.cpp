@@ -33,12 +33,6 @@ class ProberLock {
     ~ProberLock() { state().lock.unlock(); }
 };
 
-std::string trimmed(const std::string& s) {
-    const auto first = s.find_first_not_of(" \t");
-    if (first == std::string::npos) return {};
-    return s.substr(first, s.find_last_not_of(" \t") - first + 1);
-}
-
 // Gaviota's men code of each probe group (pawn .. queen).
 constexpr unsigned char kGroupPiece[5] = {1, 2, 3, 4, 5};
 constexpr unsigned char kKingPiece = 6;
