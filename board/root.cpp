@@ -89,8 +89,6 @@ bool ApplyGameMove(RootState& root, Move m) {
     MakeMove(r, child, valid | promotion);
     if (LeftKingInCheck(child)) return false;
     r = child;
-    if (root.game_move_count < kMaxGameMoves)
-        root.game_moves[root.game_move_count] = child.last_move;
     ++root.game_move_count;
     std::memmove(root.keys, root.keys + 1, kGameKeyCount * sizeof root.keys[0]);
     root.keys[kGameKeyCount] = r.key;

@@ -8,10 +8,9 @@
 namespace zuva::board {
 
 constexpr int kGameKeyCount = 200;  // keys of game positions kept before the root
-constexpr int kMaxGameMoves = 1024;
 
 // The game as the board keeps it between searches: the root position the search starts from,
-// the keys a repetition can reach back to, and the record and moves of the game.
+// the keys a repetition can reach back to, and the record of the position.
 struct RootState {
     Position position{};  // the current position, updated by ApplyGameMove
     // keys[kGameKeyCount] is the root's key; the entries before it hold the keys of the game
@@ -19,8 +18,7 @@ struct RootState {
     std::uint64_t keys[kGameKeyCount + 1]{};
     PositionRecord record{};    // the current position, as the record search control exchanges
     std::int32_t material = 0;  // root material value, read by time management
-    std::uint32_t game_move_count = 0;
-    Move game_moves[kMaxGameMoves]{};  // the moves applied since SetupRoot (first kMaxGameMoves)
+    std::uint32_t game_move_count = 0;  // applied since SetupRoot; the hash generation
 };
 
 // Sets the root up from a record, with no game before it; builds the static tables if need be.

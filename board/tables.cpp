@@ -17,8 +17,6 @@ std::uint8_t SquareEdgeFlags[64];
 Bitboard KnightTargets[64];
 Bitboard KingTargets[64];
 Bitboard PawnAttackers[2][64];
-Bitboard FileUpRay[64];
-Bitboard FileDownRay[64];
 Bitboard RookRays[64];
 Bitboard BishopRays[64];
 Bitboard LineAttackTables[4][64][64];
@@ -141,8 +139,6 @@ void BuildOnce() {
                 rook |= ray;
             else
                 bishop |= ray;
-            if (d == 0) FileUpRay[s] = ray;
-            if (d == 1) FileDownRay[s] = ray;
         }
         KnightTargets[s] = knight;
         KingTargets[s] = king;

@@ -22,8 +22,6 @@ extern std::uint8_t SquareEdgeFlags[64];
 extern Bitboard KnightTargets[64];
 extern Bitboard KingTargets[64];
 extern Bitboard PawnAttackers[2][64];  // [colour][square]: where that colour's pawns attack from
-extern Bitboard FileUpRay[64];
-extern Bitboard FileDownRay[64];
 extern Bitboard RookRays[64];
 extern Bitboard BishopRays[64];
 // [line][square][inner six bits of the line's byte]; lines: file, rank, diagonal A, diagonal B.

@@ -240,7 +240,8 @@ void Controller::searchRequest(const SearchRequest& request) {
     core::resetCounts();
     tablebases::refreshTablebaseLimit();
     core::setTablebaseLimit(tablebases::tablebaseMaxMen());
-    for (auto& entry : core::mainThread().current_line) entry.store(~0u, std::memory_order_relaxed);
+    for (auto& entry : core::mainThread().current_line)
+        entry.store(search::kLineEmptyFill, std::memory_order_relaxed);
 
     if (flags.run(RUN_STOP)) return;
     tablesClean.store(false);

@@ -13,11 +13,6 @@ std::uint32_t HighestBit(std::uint32_t x) {
     return 1u << (31 - __builtin_clz(x));
 }
 
-void* AlignUp64(void* p) {
-    auto a = reinterpret_cast<std::uintptr_t>(p);
-    return reinterpret_cast<void*>((a + 63) & ~std::uintptr_t(63));
-}
-
 }  // namespace
 
 void sizeHashMemory(HashMemory& m, std::int64_t k, bool ntFamily) {
@@ -33,7 +28,6 @@ void sizeHashMemory(HashMemory& m, std::int64_t k, bool ntFamily) {
         m.pawnTableBytes = p;
         main = b > p + MAIN_TABLE_STEP ? b - p : MAIN_TABLE_STEP;
     }
-    m.pawnTableMask = m.pawnTableBytes / 64 - 1;
     main -= main % MAIN_TABLE_STEP;
     m.mainTableBytes = main < MAIN_TABLE_STEP ? MAIN_TABLE_STEP : main;
     if (m.mainTableBytes > MAIN_TABLE_LIMIT_9X && !ntFamily) m.mainTableBytes = MAIN_TABLE_LIMIT_9X;
@@ -54,7 +48,7 @@ bool allocateMainTable(HashMemory& m, search::TranspositionTable& table) {
     }
     m.mainTableBlock = block;
     m.mainTableBytes = n;
-    m.mainTableBase = AlignUp64(block);
+    m.mainTableBase = platform::alignUp64(block);
     table.Attach(m.mainTableBase, n);
     ClearHash(table);
     return true;
@@ -74,8 +68,7 @@ bool allocatePawnTable(HashMemory& m) {
     }
     m.pawnTableBlock = block;
     m.pawnTableBytes = s;
-    m.pawnTableMask = s / 64 - 1;
-    m.pawnTableBase = AlignUp64(block);
+    m.pawnTableBase = platform::alignUp64(block);
     std::memset(m.pawnTableBase, 0, s);
     return true;
 }

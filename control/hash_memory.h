@@ -11,7 +11,6 @@ namespace zuva::control {
 struct HashMemory {
     std::uint32_t mainTableBytes = 0;
     std::uint32_t pawnTableBytes = 0;
-    std::uint32_t pawnTableMask = 0;
     void* mainTableBlock = nullptr;
     void* pawnTableBlock = nullptr;
     void* mainTableBase = nullptr;  // 64-byte aligned inside the block

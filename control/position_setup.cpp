@@ -54,7 +54,6 @@ void replayNullMove(RootState& root) {
     f.state &= kCastlingAndPhase;
     std::memmove(root.keys, root.keys + 1, kGameKeyCount * sizeof root.keys[0]);
     root.keys[kGameKeyCount] = f.key;
-    if (root.game_move_count < kMaxGameMoves) root.game_moves[root.game_move_count] = f.last_move;
     ++root.game_move_count;
     ExportRoot(root);
 }

@@ -121,9 +121,7 @@ void helperThread(void* arg) {
     std::int32_t handOff;
     while ((handOff = slot.handOff.load(std::memory_order_acquire)) == 0) platform::yieldThread();
     if (handOff != HAND_OFF_DONE) {
-        slot.handOffCopy = handOff;
         search::HelperLoop(slot);
-        slot.handOffCopy = HAND_OFF_DONE;
         slot.handOff.store(HAND_OFF_DONE, std::memory_order_release);
     }
 }
@@ -133,10 +131,8 @@ void helperThread(void* arg) {
 void startHelpers() {
     Core& c = C();
     search::SearchContext& ctx = c.context;
-    for (int i = 1; i < platform::MAX_THREADS; ++i) {
+    for (int i = 1; i < platform::MAX_THREADS; ++i)
         ctx.slots[i].handOff.store(0, std::memory_order_relaxed);
-        ctx.slots[i].handOffCopy = 0;
-    }
     c.helperPriority = platform::currentThreadPriority();
     for (int i = 1; i < ctx.threadsInUse; ++i) {
         if (ctx.control.runFlags.load(std::memory_order_relaxed) & search::STOP_BIT) break;
@@ -174,19 +170,6 @@ int beginSearch(Move*& moves, std::int32_t* scores) {
     moves = c.list.moves;
     std::copy(c.list.scores, c.list.scores + c.list.count, scores);
     return c.list.count;
-}
-
-void sortRootMoves(Move* moves, std::int32_t* scores, int count) {
-    // Bubble sort, highest first; neighbours swap only when the later score is strictly higher.
-    for (bool swapped = true; swapped;) {
-        swapped = false;
-        for (int i = 0; i + 1 < count; ++i)
-            if (scores[i + 1] > scores[i]) {
-                std::swap(scores[i], scores[i + 1]);
-                std::swap(moves[i], moves[i + 1]);
-                swapped = true;
-            }
-    }
 }
 
 std::int32_t searchMove(PlyFrame& root, Move move) {
@@ -235,7 +218,7 @@ Move storedBestMove(const PlyFrame& f) {
     return m;
 }
 
-void storeRootResult(const PlyFrame& root, std::int32_t score, Move move, std::uint8_t bound, int) {
+void storeRootResult(const PlyFrame& root, std::int32_t score, Move move, std::uint8_t bound) {
     Core& c = C();
     if (!c.table.Attached()) return;
     // The store takes the frame's best move; in multi-line analysis that is not always the

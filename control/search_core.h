@@ -42,7 +42,6 @@ int threadsInUse();
 // Prepares the root moves into `moves` (thread 0's move buffer) and their ordering scores,
 // and resets the search's per-search state. Returns the number of root moves.
 int beginSearch(board::Move*& moves, std::int32_t* scores);
-void sortRootMoves(board::Move* moves, std::int32_t* scores, int count);
 // Plays move from the root frame; its score for the side to move at the root, or ABORT_VALUE.
 std::int32_t searchMove(search::PlyFrame& root, board::Move move);
 // Plays move from f into the next frame as the search does (for the principal variation).
@@ -56,8 +55,9 @@ void resetCounts();
 // The stored best move of a frame's position when the entry raised alpha, with its
 // promotion kind; 0 when there is none.
 board::Move storedBestMove(const search::PlyFrame& f);
+// Stored at the root frame's depth.
 void storeRootResult(const search::PlyFrame& root, std::int32_t score, board::Move move,
-                     std::uint8_t bound, int depth);
+                     std::uint8_t bound);
 
 search::TranspositionTable& table();
 // The pawn hash table's memory (none: every probe misses).

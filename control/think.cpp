@@ -7,6 +7,7 @@
 #include "control/search_core.h"
 #include "platform/platform.h"
 #include "search/move_marks.h"
+#include "search/root_moves.h"
 #include "search/scores.h"
 
 namespace zuva::control {
@@ -49,11 +50,6 @@ constexpr std::int32_t CURRENT_MOVE_AFTER_MS = 950;
 constexpr int CURRENT_MOVE_AFTER_DEPTH = 6;
 // The deepest selective depth a report carries.
 constexpr int MAX_REPORTED_DEPTH = 99;
-constexpr std::uint32_t EMPTY_LINE_ENTRY = 0xFFFFFFFFu;
-
-bool lineEntryEmpty(std::uint32_t entry) {
-    return (entry & 0xC0) != 0 || (entry & 0xC000) != 0;
-}
 
 }  // namespace
 
@@ -137,7 +133,7 @@ void ThinkDriver::applyExclusions() {
         passCount_.store(0, std::memory_order_relaxed);
         return;
     }
-    core::sortRootMoves(rootMoves_, rootScores_, count);
+    search::SortRootMoves(rootMoves_, rootScores_, count);
     if (pass < 256) excludedMoves_[pass] = rootMoves_[0];
     principalVariation_[0] = 0;
     count = keepSearchMoves(core::beginSearch(rootMoves_, rootScores_));
@@ -146,21 +142,13 @@ void ThinkDriver::applyExclusions() {
         passCount_.store(0, std::memory_order_relaxed);
         return;
     }
-    for (int e = 1; e <= pass; ++e) {
-        for (int i = 0; i < count; ++i) {
-            if ((rootMoves_[i] & kNoKeyMask) != (excludedMoves_[e] & kNoKeyMask)) continue;
-            std::copy(rootMoves_ + i + 1, rootMoves_ + count, rootMoves_ + i);
-            std::copy(rootScores_ + i + 1, rootScores_ + count, rootScores_ + i);
-            --count;
-            break;
-        }
-    }
+    count = search::ExcludeRootMoves(rootMoves_, rootScores_, count, excludedMoves_ + 1, pass);
     rootMoveCount_.store(count, std::memory_order_relaxed);
 }
 
 bool ThinkDriver::iterate(int d) {
     const int count = rootMoveCount_.load(std::memory_order_relaxed);
-    core::sortRootMoves(rootMoves_, rootScores_, count);
+    search::SortRootMoves(rootMoves_, rootScores_, count);
     clock_.setTimeShift(computeTimeShift(bestScore_, materialBalance_));
     if (lines_ == 1)
         std::fill(std::begin(rootScores_), std::end(rootScores_), NO_SCORE);
@@ -174,7 +162,7 @@ bool ThinkDriver::iterate(int d) {
         maxDepthReached_ = d;
         if (sinceStart() > DEPTH_REPORT_AFTER_MS) sink_->depth(d, 0);
         for (auto& entry : core::mainThread().current_line)
-            entry.store(EMPTY_LINE_ENTRY, std::memory_order_relaxed);
+            entry.store(search::kLineEmptyFill, std::memory_order_relaxed);
     }
 
     if (lines_ > 1)
@@ -301,11 +289,11 @@ std::int32_t ThinkDriver::singleLineLoop(int d) {
             }
             root.alpha = score;
             recordBest(score, score >= root.beta ? ScoreBound::Lower : ScoreBound::Exact);
-            core::storeRootResult(root, score, move, BOUND_RAISED, d);
+            core::storeRootResult(root, score, move, BOUND_RAISED);
             if (score < root.beta) break;
             if (!failLowLastIteration() && !(rootFlags_ & FAILED_LOW) &&
                 (clock_.CheckTime(target / 2 * 3) || clock_.CheckTime(maximum / 4 * 3))) {
-                core::storeRootResult(root, bestScore_, root.best_move, BOUND_FINAL, d);
+                core::storeRootResult(root, bestScore_, root.best_move, BOUND_FINAL);
                 return bestScore_;
             }
             root.beta = aspirationDelta_ > ASPIRATION_WIDEST_STEP ? MATE_VALUE
@@ -322,7 +310,7 @@ std::int32_t ThinkDriver::singleLineLoop(int d) {
             clock_.CheckTime(maximum))
             return bestScore_;
     }
-    core::storeRootResult(root, bestScore_, root.best_move, BOUND_FINAL, d);
+    core::storeRootResult(root, bestScore_, root.best_move, BOUND_FINAL);
     return bestScore_;
 }
 
@@ -365,7 +353,7 @@ std::int32_t ThinkDriver::multiLineLoop(int d) {
             root.alpha = score;
             recordLine(score, score >= root.beta && !(rootFlags_ & FAILED_LOW) ? ScoreBound::Lower
                                                                                : ScoreBound::Exact);
-            core::storeRootResult(root, score, move, BOUND_RAISED, d);
+            core::storeRootResult(root, score, move, BOUND_RAISED);
             if (score >= root.beta && !(rootFlags_ & FAILED_LOW)) {
                 rootFlags_ |= FAILED_HIGH;
                 root.alpha = score;
@@ -376,7 +364,7 @@ std::int32_t ThinkDriver::multiLineLoop(int d) {
         }
         rootFlags_ &= ~(FAILED_LOW | FAILED_HIGH);
     }
-    core::storeRootResult(root, multiBestScore_, root.best_move, BOUND_FINAL, d);
+    core::storeRootResult(root, multiBestScore_, root.best_move, BOUND_FINAL);
     return multiBestScore_;
 }
 
@@ -423,7 +411,7 @@ bool ThinkDriver::rescanMaxDepth() {
     const auto& line = core::mainThread().current_line;
     int ply = iterationDepth();
     while (ply <= MAX_REPORTED_DEPTH && ply < int(std::size(line)) &&
-           !lineEntryEmpty(line[ply].load(std::memory_order_relaxed)))
+           !search::IsLineEnd(line[ply].load(std::memory_order_relaxed)))
         ++ply;
     const int reached = std::min(std::max(ply, maxDepthReached_), MAX_REPORTED_DEPTH);
     const bool grew = reached > maxDepthReached_;
@@ -511,7 +499,7 @@ void ThinkDriver::reportFirstRootMove() {
     const int count = rootMoveCount_.load(std::memory_order_relaxed);
     if (count == 0 || clock_.maxIterations() < 1) return;  // depth 0 asks for no line
     // Before the first iteration the list is still in the order of its preparation.
-    if (iterationDepth() == 0) core::sortRootMoves(rootMoves_, rootScores_, count);
+    if (iterationDepth() == 0) search::SortRootMoves(rootMoves_, rootScores_, count);
     buildPrincipalVariation(rootMoves_[0] & kNoKeyMask);
     buildLine(line_);
     line_.score = {};  // no search of it ended: there is no score to give

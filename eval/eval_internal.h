@@ -168,10 +168,13 @@ inline int Distance(int a, int b) {
 
 constexpr int kNoSquare = 64;
 
-// King wing by king file (a-c 1, d-e 2, f-h 3); 0 in the endgame.
+// King wing by king file; kEndgameWing in the endgame. Tables by wing have a row for each.
+enum : int { kEndgameWing = 0, kQueensideWing = 1, kCentreWing = 2, kKingsideWing = 3 };
 inline int WingOf(const Position& f, int colour) {
-    if (f.state & kEndgamePhase) return 0;
-    static constexpr std::uint8_t kWing[8] = {1, 1, 1, 2, 2, 3, 3, 3};
+    if (f.state & kEndgamePhase) return kEndgameWing;
+    static constexpr std::uint8_t kWing[8] = {kQueensideWing, kQueensideWing, kQueensideWing,
+                                              kCentreWing,    kCentreWing,    kKingsideWing,
+                                              kKingsideWing,  kKingsideWing};
     return kWing[f.king_square[colour] >> 3];
 }
 
@@ -199,9 +202,6 @@ inline void FillPawnAttackSets(const Position& f, PawnAttackSets& p) {
 
 struct Scratch : PawnAttackSets {
     PawnEntry pawn;  // working copy of the pawn entry (rook bytes are lowered per rook)
-    Bitboard knight_attacks[2];
-    Bitboard bishop_attacks[2];
-    Bitboard rook_attacks[2];
     Bitboard queen_attacks[2];
     Bitboard king_attacks[2];
     Bitboard piece_attacks[2];  // knights, bishops, rooks and every queen

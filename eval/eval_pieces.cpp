@@ -482,9 +482,6 @@ void BuildAttacks(const Position& f, Scratch& sc) {
     if (q) qa = sc.attacks_from[LowestSquare(q)] = QueenAttacks(f, LowestSquare(q));
     Bitboard other_queens = q & (q - 1), oq = 0;
     while (other_queens) oq |= QueenAttacks(f, PopLowest(other_queens));
-    sc.knight_attacks[Us] = na;
-    sc.bishop_attacks[Us] = ba;
-    sc.rook_attacks[Us] = ra;
     sc.queen_attacks[Us] = qa;
     sc.king_attacks[Us] = KingTargets[f.king_square[Us]];
     sc.piece_attacks[Us] = na | ba | ra | qa | oq;

@@ -276,7 +276,4 @@ inline constexpr Board8 KingMiddlegame = B8({
 
 // clang-format on
 
-// King wing by file (a-c 1, d-e 2, f-h 3); 0 in the endgame.
-inline constexpr std::uint8_t WingOfFile[8] = {1, 1, 1, 2, 2, 3, 3, 3};
-
 }  // namespace zuva::eval

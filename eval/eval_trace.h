@@ -36,11 +36,9 @@ struct EvalTrace {
     int scale_final[2] = {};
     int endgame_kind = 0;   // EndgameKind of the dispatch, 0 none
     int endgame_value = 0;  // white's view
-    bool pawn_hit = false;
-    int piece_acc = 0;       // signed byte accumulator (white's view)
-    int piece_files = 0;     // per-file counters' sum as a signed byte
-    int passed_sum = 0;      // sum of the passed-pawn bytes
-    bool lazy_exit = false;  // a lazy exit was taken
+    int piece_acc = 0;      // signed byte accumulator (white's view)
+    int piece_files = 0;    // per-file counters' sum as a signed byte
+    int passed_sum = 0;     // sum of the passed-pawn bytes
 };
 
 // Evaluate against an open window, with the trace filled in.

@@ -100,19 +100,16 @@ Evaluation EvaluateImpl(EvalFrame& c, const EvalFrame& p, const LazyBounds& boun
         int r = e1 + kStageOneSlack + margin <= alpha ? e1 + kStageOneSlack + margin
                                                       : e1 - kStageOneSlack - margin;
         StoreTerms(c, m1, m1 + p.eval_terms[kMaterialTerm] - p.eval_terms[kPawnTerm], e1, r);
-        if constexpr (kTrace) trace->lazy_exit = true;
         return {r, outcome};
     }
 
     // Pawn structure, usually from the pawn hash table; the second lazy exit.
     Scratch sc;
     const std::uint32_t key = PawnHashKey(c);
-    bool hit = ProbePawnTable(table, key, sc.pawn);
-    if (!hit) {
+    if (!ProbePawnTable(table, key, sc.pawn)) {
         PawnStage(c, sc.pawn, trace);
         StorePawnEntry(table, key, sc.pawn);
     }
-    if constexpr (kTrace) trace->pawn_hit = hit;
     scale[0] = ClampScale(scale[0] + sc.pawn.scale_delta[0]);
     scale[1] = ClampScale(scale[1] + sc.pawn.scale_delta[1]);
     s += sign * sc.pawn.score8;
@@ -123,7 +120,6 @@ Evaluation EvaluateImpl(EvalFrame& c, const EvalFrame& p, const LazyBounds& boun
         int r = e2 + margin <= alpha ? e2 + margin : e2 - margin;
         c.eval_terms[kEstimateTerm] = e2;
         c.eval_terms[kResultTerm] = r;
-        if constexpr (kTrace) trace->lazy_exit = true;
         return {r, outcome};
     }
 

@@ -5,9 +5,15 @@
 #include <cstdlib>
 #include <mutex>
 
+#include "board/types.h"
+
 namespace zuva::eval {
 
 namespace {
+
+using board::FileOf;
+using board::MakeSquare;
+using board::RankOf;
 
 // Index: pawn on files a-d, ranks 2-7 (24 squares; files e-h are mirrored onto a-d), then the
 // strong king's square, then the weak king's square. One bit per position per side to move.
@@ -16,12 +22,6 @@ constexpr int kPositions = kPawnSquares * 64 * 64;
 
 uint64_t g_win[2][kPositions / 64];  // [0] strong side to move, [1] weak side to move
 
-int FileOf(int s) {
-    return s >> 3;
-}
-int RankOf(int s) {
-    return s & 7;
-}
 int Distance(int a, int b) {
     return std::max(std::abs(FileOf(a) - FileOf(b)), std::abs(RankOf(a) - RankOf(b)));
 }
@@ -29,7 +29,7 @@ bool Adjacent(int a, int b) {
     return Distance(a, b) == 1;
 }
 int MirrorFile(int s) {
-    return (7 - FileOf(s)) * 8 + RankOf(s);
+    return MakeSquare(7 - FileOf(s), RankOf(s));
 }
 
 int Index(int sk, int p, int wk) {
@@ -59,7 +59,7 @@ int KingSteps(int s, int out[8]) {
         for (int dr = -1; dr <= 1; ++dr) {
             if (!df && !dr) continue;
             int f = FileOf(s) + df, r = RankOf(s) + dr;
-            if (f >= 0 && f < 8 && r >= 0 && r < 8) out[n++] = f * 8 + r;
+            if (f >= 0 && f < 8 && r >= 0 && r < 8) out[n++] = MakeSquare(f, r);
         }
     return n;
 }
@@ -73,7 +73,7 @@ bool SliderAttacks(int q, int k, int s, bool diagonal) {
     int sf = (df > 0) - (df < 0), sr = (dr > 0) - (dr < 0);
     for (int f = FileOf(q) + sf, r = RankOf(q) + sr; f != FileOf(s) || r != RankOf(s);
          f += sf, r += sr)
-        if (f * 8 + r == k) return false;
+        if (MakeSquare(f, r) == k) return false;
     return true;
 }
 
@@ -137,7 +137,7 @@ bool WeakMovesAllLose(int sk, int p, int wk) {
 void Generate() {
     for (int r = 6; r >= 1; --r)
         for (int f = 0; f < 4; ++f) {
-            const int p = f * 8 + r;
+            const int p = MakeSquare(f, r);
             bool changed = true;
             while (changed) {
                 changed = false;

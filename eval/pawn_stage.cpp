@@ -26,10 +26,6 @@ constexpr int kSpanPieceBase = 5;            // a wider span than this helps que
 constexpr std::uint8_t kCentreFiles = 0x3C;  // c to f
 constexpr int kCentreFileScale = 8;  // both sides, per centre file with pawns of one colour only
 constexpr int kCentreScaleBase = 16;
-// Wing sums of the two kings' files (queenside 3, centre 5, kingside 9).
-constexpr int kWingSumOpposite = 12;
-constexpr int kWingSumQueenside = 6;
-constexpr int kWingCentre = 5;
 // Every bishop-colour byte starts here; pawns and knights move it.
 constexpr int kBishopColourStart = 3;
 
@@ -514,14 +510,13 @@ void PawnStage(const Position& f, PawnEntry& e, EvalTrace* trace) {
     const bool endgame = (f.state & kEndgamePhase) != 0;
     int delta[2] = {0, 0};
     if (!endgame) {
-        static constexpr int kWingSum[8] = {3, 3, 3, 5, 5, 9, 9, 9};
-        int w = kWingSum[f.king_square[0] >> 3], b = kWingSum[f.king_square[1] >> 3];
-        if (w + b == kWingSumOpposite)
+        const int w = WingOf(f, 0), b = WingOf(f, 1);
+        if (w != b && w != kCentreWing && b != kCentreWing)
             delta[0] += kOppositeWingsScale, delta[1] += kOppositeWingsScale;
-        if (w + b == kWingSumQueenside)
+        if (w == kQueensideWing && b == kQueensideWing)
             delta[0] -= kQueensideKingsScale, delta[1] -= kQueensideKingsScale;
-        if (w == kWingCentre && b != kWingCentre) delta[0] -= kCentralKingScale;
-        if (b == kWingCentre && w != kWingCentre) delta[1] -= kCentralKingScale;
+        if (w == kCentreWing && b != kCentreWing) delta[0] -= kCentralKingScale;
+        if (b == kCentreWing && w != kCentreWing) delta[1] -= kCentralKingScale;
     }
 
     PawnSets ps{};

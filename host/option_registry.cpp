@@ -29,9 +29,7 @@ OptionRegistry::OptionRegistry() : OptionSet(ENGINE_NAME) {}
 
 bool OptionRegistry::apply(const OptionSet& incoming) {
     std::lock_guard guard(lock_);
-    ++callersInside;
     changed = OptionSet::apply(incoming);
-    --callersInside;
     return changed;
 }
 

@@ -30,7 +30,6 @@ class OptionRegistry : public OptionSet {
     std::recursive_mutex& lock() const { return lock_; }
 
     bool changed = false;
-    std::int32_t callersInside = 0;
     std::map<std::int32_t, SharedText> namesById;
 
   private:

@@ -10,9 +10,12 @@
 #include "host/wire/entry_points.h"
 #include "host/wire/message_stream.h"
 #include "host/wire/report_records.h"
-#include "host/wire/spin_lock.h"
+#include "platform/spin_lock.h"
 
 namespace zuva::host {
+
+using platform::SpinGuard;
+using platform::SpinLock;
 
 class ReportBatcher {
   public:

@@ -79,5 +79,10 @@ void* allocateMemory(std::size_t bytes);
 void freeMemory(void* p);
 using AllocationHook = bool (*)(std::size_t bytes);  // return false to refuse
 void setAllocationHook(AllocationHook hook);
+// The first 64-byte boundary at or above p: tables start on a cache line (allocate 63 more).
+inline void* alignUp64(void* p) {
+    const auto a = reinterpret_cast<std::uintptr_t>(p);
+    return reinterpret_cast<void*>((a + 63) & ~std::uintptr_t(63));
+}
 
 }  // namespace zuva::platform

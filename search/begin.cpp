@@ -8,7 +8,6 @@ void AttachThread(SearchContext& ctx, int index, ThreadFrames& frames) {
     ThreadSlot& slot = ctx.slots[index];
     slot.frames = &frames;
     slot.context = &ctx;
-    slot.slotIndex = index;
     frames.Init(std::uint8_t(index), &slot);
     if (index == 0) frames.Root().split_block = &ctx.split.blocks[0];
 }

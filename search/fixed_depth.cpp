@@ -10,7 +10,7 @@ FixedDepthResult SearchFixedDepth(SearchContext& ctx, ThreadFrames& thread0, boa
                                   RootMoveList& list, int depth) {
     FixedDepthResult out;
     BeginSearch(ctx, thread0, root, list);
-    SortRootMoves(list);
+    SortRootMoves(list.moves, list.scores, list.count);
     PlyFrame& r = thread0.Root();
     if (list.count == 0) {
         out.score = r.InCheck() ? -MATE_VALUE + MATE_STEP : DRAW_SCORE;

@@ -13,7 +13,14 @@ namespace zuva::search {
 
 constexpr int kFrameCount = 102;
 constexpr int kMoveBufferSize = 6000;
+// Thread 0's current line: the search writes the end marker after its last move, and each
+// iteration starts from the empty fill. Both have a top bit of the from or to byte set, which
+// no move has, so that bit ends the line.
 constexpr std::uint32_t kLineEndMarker = 0xC0C0C0C0u;
+constexpr std::uint32_t kLineEmptyFill = 0xFFFFFFFFu;
+constexpr bool IsLineEnd(std::uint32_t entry) {
+    return (entry & 0xC0C0) != 0;
+}
 
 struct SplitBlock;
 struct ThreadSlot;

@@ -13,15 +13,6 @@
 
 namespace zuva::search {
 
-namespace {
-
-void* Aligned64(void* p) {
-    return reinterpret_cast<void*>((reinterpret_cast<std::uintptr_t>(p) + 63) &
-                                   ~std::uintptr_t(63));
-}
-
-}  // namespace
-
 LocalSearch::LocalSearch(std::size_t table_segments, std::size_t pawn_table_bytes)
     : context_(std::make_unique<SearchContext>()),
       frames_(std::make_unique<ThreadFrames>()),
@@ -35,10 +26,10 @@ LocalSearch::LocalSearch(std::size_t table_segments, std::size_t pawn_table_byte
     table_memory_ = platform::allocateMemory(bytes + 63);
     pawn_memory_ = platform::allocateMemory(pawn_bytes_ + 63);
     if (!table_memory_ || !pawn_memory_) throw std::bad_alloc();
-    table_.Attach(Aligned64(table_memory_), bytes);
+    table_.Attach(platform::alignUp64(table_memory_), bytes);
     context_->table = &table_;
     context_->history = history_.get();
-    context_->pawns = eval::MakePawnTable(Aligned64(pawn_memory_), pawn_bytes_);
+    context_->pawns = eval::MakePawnTable(platform::alignUp64(pawn_memory_), pawn_bytes_);
     AttachThread(*context_, 0, *frames_);
     ClearTables();
     std::string error;

@@ -237,7 +237,7 @@ std::int32_t FullWidth(PlyFrame& c, int d) {
     // passed-pawn push.
     if (!QuietFollowUp(c.last_move)) {
         if (d >= 3) {
-            flow = ProbCut(c, result);
+            flow = ProbCut(c);
             if (flow == Flow::Abort) return ABORT_VALUE;
             if (flow == Flow::Cutoff) return OnCutoff(c);
         } else {

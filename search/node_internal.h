@@ -98,7 +98,7 @@ std::int32_t FullWidth(PlyFrame& c, int d);
 
 // Selectivity steps.
 Flow NullMoveStep(PlyFrame& c, int d, std::int32_t& result);
-Flow ProbCut(PlyFrame& c, std::int32_t& result);
+Flow ProbCut(PlyFrame& c);
 void LosingMoveTest(PlyFrame& c);
 Flow NodeFutility(PlyFrame& c, int d);
 Flow OrderingPreSearch(PlyFrame& c, int d);

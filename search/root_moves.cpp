@@ -51,28 +51,32 @@ void PrepareRoot(ThreadFrames& thread0, RootState& root, RootMoveList& list, eva
     r.move_list_end = all.begin + n;
 }
 
-void SortRootMoves(RootMoveList& list) {
-    for (int pass = 1; pass < list.count; ++pass) {
-        for (int i = 0; i + 1 < list.count; ++i) {
-            if (list.scores[i] < list.scores[i + 1]) {
-                std::swap(list.scores[i], list.scores[i + 1]);
-                std::swap(list.moves[i], list.moves[i + 1]);
+void SortRootMoves(Move* moves, std::int32_t* scores, int count) {
+    // Bubble sort: neighbours swap only when the later score is strictly higher.
+    for (bool swapped = true; swapped;) {
+        swapped = false;
+        for (int i = 0; i + 1 < count; ++i)
+            if (scores[i + 1] > scores[i]) {
+                std::swap(scores[i], scores[i + 1]);
+                std::swap(moves[i], moves[i + 1]);
+                swapped = true;
             }
-        }
     }
 }
 
-void ExcludeRootMoves(RootMoveList& list, const Move* excluded, int excluded_count) {
+int ExcludeRootMoves(Move* moves, std::int32_t* scores, int count, const Move* excluded,
+                     int excluded_count) {
     for (int e = 0; e < excluded_count; ++e) {
         int kept = 0;
-        for (int i = 0; i < list.count; ++i) {
-            if ((list.moves[i] & board::kNoKeyMask) == (excluded[e] & board::kNoKeyMask)) continue;
-            list.moves[kept] = list.moves[i];
-            list.scores[kept] = list.scores[i];
+        for (int i = 0; i < count; ++i) {
+            if ((moves[i] & kNoKeyMask) == (excluded[e] & kNoKeyMask)) continue;  // from, to, flags
+            moves[kept] = moves[i];
+            scores[kept] = scores[i];
             ++kept;
         }
-        list.count = kept;
+        count = kept;
     }
+    return count;
 }
 
 }  // namespace zuva::search

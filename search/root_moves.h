@@ -29,9 +29,11 @@ void LoadRoot(ThreadFrames& thread0, const board::RootState& root);
 // moves with their scores. Castling is never a root move while the root side is in check.
 void PrepareRoot(ThreadFrames& thread0, board::RootState& root, RootMoveList& list,
                  eval::PawnTable pawns, const board::HistoryTable& history);
-// Stable: equal scores keep their order.
-void SortRootMoves(RootMoveList& list);
-// Removes every move whose from square, to square and flags byte equal an excluded move.
-void ExcludeRootMoves(RootMoveList& list, const board::Move* excluded, int excluded_count);
+// Highest score first, each move with its score; stable: equal scores keep their order.
+void SortRootMoves(board::Move* moves, std::int32_t* scores, int count);
+// Removes every move whose from square, to square and flags byte equal an excluded move,
+// with its score; the later ones move down. Returns the number of moves left.
+int ExcludeRootMoves(board::Move* moves, std::int32_t* scores, int count,
+                     const board::Move* excluded, int excluded_count);
 
 }  // namespace zuva::search

@@ -107,8 +107,7 @@ Flow NullMoveStep(PlyFrame& c, int d, std::int32_t& result) {
     return Flow::Continue;
 }
 
-Flow ProbCut(PlyFrame& c, std::int32_t& result) {
-    (void)result;
+Flow ProbCut(PlyFrame& c) {
     PlyFrame& frame = Parent(c);
     const std::int32_t x = frame.eval_terms[kEstimateTerm];
     const std::int32_t bar = x + PROBCUT_MARGIN + 1;

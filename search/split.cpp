@@ -24,9 +24,9 @@ void AbortBelow(SplitPoints& split, SplitBlock& b) {
         AbortBelow(split, split.blocks[c]);
     }
     b.childMask.store(0, std::memory_order_relaxed);
-    b.lock.Lock();
+    b.lock.lock();
     b.listEnd = nullptr;
-    b.lock.Unlock();
+    b.lock.unlock();
 }
 
 bool ListEmpty(const SplitBlock& b) {
@@ -38,12 +38,12 @@ void CutOff(SplitPoints& split, SplitBlock& b, PlyFrame& owner, Move move) {
     WriteShared(owner.node_flags,
                 std::uint8_t(owner.node_flags | ALPHA_RAISED | FAIL_HIGH | HAS_BEST_MOVE));
     b.listEnd = nullptr;
-    b.lock.Unlock();
+    b.lock.unlock();
     if (!IsCapture(owner, move) && !owner.InCheck()) RecordCutoff(owner, move);
-    split.splitLock.Lock();
+    split.splitLock.lock();
     b.abortCode.store(ABORT_CUTOFF, std::memory_order_relaxed);
     AbortBelow(split, b);
-    split.splitLock.Unlock();
+    split.splitLock.unlock();
 }
 
 // Searches moves of b's list from work frame w (the owner frame itself for the opener) and
@@ -51,23 +51,23 @@ void CutOff(SplitPoints& split, SplitBlock& b, PlyFrame& owner, Move move) {
 void WorkAt(SplitPoints& split, SplitBlock& b, PlyFrame& w) {
     PlyFrame& owner = *b.ownerFrame;
     PlyFrame& child = Child(w);
-    b.lock.Lock();
+    b.lock.lock();
     while (!ListEmpty(b)) {
         w.child_reduction = 0;
         const Move m = board::PickBest(b.listStart, b.listEnd);
         if (owner.depth >= 2 && owner.moves_counted >= 8) w.child_reduction = 1;
         if (&w != &owner) w.alpha = owner.alpha;
         child.killer1 = std::uint32_t(b.sharedKiller);
-        b.lock.Unlock();
+        b.lock.unlock();
         for (;;) {
             const std::int32_t r = SearchMove(w, m | kMergeByCaller);
             if (r == ABORT_VALUE) return;
-            b.lock.Lock();
+            b.lock.lock();
             b.sharedKiller = std::int32_t(child.killer1);
             if (r > owner.best) {
                 if (r > owner.alpha && w.child_reduction != 0) {
                     w.child_reduction = 0;  // a reduced move that raises alpha is searched again
-                    b.lock.Unlock();
+                    b.lock.unlock();
                     continue;
                 }
                 WriteShared(owner.best, r);
@@ -84,7 +84,7 @@ void WorkAt(SplitPoints& split, SplitBlock& b, PlyFrame& w) {
         if (!Uncounted(child.last_move))
             WriteShared(owner.moves_counted, std::uint8_t(owner.moves_counted + 1));
     }
-    b.lock.Unlock();
+    b.lock.unlock();
 }
 
 // What a helper's work frame takes over from the node it joins: the position with its
@@ -97,38 +97,38 @@ void TakeOver(PlyFrame& w, const PlyFrame& owner) {
 }  // namespace
 
 void JoinSplitPoint(SplitPoints& split, PlyFrame& w, std::uint32_t candidates) {
-    split.splitLock.Lock();
+    split.splitLock.lock();
     const std::uint32_t open = split.workMask.load(std::memory_order_relaxed) & candidates;
-    if (open == 0) return split.splitLock.Unlock();
+    if (open == 0) return split.splitLock.unlock();
     const int index = __builtin_ctz(open);
     SplitBlock& b = split.blocks[index];
     const int count = b.threadCount.load(std::memory_order_relaxed);
     if (count >= MAX_SPLIT_THREADS) {
         ClearBit(split.workMask, index);
-        return split.splitLock.Unlock();
+        return split.splitLock.unlock();
     }
     if (count == MAX_SPLIT_THREADS - 1) ClearBit(split.workMask, index);  // now full
     b.threadCount.store(std::uint8_t(count + 1), std::memory_order_relaxed);
 
     const PlyFrame& owner = *b.ownerFrame;
-    b.lock.Lock();  // the owner's window and flags change under it
+    b.lock.lock();  // the owner's window and flags change under it
     TakeOver(w, owner);
-    b.lock.Unlock();
+    b.lock.unlock();
     w.split_block = &b;
     // The positions a repetition can reach back to: the reversible moves before the owner.
     const int p = owner.ply;
     const int k = owner.halfmove_clock < 99 ? owner.halfmove_clock : 99;
     const std::uint64_t* from = OwnerOf(const_cast<PlyFrame&>(owner)).KeyAtPly(p - k);
     std::memcpy(OwnerOf(w).KeyAtPly(p - k), from, std::size_t(k + 1) * sizeof *from);
-    split.splitLock.Unlock();
+    split.splitLock.unlock();
 
     WorkAt(split, b, w);
 
-    split.splitLock.Lock();
+    split.splitLock.lock();
     b.threadCount.store(std::uint8_t(b.threadCount.load(std::memory_order_relaxed) - 1),
                         std::memory_order_relaxed);
     ClearBit(split.workMask, index);
-    split.splitLock.Unlock();
+    split.splitLock.unlock();
 }
 
 namespace {
@@ -150,7 +150,7 @@ void WaitForHelpers(SearchContext& ctx, SplitBlock& b, PlyFrame& f) {
     std::uint32_t spins = 0;
     Backoff backoff;
     while (b.threadCount.load(std::memory_order_relaxed) > 0) {
-        split.splitLock.Unlock();
+        split.splitLock.unlock();
         split.idleCount.fetch_add(1, std::memory_order_relaxed);
         while (b.threadCount.load(std::memory_order_relaxed) > 0) {
             const std::uint32_t below = b.childMask.load(std::memory_order_relaxed);
@@ -164,7 +164,7 @@ void WaitForHelpers(SearchContext& ctx, SplitBlock& b, PlyFrame& f) {
             backoff();
         }
         split.idleCount.fetch_sub(1, std::memory_order_relaxed);
-        split.splitLock.Lock();
+        split.splitLock.lock();
     }
 }
 
@@ -174,10 +174,10 @@ SplitResult OpenSplitPoint(PlyFrame& f) {
     SearchContext& ctx = ContextOf(f);
     SplitPoints& split = ctx.split;
     SplitBlock& parent = SplitOf(f);
-    split.splitLock.Lock();
+    split.splitLock.lock();
     // No block left, or the node is being aborted already: it goes on alone (and notices).
     if (split.freeMask == 0 || parent.abortCode.load(std::memory_order_relaxed) != ABORT_NONE) {
-        split.splitLock.Unlock();
+        split.splitLock.unlock();
         return SplitResult::NotOpened;
     }
     const int index = __builtin_ctz(split.freeMask);
@@ -187,7 +187,6 @@ SplitResult OpenSplitPoint(PlyFrame& f) {
     f.split_block = &b;
     SetBit(parent.childMask, index);
     b.threadCount.store(1, std::memory_order_relaxed);
-    b.splitDepth = std::uint8_t(f.depth);
     b.ownerFrame = &f;
     b.childMask.store(0, std::memory_order_relaxed);
     b.abortCode.store(ABORT_NONE, std::memory_order_relaxed);
@@ -197,9 +196,9 @@ SplitResult OpenSplitPoint(PlyFrame& f) {
 
     if (!ListEmpty(b)) {
         SetBit(split.workMask, index);
-        split.splitLock.Unlock();
+        split.splitLock.unlock();
         WorkAt(split, b, f);
-        split.splitLock.Lock();
+        split.splitLock.lock();
         ClearBit(split.workMask, index);
     }
     b.threadCount.store(std::uint8_t(b.threadCount.load(std::memory_order_relaxed) - 1),
@@ -210,23 +209,22 @@ SplitResult OpenSplitPoint(PlyFrame& f) {
     const std::uint8_t code = b.abortCode.load(std::memory_order_relaxed);
     split.freeMask |= (1u << index) & split.allowedMask;
     ClearBit(parent.childMask, index);
-    split.splitLock.Unlock();
+    split.splitLock.unlock();
     f.split_block = &parent;
     f.move_list_end = ListStart(f);  // every move is taken, as after the serial loop
     return code == ABORT_STOP ? SplitResult::Aborted : SplitResult::Searched;
 }
 
 void StopSplitPoints(SplitPoints& split) {
-    split.splitLock.Lock();
+    split.splitLock.lock();
     split.blocks[0].abortCode.store(ABORT_STOP, std::memory_order_relaxed);
     AbortBelow(split, split.blocks[0]);
-    split.splitLock.Unlock();
+    split.splitLock.unlock();
 }
 
 void HelperLoop(ThreadSlot& slot) {
     SearchContext& ctx = *slot.context;
     PlyFrame& work = slot.frames->frames[0];
-    slot.helperActive = 1;
     for (;;) {
         ctx.split.idleCount.fetch_add(1, std::memory_order_relaxed);
         Backoff backoff;
@@ -237,7 +235,6 @@ void HelperLoop(ThreadSlot& slot) {
         if (ctx.control.StopRequested()) break;
         JoinSplitPoint(ctx.split, work, ~0u);
     }
-    slot.helperActive = 0;
 }
 
 }  // namespace zuva::search

@@ -4,36 +4,16 @@
 
 #include <atomic>
 #include <cstdint>
-#include <thread>
 
+#include "platform/spin_lock.h"
 #include "search/frame.h"
 
 namespace zuva::search {
 
 struct SearchContext;
 
-// A spinning waiter's step: the pause hint, and every 64th time the processor given away, so
-// that on a machine with more threads than processors the thread it waits for can run.
-struct Backoff {
-    std::uint32_t spins = 0;
-    void operator()() {
-        if (++spins % 64 == 0)
-            std::this_thread::yield();
-        else
-            __builtin_ia32_pause();
-    }
-};
-
-// A word taken by atomic exchange; waiters spin on plain reads.
-struct SpinLock {
-    std::atomic<std::int32_t> word{0};
-    void Lock() {
-        Backoff backoff;
-        while (word.exchange(1, std::memory_order_acquire) != 0)
-            while (word.load(std::memory_order_relaxed) != 0) backoff();
-    }
-    void Unlock() { word.store(0, std::memory_order_release); }
-};
+using platform::Backoff;
+using platform::SpinLock;
 
 enum : std::uint8_t { ABORT_NONE = 0, ABORT_CUTOFF = 2, ABORT_STOP = 4 };
 
@@ -43,8 +23,6 @@ enum : std::uint8_t { ABORT_NONE = 0, ABORT_CUTOFF = 2, ABORT_STOP = 4 };
 struct alignas(64) SplitBlock {
     std::atomic<std::uint8_t> threadCount{0};
     std::atomic<std::uint8_t> abortCode{ABORT_NONE};
-    std::uint8_t blockIndex = 0;
-    std::uint8_t splitDepth = 0;
     board::Move* listStart = nullptr;
     board::Move* listEnd = nullptr;  // under lock; null once aborted or cut off
     PlyFrame* ownerFrame = nullptr;
@@ -76,13 +54,10 @@ struct SplitPoints {
     alignas(64) std::atomic<std::uint32_t> workMask{0};
     alignas(64) std::atomic<std::int32_t> idleCount{0};
 
-    SplitPoints() {
-        for (int i = 0; i < SPLIT_BLOCKS; ++i) blocks[i].blockIndex = std::uint8_t(i);
-    }
     // Between passes, with no helper running: every block free but the root's, nothing
     // aborted, nobody idle. Under the split lock, because a stop may walk the blocks now.
     void Reset() {
-        splitLock.Lock();
+        splitLock.lock();
         workMask.store(0, std::memory_order_relaxed);
         freeMask = ~1u;
         allowedMask = ~0u;
@@ -93,9 +68,9 @@ struct SplitPoints {
             b.parent = nullptr;
             b.childMask.store(0, std::memory_order_relaxed);
             b.listStart = b.listEnd = nullptr;
-            b.lock.word.store(0, std::memory_order_relaxed);
+            b.lock.unlock();
         }
-        splitLock.Unlock();
+        splitLock.unlock();
     }
 };
 
@@ -107,9 +82,6 @@ struct alignas(64) ThreadSlot {
     // Hand-off word: 0 no thread started for the slot, -1 finished or failed to start, else
     // the helper's handle (a started mark where the platform has no handle to give).
     std::atomic<std::int32_t> handOff{0};
-    std::int32_t handOffCopy = 0;
-    std::int32_t slotIndex = 0;
-    std::uint8_t helperActive = 0;
     SearchContext* context = nullptr;
 };
 

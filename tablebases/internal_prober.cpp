@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "platform/platform.h"
+#include "platform/spin_lock.h"
 #include "tablebases/gaviota.h"
 #include "tablebases/probe_contract.h"
 #include "tablebases/table_folders.h"
@@ -16,7 +17,7 @@ namespace {
 constexpr std::size_t kMinimumCacheKb = 1024;
 
 struct ProberState {
-    std::atomic<std::uint32_t> lock{0};
+    platform::SpinLock lock;
     int references = 0;
     int maxMen = 0;
 };
@@ -28,17 +29,9 @@ ProberState& state() {
 
 class ProberLock {
   public:
-    ProberLock() {
-        while (state().lock.exchange(1, std::memory_order_acquire)) platform::yieldThread();
-    }
-    ~ProberLock() { state().lock.store(0, std::memory_order_release); }
+    ProberLock() { state().lock.lockShort(); }
+    ~ProberLock() { state().lock.unlock(); }
 };
-
-std::string trimmed(const std::string& s) {
-    const auto first = s.find_first_not_of(" \t");
-    if (first == std::string::npos) return {};
-    return s.substr(first, s.find_last_not_of(" \t") - first + 1);
-}
 
 // Gaviota's men code of each probe group (pawn .. queen).
 constexpr unsigned char kGroupPiece[5] = {1, 2, 3, 4, 5};

@@ -36,12 +36,6 @@ std::size_t indexOf(Compression c) {
     return static_cast<std::size_t>(c);
 }
 
-std::string trimmed(const std::string& s) {
-    const auto first = s.find_first_not_of(" \t");
-    if (first == std::string::npos) return {};
-    return s.substr(first, s.find_last_not_of(" \t") - first + 1);
-}
-
 // The strength order of the library's names: queen, rook, bishop, knight, pawn.
 int pieceRank(char c) {
     static constexpr char kOrder[] = "qrbnp";
@@ -107,6 +101,12 @@ void lookBelow(const fs::path& folder, FolderContents& out) {
 }
 
 }  // namespace
+
+std::string trimmed(const std::string& s) {
+    const auto first = s.find_first_not_of(" \t");
+    if (first == std::string::npos) return {};
+    return s.substr(first, s.find_last_not_of(" \t") - first + 1);
+}
 
 const char* compressionName(Compression c) {
     switch (c) {

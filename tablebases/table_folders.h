@@ -17,6 +17,8 @@ inline constexpr std::array<Compression, 5> kCompressions = {Compression::Cp4, C
 // "cp4" .. "cp1", "uncompressed".
 const char* compressionName(Compression c);
 
+// s without leading and trailing spaces and tabs, as the settings file's values are read.
+std::string trimmed(const std::string& s);
 // The folders of a path list separated by commas or semicolons, each trimmed.
 std::vector<std::string> splitFolders(const std::string& paths);
 

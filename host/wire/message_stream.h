@@ -10,9 +10,12 @@
 #include <vector>
 
 #include "host/wire/shared_text.h"
-#include "host/wire/spin_lock.h"
+#include "platform/spin_lock.h"
 
 namespace zuva::host {
+
+using platform::SpinGuard;
+using platform::SpinLock;
 
 // The growable byte block of one stream; the first four bytes hold the payload length.
 struct StreamBuffer {
@@ -22,7 +25,6 @@ struct StreamBuffer {
     std::int32_t dataLength() const;
     void setDataLength(std::int32_t length);
 
-    std::int32_t shareCount = 0;  // a buffer is never shared
     std::unique_ptr<std::uint8_t[]> data;
     std::int32_t capacity = 0;  // including the 4-byte length word
     SpinLock lock;

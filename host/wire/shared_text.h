@@ -8,9 +8,12 @@
 #include <string>
 #include <string_view>
 
-#include "host/wire/spin_lock.h"
+#include "platform/spin_lock.h"
 
 namespace zuva::host {
+
+using platform::SpinGuard;
+using platform::SpinLock;
 
 class SharedText {
   public:

@@ -47,7 +47,7 @@ TEST_F(RootMoves, SortIsStableAndExclusionRemovesEachRecordedMoveOnce) {
     list.count = 5;
     const std::int32_t scores[5] = {10, 30, 10, 30, -5};
     std::copy(scores, scores + 5, list.scores);
-    search::SortRootMoves(list);
+    search::SortRootMoves(list.moves, list.scores, list.count);
     const board::Move sorted[5] = {buffer[0], buffer[1], buffer[2], buffer[3], buffer[4]};
     EXPECT_EQ(sorted[0], board::EncodeMove(3, 4));
     EXPECT_EQ(sorted[1], board::EncodeMove(7, 8));
@@ -60,7 +60,7 @@ TEST_F(RootMoves, SortIsStableAndExclusionRemovesEachRecordedMoveOnce) {
     const board::Move excluded[4] = {board::EncodeMove(7, 8), board::EncodeMove(7, 8),
                                      board::EncodeMove(9, 10, board::kPromoteQueen),
                                      board::EncodeMove(20, 21)};
-    search::ExcludeRootMoves(list, excluded, 4);
+    list.count = search::ExcludeRootMoves(list.moves, list.scores, list.count, excluded, 4);
     ASSERT_EQ(list.count, 4);
     EXPECT_EQ(list.moves[0], board::EncodeMove(3, 4));
     EXPECT_EQ(list.moves[1], board::EncodeMove(1, 2));
