@@ -194,7 +194,7 @@ void Controller::runSearchCommand() {
             searchRequest(request);
         } catch (...) {
             thinking_.store(false);
-            searchInactive.store(true);
+            endReportableSearch();
             sink_->status(StatusCode::Exception, StatusOrigin::Search);
         }
     }
@@ -252,8 +252,14 @@ void Controller::searchRequest(const SearchRequest& request) {
     if (setup.usable) think_.think(*sink_);
     thinking_.store(false);
     platform::setCurrentThreadPriority(platform::ThreadPriority::Normal);
-    searchInactive.store(true);
+    endReportableSearch();
     think_.sendFinalReports();
+}
+
+void Controller::endReportableSearch() {
+    searchInactive.store(true);
+    // A periodic report that saw the search running goes out before the search's last ones.
+    std::lock_guard<std::mutex> wait(periodicReport_);
 }
 
 void Controller::startReporter() {
@@ -287,6 +293,7 @@ void Controller::reporterLoop() {
     std::uint32_t seenStart = 0;
     int cycles = 0;
     while (!stopRequested_.load()) {
+        std::unique_lock<std::mutex> reporting(periodicReport_);
         if (searchReportable()) {
             board::Move moves[MAX_LINE_MOVES];
             const int n = takeCurrentLine(core::mainThread().current_line, MAX_LINE_MOVES, moves);
@@ -299,6 +306,7 @@ void Controller::reporterLoop() {
                 sendStatistics();
             }
         }
+        reporting.unlock();
         waitForNextCycle();
     }
     reporterRunning_.store(false);
@@ -313,6 +321,7 @@ void Controller::waitForNextCycle() {
         if (elapsed >= REPORT_INTERVAL_MS) return;
         if (!wakeEvent_.wait(REPORT_INTERVAL_MS - elapsed)) return;
         if (stopRequested_.load() || !progressRequested_.exchange(false)) return;
+        std::lock_guard<std::mutex> reporting(periodicReport_);
         if (searchReportable())
             sink_->progress(core::counts(),
                             static_cast<std::int32_t>(platform::tickCount() - searchStartMs()));

@@ -5,6 +5,7 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <mutex>
 #include <string>
 
 #include "control/hash_memory.h"
@@ -86,6 +87,7 @@ class Controller {
   private:
     void startNewGame();  // by the holder of the tables
     void searchRequest(const SearchRequest& request);
+    void endReportableSearch();  // by the search thread, before its last reports
     void reporterLoop();
     bool searchReportable() const;
     void waitForNextCycle();
@@ -109,6 +111,10 @@ class Controller {
     std::atomic<bool> stopRequested_{false};
     std::atomic<bool> reporterRunning_{false};
     std::atomic<bool> progressRequested_{false};
+    // Held by the reporting thread from its test that a search runs to the end of its report,
+    // so that a search's end waits for a report about it that has begun: one sent after the
+    // search's last reports would pass for the next search's.
+    std::mutex periodicReport_;
     platform::Event wakeEvent_;
     std::array<std::uint32_t, 12 * 64 * 64> statisticsSnapshot_{};
     std::array<std::uint16_t, 12 * 64 * 64> statisticsTable_{};

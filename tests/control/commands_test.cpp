@@ -12,6 +12,8 @@
 #include <thread>
 #include <vector>
 
+#include "control/controller.h"
+#include "host/reports.h"
 #include "host/wire/entry_points.h"
 #include "hostlink/reports.h"
 #include "platform/platform.h"
@@ -149,6 +151,74 @@ TEST(Commands, CommandsSentFromTheReportFunction) {
     };
     run(commands);
     run([&] { std::async(std::launch::async, commands).wait(); });
+}
+
+// The reports of the reporting thread, passed on to the module's own, with the progress answer
+// held back after the thread has decided to send it: the thread losing the processor there, as
+// it does under a serialising tool.
+class SlowProgress : public control::ReportSink {
+  public:
+    explicit SlowProgress(control::ReportSink& to) : to_(to) {}
+    void signal(control::Signal s) override { to_.signal(s); }
+    void status(control::StatusCode c, control::StatusOrigin o) override { to_.status(c, o); }
+    void applyPendingOptions(control::EngineSettings& s, int slots) override {
+        to_.applyPendingOptions(s, slots);
+    }
+    void resetForSearch(bool list) override { to_.resetForSearch(list); }
+    void depth(std::int32_t d, std::int32_t sel) override { to_.depth(d, sel); }
+    void count(const control::Counts& c) override { to_.count(c); }
+    void currentMove(std::int32_t n, std::int32_t count, board::Move m) override {
+        to_.currentMove(n, count, m);
+    }
+    void setPrincipalVariation(const control::LineData& l) override {
+        to_.setPrincipalVariation(l);
+    }
+    void sendPrincipalVariation() override { to_.sendPrincipalVariation(); }
+    bool principalVariationHasMoves() const override { return to_.principalVariationHasMoves(); }
+    void addMultiLine(const control::LineData& l, int lines, std::int32_t& best,
+                      std::int32_t& worst) override {
+        to_.addMultiLine(l, lines, best, worst);
+    }
+    void sendMultiLineList() override { to_.sendMultiLineList(); }
+    bool multiLineListHasEntries() const override { return to_.multiLineListHasEntries(); }
+    void addRootMoveLine(const control::LineData& l) override { to_.addRootMoveLine(l); }
+    void sendRootMoveList() override { to_.sendRootMoveList(); }
+    bool rootMoveListHasEntries() const override { return to_.rootMoveListHasEntries(); }
+    void currentLine(const board::Move* m, int n, const control::Counts& c) override {
+        to_.currentLine(m, n, c);
+    }
+    void statistics(const std::uint16_t* t, std::size_t n) override { to_.statistics(t, n); }
+    void progress(const control::Counts& c, std::int32_t ms) override {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        to_.progress(c, ms);
+    }
+
+  private:
+    control::ReportSink& to_;
+};
+
+// A report that the reporting thread began while the search ran comes before the search's end:
+// after it the host takes it for the next search's (a bench summing the searches' largest
+// counts gave one search the count of the one before).
+TEST(Commands, ReportsOfASearchComeBeforeItsEnd) {
+    onInit(initMessage());
+    until(SIGNAL_INIT_DONE);
+    SlowProgress slow(hostReports());
+    control::controller().setSink(&slow);
+    SearchMessage infinite;
+    infinite.request.timeControl.mode = MODE_INFINITE;
+    onSearch(infinite);
+    until(SIGNAL_SEARCH_STARTED);
+    platform::sleepMs(100);
+    onProgress();
+    platform::sleepMs(100);  // the reporting thread is on its way to the host
+    onStop();
+    const auto search = until(SIGNAL_SEARCH_FINISHED);
+    EXPECT_EQ(std::count(search.begin(), search.end(), REPORT_TIME), 1)
+        << "the progress answer came after the search's end";
+    control::controller().setSink(&hostReports());
+    onExit();
+    until(SIGNAL_EXIT_DONE);
 }
 
 }  // namespace
