@@ -23,6 +23,10 @@ void FlushSmpStats(SearchContext& ctx) {
         sum.movesAtSplits += s.movesAtSplits;
         sum.nodesAborted += s.nodesAborted;
         sum.nodesAtSplits += s.nodesAtSplits;
+        sum.movesStaleAlpha += s.movesStaleAlpha;
+        sum.nodesStaleAlpha += s.nodesStaleAlpha;
+        sum.movesLateUnreduced += s.movesLateUnreduced;
+        sum.nodesLateUnreduced += s.nodesLateUnreduced;
         sum.cyclesLive += s.cyclesLive;
         sum.cyclesIdle += s.cyclesIdle;
         sum.cyclesWaiting += s.cyclesWaiting;
@@ -37,7 +41,8 @@ void FlushSmpStats(SearchContext& ctx) {
     std::fprintf(stderr,
                  "smp-stats threads=%d nodes=%llu helper_nodes=%llu splits=%llu no_block=%llu "
                  "unjoined=%llu helpers_joined=%llu joins=%llu joins_missed=%llu "
-                 "split_moves=%llu split_nodes=%llu aborted_nodes=%llu live_cycles=%llu "
+                 "split_moves=%llu split_nodes=%llu aborted_nodes=%llu stale_moves=%llu "
+                 "stale_nodes=%llu unreduced_moves=%llu unreduced_nodes=%llu live_cycles=%llu "
                  "idle_cycles=%llu wait_cycles=%llu split_lock_cycles=%llu split_locks=%llu "
                  "block_lock_cycles=%llu\n",
                  ctx.threadsInUse, (unsigned long long)nodes, (unsigned long long)helperNodes,
@@ -45,7 +50,10 @@ void FlushSmpStats(SearchContext& ctx) {
                  (unsigned long long)sum.splitsUnjoined, (unsigned long long)sum.helpersJoined,
                  (unsigned long long)sum.joins, (unsigned long long)sum.joinsMissed,
                  (unsigned long long)sum.movesAtSplits, (unsigned long long)sum.nodesAtSplits,
-                 (unsigned long long)sum.nodesAborted, (unsigned long long)sum.cyclesLive,
+                 (unsigned long long)sum.nodesAborted, (unsigned long long)sum.movesStaleAlpha,
+                 (unsigned long long)sum.nodesStaleAlpha,
+                 (unsigned long long)sum.movesLateUnreduced,
+                 (unsigned long long)sum.nodesLateUnreduced, (unsigned long long)sum.cyclesLive,
                  (unsigned long long)sum.cyclesIdle, (unsigned long long)sum.cyclesWaiting,
                  (unsigned long long)sum.cyclesSplitLock, (unsigned long long)sum.splitLockTaken,
                  (unsigned long long)sum.cyclesBlockLock);

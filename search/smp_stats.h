@@ -20,14 +20,18 @@ struct SearchContext;
 // One writer each (the thread of the slot), read after the helpers have ended.
 struct alignas(64) SmpThreadStats {
     std::uint64_t splitsOpened = 0;
-    std::uint64_t splitsNoBlock = 0;    // no free split block: the node went on alone
-    std::uint64_t splitsUnjoined = 0;   // opened, but no helper came before the moves ran out
-    std::uint64_t helpersJoined = 0;    // helpers that joined the splits this thread opened
-    std::uint64_t joins = 0;            // places taken at a split point
-    std::uint64_t joinsMissed = 0;      // saw work, found none (or a full block) under the lock
-    std::uint64_t movesAtSplits = 0;    // moves searched from a split block's list
-    std::uint64_t nodesAborted = 0;     // nodes in split moves cut short by a cutoff elsewhere
-    std::uint64_t nodesAtSplits = 0;    // nodes in every split move (outermost split only)
+    std::uint64_t splitsNoBlock = 0;       // no free split block: the node went on alone
+    std::uint64_t splitsUnjoined = 0;      // opened, but no helper came before the moves ran out
+    std::uint64_t helpersJoined = 0;       // helpers that joined the splits this thread opened
+    std::uint64_t joins = 0;               // places taken at a split point
+    std::uint64_t joinsMissed = 0;         // saw work, found none (or a full block) under the lock
+    std::uint64_t movesAtSplits = 0;       // moves searched from a split block's list
+    std::uint64_t nodesAborted = 0;        // nodes in split moves cut short by a cutoff elsewhere
+    std::uint64_t nodesAtSplits = 0;       // nodes in every split move (outermost split only)
+    std::uint64_t movesStaleAlpha = 0;     // split moves whose node raised alpha while they ran
+    std::uint64_t nodesStaleAlpha = 0;     // and their nodes, searched with the older alpha
+    std::uint64_t movesLateUnreduced = 0;  // not reduced for want of moves still out
+    std::uint64_t nodesLateUnreduced = 0;
     std::uint64_t cyclesLive = 0;       // a helper's time in its loop
     std::uint64_t cyclesIdle = 0;       // a helper's time with no work
     std::uint64_t cyclesWaiting = 0;    // an opener's time waiting for its helpers, not helping
@@ -39,7 +43,8 @@ struct alignas(64) SmpThreadStats {
 
 struct SmpStats {
     SmpThreadStats thread[MAX_THREADS];
-    std::uint32_t blockJoins[SPLIT_BLOCKS] = {};  // under the split lock
+    std::uint32_t blockJoins[SPLIT_BLOCKS] = {};     // under the split lock
+    std::uint32_t blockInFlight[SPLIT_BLOCKS] = {};  // moves picked, not merged; block lock
 };
 
 inline std::uint64_t SmpClock() {

@@ -87,6 +87,13 @@ void WorkAt(SplitPoints& split, SplitBlock& b, PlyFrame& w) {
         if (owner.depth >= 2 && owner.moves_counted >= 8) w.child_reduction = 1;
         if (&w != &owner) w.alpha = owner.alpha;
         child.killer1 = std::uint32_t(b.sharedKiller);
+        // A move picked while earlier ones are still out misses their count for the reduction.
+        SMP_STATS(const std::int32_t alphaAtPick = owner.alpha;
+                  std::uint32_t& inFlight = ContextOf(w).smpStats.blockInFlight[b.blockIndex];
+                  const bool lateUnreduced = owner.depth >= 2 && owner.moves_counted < 8 &&
+                                             owner.moves_counted + inFlight >= 8;
+                  ++inFlight; const std::uint64_t moveStart =
+                                  SlotOf(w).nodeCount.load(std::memory_order_relaxed);)
         b.lock.unlock();
         SMP_STATS(++st.movesAtSplits;)
         for (;;) {
@@ -103,6 +110,10 @@ void WorkAt(SplitPoints& split, SplitBlock& b, PlyFrame& w) {
             })
             if (r == ABORT_VALUE) return;
             LockBlock(w, b);
+            SMP_STATS(if (st.workDepth == 1 && owner.alpha > alphaAtPick) {
+                ++st.movesStaleAlpha;
+                st.nodesStaleAlpha += SlotOf(w).nodeCount.load(std::memory_order_relaxed) - before;
+            })
             b.sharedKiller = std::int32_t(child.killer1);
             if (r > owner.best) {
                 if (r > owner.alpha && w.child_reduction != 0) {
@@ -121,6 +132,11 @@ void WorkAt(SplitPoints& split, SplitBlock& b, PlyFrame& w) {
             }
             break;
         }
+        SMP_STATS(--inFlight; if (lateUnreduced && st.workDepth == 1) {
+            ++st.movesLateUnreduced;
+            st.nodesLateUnreduced +=
+                SlotOf(w).nodeCount.load(std::memory_order_relaxed) - moveStart;
+        })
         if (!Uncounted(child.last_move))
             WriteShared(owner.moves_counted, std::uint8_t(owner.moves_counted + 1));
     }
@@ -245,7 +261,8 @@ SplitResult OpenSplitPoint(PlyFrame& f) {
     b.listStart = ListStart(f);
     b.listEnd = f.move_list_end;
     b.sharedKiller = std::int32_t(Child(f).killer1);
-    SMP_STATS(++StatsOf(f).splitsOpened; ctx.smpStats.blockJoins[index] = 0;)
+    SMP_STATS(++StatsOf(f).splitsOpened; ctx.smpStats.blockJoins[index] = 0;
+              ctx.smpStats.blockInFlight[index] = 0;)
 
     if (!ListEmpty(b)) {
         SetBit(split.workMask, index);
