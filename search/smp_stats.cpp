@@ -12,7 +12,7 @@ namespace zuva::search {
 void FlushSmpStats(SearchContext& ctx) {
     SmpThreadStats sum;
     std::uint64_t nodes = 0, helperNodes = 0;
-    for (int t = 0; t < MAX_THREADS; ++t) {
+    for (int t = 0; t < platform::MAX_THREADS; ++t) {
         const SmpThreadStats& s = ctx.smpStats.thread[t];
         sum.splitsOpened += s.splitsOpened;
         sum.splitsNoBlock += s.splitsNoBlock;

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "platform/platform.h"
 #include "search/threads.h"
 
 #if ZUVA_SMP_STATS
@@ -42,7 +43,7 @@ struct alignas(64) SmpThreadStats {
 };
 
 struct SmpStats {
-    SmpThreadStats thread[MAX_THREADS];
+    SmpThreadStats thread[platform::MAX_THREADS];
     std::uint32_t blockJoins[SPLIT_BLOCKS] = {};     // under the split lock
     std::uint32_t blockInFlight[SPLIT_BLOCKS] = {};  // moves picked, not merged; block lock
 };

@@ -89,7 +89,7 @@ void WorkAt(SplitPoints& split, SplitBlock& b, PlyFrame& w) {
         child.killer1 = std::uint32_t(b.sharedKiller);
         // A move picked while earlier ones are still out misses their count for the reduction.
         SMP_STATS(const std::int32_t alphaAtPick = owner.alpha;
-                  std::uint32_t& inFlight = ContextOf(w).smpStats.blockInFlight[b.blockIndex];
+                  std::uint32_t& inFlight = ContextOf(w).smpStats.blockInFlight[&b - split.blocks];
                   const bool lateUnreduced = owner.depth >= 2 && owner.moves_counted < 8 &&
                                              owner.moves_counted + inFlight >= 8;
                   ++inFlight; const std::uint64_t moveStart =
