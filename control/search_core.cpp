@@ -154,6 +154,7 @@ void waitForHelpers() {
             platform::yieldThread();
         }
     }
+    search::FlushSmpStats(ctx);
 }
 
 int threadsInUse() {

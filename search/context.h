@@ -8,6 +8,7 @@
 #include "board/history.h"
 #include "eval/pawn_hash.h"
 #include "platform/platform.h"
+#include "search/smp_stats.h"
 #include "search/threads.h"
 #include "search/transposition.h"
 
@@ -60,6 +61,8 @@ struct SearchContext {
     int mate_threat_mode = 2;
     int tablebase_depth = 3;
     int tablebase_max_men = 0;  // 0: no tablebases
+
+    [[no_unique_address]] SmpStats smpStats;  // empty unless built with ZUVA_SMP_STATS
 };
 
 inline SearchContext& ContextOf(const PlyFrame& f) {

@@ -6,6 +6,7 @@
 #include "search/context.h"
 #include "search/node_internal.h"
 #include "search/ordering.h"
+#include "search/smp_stats.h"
 
 namespace zuva::search {
 
@@ -14,6 +15,28 @@ using namespace detail;
 namespace {
 
 constexpr std::uint32_t WAIT_POLL_SPINS = 256;  // a few yields of the waiting opener
+
+#if ZUVA_SMP_STATS
+SmpThreadStats& StatsOf(const PlyFrame& f) {
+    return ContextOf(f).smpStats.thread[f.thread_index];
+}
+#define SMP_STATS(...) __VA_ARGS__
+#else
+#define SMP_STATS(...)
+#endif
+
+// The split lock, timed when counting.
+void LockSplit([[maybe_unused]] const PlyFrame& f, SplitPoints& split) {
+    SMP_STATS(const std::uint64_t t0 = SmpClock();)
+    split.splitLock.lock();
+    SMP_STATS(SmpThreadStats& st = StatsOf(f); st.cyclesSplitLock += SmpClock() - t0;
+              ++st.splitLockTaken;)
+}
+void LockBlock([[maybe_unused]] const PlyFrame& f, SplitBlock& b) {
+    SMP_STATS(const std::uint64_t t0 = SmpClock();)
+    b.lock.lock();
+    SMP_STATS(StatsOf(f).cyclesBlockLock += SmpClock() - t0;)
+}
 
 // With splitLock held: aborts every block opened below b.
 void AbortBelow(SplitPoints& split, SplitBlock& b) {
@@ -34,13 +57,13 @@ bool ListEmpty(const SplitBlock& b) {
 }
 
 // A helper's move failed high at b (b's lock held): the node is done; stop everything below.
-void CutOff(SplitPoints& split, SplitBlock& b, PlyFrame& owner, Move move) {
+void CutOff(SplitPoints& split, SplitBlock& b, PlyFrame& w, PlyFrame& owner, Move move) {
     WriteShared(owner.node_flags,
                 std::uint8_t(owner.node_flags | ALPHA_RAISED | FAIL_HIGH | HAS_BEST_MOVE));
     b.listEnd = nullptr;
     b.lock.unlock();
     if (!IsCapture(owner, move) && !owner.InCheck()) RecordCutoff(owner, move);
-    split.splitLock.lock();
+    LockSplit(w, split);
     b.abortCode.store(ABORT_CUTOFF, std::memory_order_relaxed);
     AbortBelow(split, b);
     split.splitLock.unlock();
@@ -51,18 +74,46 @@ void CutOff(SplitPoints& split, SplitBlock& b, PlyFrame& owner, Move move) {
 void WorkAt(SplitPoints& split, SplitBlock& b, PlyFrame& w) {
     PlyFrame& owner = *b.ownerFrame;
     PlyFrame& child = Child(w);
-    b.lock.lock();
+    SMP_STATS(SmpThreadStats& st = StatsOf(w); ++st.workDepth; struct Leave {
+        std::uint32_t& d;
+        ~Leave() {
+            --d;
+        }
+    } leave{st.workDepth};)
+    LockBlock(w, b);
     while (!ListEmpty(b)) {
         w.child_reduction = 0;
         const Move m = board::PickBest(b.listStart, b.listEnd);
         if (owner.depth >= 2 && owner.moves_counted >= 8) w.child_reduction = 1;
         if (&w != &owner) w.alpha = owner.alpha;
         child.killer1 = std::uint32_t(b.sharedKiller);
+        // A move picked while earlier ones are still out misses their count for the reduction.
+        SMP_STATS(const std::int32_t alphaAtPick = owner.alpha;
+                  std::uint32_t& inFlight = ContextOf(w).smpStats.blockInFlight[&b - split.blocks];
+                  const bool lateUnreduced = owner.depth >= 2 && owner.moves_counted < 8 &&
+                                             owner.moves_counted + inFlight >= 8;
+                  ++inFlight; const std::uint64_t moveStart =
+                                  SlotOf(w).nodeCount.load(std::memory_order_relaxed);)
         b.lock.unlock();
+        SMP_STATS(++st.movesAtSplits;)
         for (;;) {
+            SMP_STATS(const std::uint64_t before =
+                          SlotOf(w).nodeCount.load(std::memory_order_relaxed);)
             const std::int32_t r = SearchMove(w, m | kMergeByCaller);
+            SMP_STATS(if (st.workDepth == 1) {
+                const std::uint64_t spent =
+                    SlotOf(w).nodeCount.load(std::memory_order_relaxed) - before;
+                st.nodesAtSplits += spent;
+                if (r == ABORT_VALUE &&
+                    split.blocks[0].abortCode.load(std::memory_order_relaxed) == ABORT_NONE)
+                    st.nodesAborted += spent;
+            })
             if (r == ABORT_VALUE) return;
-            b.lock.lock();
+            LockBlock(w, b);
+            SMP_STATS(if (st.workDepth == 1 && owner.alpha > alphaAtPick) {
+                ++st.movesStaleAlpha;
+                st.nodesStaleAlpha += SlotOf(w).nodeCount.load(std::memory_order_relaxed) - before;
+            })
             b.sharedKiller = std::int32_t(child.killer1);
             if (r > owner.best) {
                 if (r > owner.alpha && w.child_reduction != 0) {
@@ -73,7 +124,7 @@ void WorkAt(SplitPoints& split, SplitBlock& b, PlyFrame& w) {
                 WriteShared(owner.best, r);
                 if (r > owner.alpha) {
                     WriteShared(owner.best_move, m & board::kNoKeyMask & ~kMergeByCaller);
-                    if (r >= owner.beta) return CutOff(split, b, owner, owner.best_move);
+                    if (r >= owner.beta) return CutOff(split, b, w, owner, owner.best_move);
                     WriteShared(owner.node_flags,
                                 std::uint8_t(owner.node_flags | ALPHA_RAISED | HAS_BEST_MOVE));
                     WriteShared(owner.alpha, r);
@@ -81,6 +132,11 @@ void WorkAt(SplitPoints& split, SplitBlock& b, PlyFrame& w) {
             }
             break;
         }
+        SMP_STATS(--inFlight; if (lateUnreduced && st.workDepth == 1) {
+            ++st.movesLateUnreduced;
+            st.nodesLateUnreduced +=
+                SlotOf(w).nodeCount.load(std::memory_order_relaxed) - moveStart;
+        })
         if (!Uncounted(child.last_move))
             WriteShared(owner.moves_counted, std::uint8_t(owner.moves_counted + 1));
     }
@@ -97,16 +153,21 @@ void TakeOver(PlyFrame& w, const PlyFrame& owner) {
 }  // namespace
 
 void JoinSplitPoint(SplitPoints& split, PlyFrame& w, std::uint32_t candidates) {
-    split.splitLock.lock();
+    LockSplit(w, split);
     const std::uint32_t open = split.workMask.load(std::memory_order_relaxed) & candidates;
-    if (open == 0) return split.splitLock.unlock();
+    if (open == 0) {
+        SMP_STATS(++StatsOf(w).joinsMissed;)
+        return split.splitLock.unlock();
+    }
     const int index = __builtin_ctz(open);
     SplitBlock& b = split.blocks[index];
     const int count = b.threadCount.load(std::memory_order_relaxed);
     if (count >= MAX_SPLIT_THREADS) {
+        SMP_STATS(++StatsOf(w).joinsMissed;)
         ClearBit(split.workMask, index);
         return split.splitLock.unlock();
     }
+    SMP_STATS(++StatsOf(w).joins; ++ContextOf(w).smpStats.blockJoins[index];)
     if (count == MAX_SPLIT_THREADS - 1) ClearBit(split.workMask, index);  // now full
     b.threadCount.store(std::uint8_t(count + 1), std::memory_order_relaxed);
 
@@ -124,7 +185,7 @@ void JoinSplitPoint(SplitPoints& split, PlyFrame& w, std::uint32_t candidates) {
 
     WorkAt(split, b, w);
 
-    split.splitLock.lock();
+    LockSplit(w, split);
     b.threadCount.store(std::uint8_t(b.threadCount.load(std::memory_order_relaxed) - 1),
                         std::memory_order_relaxed);
     ClearBit(split.workMask, index);
@@ -149,6 +210,7 @@ void WaitForHelpers(SearchContext& ctx, SplitBlock& b, PlyFrame& f) {
     PlyFrame& work = Child(f);
     std::uint32_t spins = 0;
     Backoff backoff;
+    SMP_STATS(SmpThreadStats& st = StatsOf(f); std::uint64_t t0 = SmpClock();)
     while (b.threadCount.load(std::memory_order_relaxed) > 0) {
         split.splitLock.unlock();
         split.idleCount.fetch_add(1, std::memory_order_relaxed);
@@ -157,15 +219,20 @@ void WaitForHelpers(SearchContext& ctx, SplitBlock& b, PlyFrame& f) {
             if (below & split.workMask.load(std::memory_order_relaxed)) {
                 split.idleCount.fetch_sub(1, std::memory_order_relaxed);
                 work.move_list_end = f.move_list_end;
+                SMP_STATS(st.cyclesWaiting += SmpClock() - t0;)
                 JoinSplitPoint(split, work, below);
+                SMP_STATS(t0 = SmpClock();)
                 split.idleCount.fetch_add(1, std::memory_order_relaxed);
             }
             if (f.thread_index == 0 && ++spins % WAIT_POLL_SPINS == 0) PollWhileWaiting(ctx);
             backoff();
         }
         split.idleCount.fetch_sub(1, std::memory_order_relaxed);
-        split.splitLock.lock();
+        SMP_STATS(st.cyclesWaiting += SmpClock() - t0;)
+        LockSplit(f, split);
+        SMP_STATS(t0 = SmpClock();)
     }
+    SMP_STATS(st.cyclesWaiting += SmpClock() - t0;)
 }
 
 }  // namespace
@@ -174,9 +241,10 @@ SplitResult OpenSplitPoint(PlyFrame& f) {
     SearchContext& ctx = ContextOf(f);
     SplitPoints& split = ctx.split;
     SplitBlock& parent = SplitOf(f);
-    split.splitLock.lock();
+    LockSplit(f, split);
     // No block left, or the node is being aborted already: it goes on alone (and notices).
     if (split.freeMask == 0 || parent.abortCode.load(std::memory_order_relaxed) != ABORT_NONE) {
+        SMP_STATS(if (split.freeMask == 0)++ StatsOf(f).splitsNoBlock;)
         split.splitLock.unlock();
         return SplitResult::NotOpened;
     }
@@ -193,18 +261,22 @@ SplitResult OpenSplitPoint(PlyFrame& f) {
     b.listStart = ListStart(f);
     b.listEnd = f.move_list_end;
     b.sharedKiller = std::int32_t(Child(f).killer1);
+    SMP_STATS(++StatsOf(f).splitsOpened; ctx.smpStats.blockJoins[index] = 0;
+              ctx.smpStats.blockInFlight[index] = 0;)
 
     if (!ListEmpty(b)) {
         SetBit(split.workMask, index);
         split.splitLock.unlock();
         WorkAt(split, b, f);
-        split.splitLock.lock();
+        LockSplit(f, split);
         ClearBit(split.workMask, index);
     }
     b.threadCount.store(std::uint8_t(b.threadCount.load(std::memory_order_relaxed) - 1),
                         std::memory_order_relaxed);
     WaitForHelpers(ctx, b, f);
 
+    SMP_STATS(SmpThreadStats& st = StatsOf(f); st.helpersJoined += ctx.smpStats.blockJoins[index];
+              if (ctx.smpStats.blockJoins[index] == 0)++ st.splitsUnjoined;)
     Child(f).killer1 = std::uint32_t(b.sharedKiller);
     const std::uint8_t code = b.abortCode.load(std::memory_order_relaxed);
     split.freeMask |= (1u << index) & split.allowedMask;
@@ -225,12 +297,22 @@ void StopSplitPoints(SplitPoints& split) {
 void HelperLoop(ThreadSlot& slot) {
     SearchContext& ctx = *slot.context;
     PlyFrame& work = slot.frames->frames[0];
+    SMP_STATS(SmpThreadStats& st = StatsOf(work); const std::uint64_t born = SmpClock();
+              struct Live {
+                  SmpThreadStats& st;
+                  std::uint64_t born;
+                  ~Live() {
+                      st.cyclesLive += SmpClock() - born;
+                  }
+              } live{st, born};)
     for (;;) {
         ctx.split.idleCount.fetch_add(1, std::memory_order_relaxed);
         Backoff backoff;
+        SMP_STATS(const std::uint64_t t0 = SmpClock();)
         while (!ctx.control.StopRequested() &&
                ctx.split.workMask.load(std::memory_order_relaxed) == 0)
             backoff();
+        SMP_STATS(st.cyclesIdle += SmpClock() - t0;)
         ctx.split.idleCount.fetch_sub(1, std::memory_order_relaxed);
         if (ctx.control.StopRequested()) break;
         JoinSplitPoint(ctx.split, work, ~0u);
