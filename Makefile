@@ -2,7 +2,7 @@
 JOBS ?= $(shell nproc)
 CTEST_ARGS ?=
 
-.PHONY: all setup run test test-slow asan tsan fuzz win win-test bench soak soak-asan format clean
+.PHONY: all setup run test test-slow asan tsan fuzz win win-test bench soak soak-asan format naming clean
 
 # The release build trains its optimiser on `zuva bench` in a nested build (cmake/pgo.cmake),
 # which takes its parallel level from CMAKE_BUILD_PARALLEL_LEVEL. A tree configured with another
@@ -63,6 +63,10 @@ soak-asan: setup
 
 format:
 	git ls-files '*.cpp' '*.h' | xargs clang-format -i
+
+# The naming convention of .clang-tidy over every tracked .cpp; scripts/apply-naming renames to it.
+naming: setup
+	JOBS=$(JOBS) python3 scripts/check-naming
 
 clean:
 	rm -rf build
