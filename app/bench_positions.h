@@ -4,7 +4,7 @@
 
 namespace zuva::app {
 
-inline constexpr const char* kBenchPositions[] = {
+inline constexpr const char* BENCH_POSITIONS[] = {
     // openings
     "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1",
     "rnbqkb1r/pppp1ppp/5n2/4p3/2P5/2N5/PP1PPPPP/R1BQKBNR w KQkq - 2 3",

@@ -29,7 +29,7 @@ namespace zuva::app {
 namespace {
 
 // Quotes one argument the way the C run-time's command-line parser reads it back.
-std::string quoted(const std::string& arg) {
+std::string Quoted(const std::string& arg) {
     if (!arg.empty() && arg.find_first_of(" \t\"") == std::string::npos) return arg;
     std::string out = "\"";
     std::size_t backslashes = 0;
@@ -47,7 +47,7 @@ std::string quoted(const std::string& arg) {
 }
 
 // Starts this program with args; false, with error filled, when it could not.
-bool startSelf(const std::vector<std::string>& args, DWORD flags, PROCESS_INFORMATION& process,
+bool StartSelf(const std::vector<std::string>& args, DWORD flags, PROCESS_INFORMATION& process,
                std::string& error) {
     char self[MAX_PATH];
     DWORD n = GetModuleFileNameA(nullptr, self, MAX_PATH);
@@ -55,8 +55,8 @@ bool startSelf(const std::vector<std::string>& args, DWORD flags, PROCESS_INFORM
         error = "cannot find this program's own path";
         return false;
     }
-    std::string line = quoted(self);
-    for (const std::string& a : args) line += ' ' + quoted(a);
+    std::string line = Quoted(self);
+    for (const std::string& a : args) line += ' ' + Quoted(a);
     STARTUPINFOA startup{};
     startup.cb = sizeof startup;
     std::fflush(stdout);
@@ -71,9 +71,9 @@ bool startSelf(const std::vector<std::string>& args, DWORD flags, PROCESS_INFORM
 
 }  // namespace
 
-int runSelfAsChild(const std::vector<std::string>& args, std::string& error) {
+int RunSelfAsChild(const std::vector<std::string>& args, std::string& error) {
     PROCESS_INFORMATION process{};
-    if (!startSelf(args, 0, process, error)) return -1;
+    if (!StartSelf(args, 0, process, error)) return -1;
     WaitForSingleObject(process.hProcess, INFINITE);
     DWORD status = 0;
     GetExitCodeProcess(process.hProcess, &status);
@@ -88,11 +88,11 @@ struct BackgroundChild::Handle {
     bool reaped = false;
 };
 
-std::unique_ptr<BackgroundChild> BackgroundChild::start(const std::vector<std::string>& args,
+std::unique_ptr<BackgroundChild> BackgroundChild::Start(const std::vector<std::string>& args,
                                                         std::string& error) {
     auto handle = std::make_unique<Handle>();
     PROCESS_INFORMATION process{};
-    if (!startSelf(args, CREATE_SUSPENDED, process, error)) return nullptr;
+    if (!StartSelf(args, CREATE_SUSPENDED, process, error)) return nullptr;
     handle->process = process.hProcess;
     handle->job = CreateJobObjectA(nullptr, nullptr);
     if (handle->job) {
@@ -107,7 +107,7 @@ std::unique_ptr<BackgroundChild> BackgroundChild::start(const std::vector<std::s
     return std::unique_ptr<BackgroundChild>(new BackgroundChild(std::move(handle)));
 }
 
-bool BackgroundChild::ended(std::string& problem) {
+bool BackgroundChild::Ended(std::string& problem) {
     problem.clear();
     if (handle_->reaped) return true;
     if (WaitForSingleObject(handle_->process, 0) != WAIT_OBJECT_0) return false;
@@ -132,11 +132,11 @@ BackgroundChild::~BackgroundChild() {
 }
 
 // The job object ends the child with its parent.
-void endWithParentIfAsked() {}
+void EndWithParentIfAsked() {}
 
 #else
 
-int runSelfAsChild(const std::vector<std::string>& args, std::string& error) {
+int RunSelfAsChild(const std::vector<std::string>& args, std::string& error) {
     const char* self = "/proc/self/exe";
     std::vector<std::string> words = {"zuva"};
     words.insert(words.end(), args.begin(), args.end());
@@ -165,9 +165,9 @@ int runSelfAsChild(const std::vector<std::string>& args, std::string& error) {
 
 namespace {
 
-constexpr const char* kParentVariable = "ZUVA_END_WITH_PARENT";
+constexpr const char* PARENT_VARIABLE = "ZUVA_END_WITH_PARENT";
 
-std::string endOf(int status) {
+std::string EndOf(int status) {
     if (WIFSIGNALED(status)) return "ended by signal " + std::to_string(WTERMSIG(status));
     if (WIFEXITED(status) && WEXITSTATUS(status) != 0)
         return "ended with status " + std::to_string(WEXITSTATUS(status));
@@ -181,7 +181,7 @@ struct BackgroundChild::Handle {
     bool reaped = false;
 };
 
-std::unique_ptr<BackgroundChild> BackgroundChild::start(const std::vector<std::string>& args,
+std::unique_ptr<BackgroundChild> BackgroundChild::Start(const std::vector<std::string>& args,
                                                         std::string& error) {
     std::vector<std::string> words = {"zuva"};
     words.insert(words.end(), args.begin(), args.end());
@@ -189,10 +189,10 @@ std::unique_ptr<BackgroundChild> BackgroundChild::start(const std::vector<std::s
     for (std::string& w : words) argv.push_back(w.data());
     argv.push_back(nullptr);
     // The child learns its parent from its environment and asks the kernel to end it with it.
-    std::string parent = std::string(kParentVariable) + "=" + std::to_string(getpid());
+    std::string parent = std::string(PARENT_VARIABLE) + "=" + std::to_string(getpid());
     std::vector<char*> env;
     for (char** e = environ; *e; ++e)
-        if (std::strncmp(*e, parent.c_str(), std::strlen(kParentVariable) + 1) != 0)
+        if (std::strncmp(*e, parent.c_str(), std::strlen(PARENT_VARIABLE) + 1) != 0)
             env.push_back(*e);
     env.push_back(parent.data());
     env.push_back(nullptr);
@@ -209,7 +209,7 @@ std::unique_ptr<BackgroundChild> BackgroundChild::start(const std::vector<std::s
     return std::unique_ptr<BackgroundChild>(new BackgroundChild(std::move(handle)));
 }
 
-bool BackgroundChild::ended(std::string& problem) {
+bool BackgroundChild::Ended(std::string& problem) {
     problem.clear();
     if (handle_->reaped) return true;
     int status = 0;
@@ -217,7 +217,7 @@ bool BackgroundChild::ended(std::string& problem) {
     if (got == 0 || (got < 0 && errno == EINTR)) return false;
     handle_->reaped = true;
     // ECHILD: this process inherited an ignored SIGCHLD, and the system reaped the child.
-    problem = got < 0 ? "" : endOf(status);
+    problem = got < 0 ? "" : EndOf(status);
     return true;
 }
 
@@ -226,7 +226,7 @@ void BackgroundChild::end() {
     kill(handle_->pid, SIGTERM);
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(1);
     std::string ignored;
-    while (!ended(ignored)) {
+    while (!Ended(ignored)) {
         if (std::chrono::steady_clock::now() > deadline) {
             kill(handle_->pid, SIGKILL);
             while (waitpid(handle_->pid, nullptr, 0) < 0 && errno == EINTR) {
@@ -242,11 +242,11 @@ BackgroundChild::~BackgroundChild() {
     end();
 }
 
-void endWithParentIfAsked() {
-    const char* value = std::getenv(kParentVariable);
+void EndWithParentIfAsked() {
+    const char* value = std::getenv(PARENT_VARIABLE);
     if (!value) return;
     const long parent = std::strtol(value, nullptr, 10);
-    unsetenv(kParentVariable);
+    unsetenv(PARENT_VARIABLE);
 #if defined(__linux__)
     prctl(PR_SET_PDEATHSIG, SIGTERM);
 #endif

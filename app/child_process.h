@@ -10,7 +10,7 @@ namespace zuva::app {
 
 // Runs `zuva args...` with the same standard streams and waits for it; returns its exit status,
 // or -1 (with error filled) when it could not be started or did not end normally.
-int runSelfAsChild(const std::vector<std::string>& args, std::string& error);
+int RunSelfAsChild(const std::vector<std::string>& args, std::string& error);
 
 // `zuva args...` running beside this process, with the same standard streams. It is ended when
 // this object goes, and when this process ends in any way (Linux: by the kernel's parent-death
@@ -18,14 +18,14 @@ int runSelfAsChild(const std::vector<std::string>& args, std::string& error);
 class BackgroundChild {
   public:
     // nullptr, with error filled, when it could not be started.
-    static std::unique_ptr<BackgroundChild> start(const std::vector<std::string>& args,
+    static std::unique_ptr<BackgroundChild> Start(const std::vector<std::string>& args,
                                                   std::string& error);
     ~BackgroundChild();
     BackgroundChild(const BackgroundChild&) = delete;
     BackgroundChild& operator=(const BackgroundChild&) = delete;
 
     // True once it has ended by itself; problem then names an abnormal end (empty for status 0).
-    bool ended(std::string& problem);
+    bool Ended(std::string& problem);
     // Ends it now and waits until it has gone.
     void end();
 
@@ -36,6 +36,6 @@ class BackgroundChild {
 };
 
 // In a program started by BackgroundChild::start: from here on it ends when its parent does.
-void endWithParentIfAsked();
+void EndWithParentIfAsked();
 
 }  // namespace zuva::app

@@ -10,12 +10,12 @@
 
 namespace zuva::app {
 
-int runAnalyse(int argc, char** argv) {
-    std::string explicitPath = uci::takeModuleArgument(argc, argv);
+int RunAnalyse(int argc, char** argv) {
+    std::string explicitPath = uci::TakeModuleArgument(argc, argv);
     std::vector<std::string> args(argv + 1, argv + argc);
     uci::AnalysisSettings settings;
     std::string error;
-    if (!uci::parseAnalysisArguments(args, settings, error)) {
+    if (!uci::ParseAnalysisArguments(args, settings, error)) {
         std::fprintf(
             stderr,
             "zuva analyse: %s\nusage: zuva analyse [FEN] [--moves M..] [--time S | --depth "
@@ -25,7 +25,7 @@ int runAnalyse(int argc, char** argv) {
     }
     std::unique_ptr<uci::EngineLink> link = OpenModule(explicitPath);
     if (!link) return 1;
-    return uci::runAnalysis(*link, settings, std::cout, std::cerr);
+    return uci::RunAnalysis(*link, settings, std::cout, std::cerr);
 }
 
 }  // namespace zuva::app

@@ -22,27 +22,27 @@ namespace zuva::app {
 
 namespace {
 
-constexpr int kDefaultBenchDepth = 8;
-constexpr std::int64_t kBenchHashKilobytes = 16 * 1024;
-constexpr std::uint32_t kTimeoutMs = 600000;
+constexpr int DEFAULT_BENCH_DEPTH = 8;
+constexpr std::int64_t BENCH_HASH_KILOBYTES = 16 * 1024;
+constexpr std::uint32_t TIMEOUT_MS = 600000;
 
-bool isSignal(const hostlink::Report& r, std::int32_t tag) {
+bool IsSignal(const hostlink::Report& r, std::int32_t tag) {
     return r.tag == tag;
 }
 
 // The node count of a finished search: the largest its reports carried.
-std::uint64_t nodesOf(const std::vector<hostlink::Report>& reports) {
+std::uint64_t NodesOf(const std::vector<hostlink::Report>& reports) {
     std::int64_t nodes = 0;
     for (const hostlink::Report& r : reports) {
-        if (const auto* count = r.as<host::CountRecord>()) nodes = std::max(nodes, count->nodes);
-        if (const auto* line = r.as<host::LineReport>())
+        if (const auto* count = r.As<host::CountRecord>()) nodes = std::max(nodes, count->nodes);
+        if (const auto* line = r.As<host::LineReport>())
             nodes = std::max(nodes, line->countRecord.nodes);
     }
     return static_cast<std::uint64_t>(nodes);
 }
 
 // "--tablebases FOLDERS": search with these Gaviota tables; without it, never with any.
-std::string takeTablebaseArgument(int& argc, char** argv) {
+std::string TakeTablebaseArgument(int& argc, char** argv) {
     std::string folders;
     int out = 0;
     for (int i = 0; i < argc; ++i) {
@@ -58,22 +58,22 @@ std::string takeTablebaseArgument(int& argc, char** argv) {
 
 // One search thread, whatever the machine, so that the node count repeats: the module's own
 // default is one a processor.
-void sendOneThread(hostlink::ModuleConnection& engine) {
-    const host::OptionSet& offered = engine.descriptor().options;
+void SendOneThread(hostlink::ModuleConnection& engine) {
+    const host::OptionSet& offered = engine.Descriptor().options;
     if (offered.items.empty() || !offered.items[0]) return;
     host::OptionSet set(offered.title);
-    std::unique_ptr<host::EngineOption> threads = offered.items[0]->clone();  // registered first
-    threads->setInt(1);
-    set.add(std::move(threads));
-    engine.send(hostlink::optionsMessage(set));
+    std::unique_ptr<host::EngineOption> threads = offered.items[0]->Clone();  // registered first
+    threads->SetInt(1);
+    set.Add(std::move(threads));
+    engine.Send(hostlink::OptionsMessage(set));
 }
 
 }  // namespace
 
-int runBench(int argc, char** argv) {
-    const std::string explicitPath = uci::takeModuleArgument(argc, argv);
-    const std::string tablebases = takeTablebaseArgument(argc, argv);
-    int depth = kDefaultBenchDepth;
+int RunBench(int argc, char** argv) {
+    const std::string explicitPath = uci::TakeModuleArgument(argc, argv);
+    const std::string tablebases = TakeTablebaseArgument(argc, argv);
+    int depth = DEFAULT_BENCH_DEPTH;
     if (argc > 1) {
         char* end = nullptr;
         const long d = std::strtol(argv[1], &end, 10);
@@ -92,7 +92,7 @@ int runBench(int argc, char** argv) {
         return 2;
 #else
         const uci::TablebaseReport report =
-            uci::describeTablebaseFolders("--tablebases", tablebases);
+            uci::DescribeTablebaseFolders("--tablebases", tablebases);
         for (const std::string& line : report.lines)
             std::fprintf(stderr, "zuva bench: %s\n", line.c_str());
         // A bench asked to run with tables and given none would pass for one that has them.
@@ -103,56 +103,56 @@ int runBench(int argc, char** argv) {
 #endif
     }
     std::string error;
-    const std::string path = uci::findModule(explicitPath, error);
+    const std::string path = uci::FindModule(explicitPath, error);
     // Before the module is loaded: it reads the settings folder from the environment.
-    uci::ModuleSettings::instance().setTablebases(tablebases, 32);
+    uci::ModuleSettings::Instance().SetTablebases(tablebases, 32);
     hostlink::ModuleConnection engine;
-    if (path.empty() || !engine.load(path, &error)) {
+    if (path.empty() || !engine.Load(path, &error)) {
         std::fprintf(stderr, "zuva bench: %s\n", error.c_str());
         return 1;
     }
-    host::InitMessage init = engine.initMessage(kBenchHashKilobytes);
-    init.folder.dataFolder = host::SharedText(uci::ModuleSettings::instance().dataFolder());
-    engine.send(init);
-    if (!engine.waitFor(
-            [](const hostlink::Report& r) { return isSignal(r, host::SIGNAL_INIT_DONE); },
-            kTimeoutMs)) {
+    host::InitMessage init = engine.MakeInitMessage(BENCH_HASH_KILOBYTES);
+    init.folder.dataFolder = host::SharedText(uci::ModuleSettings::Instance().DataFolder());
+    engine.Send(init);
+    if (!engine.WaitFor(
+            [](const hostlink::Report& r) { return IsSignal(r, host::SIGNAL_INIT_DONE); },
+            TIMEOUT_MS)) {
         std::fprintf(stderr, "zuva bench: the module did not initialise\n");
         return 1;
     }
-    sendOneThread(engine);
+    SendOneThread(engine);
     std::uint64_t total = 0;
     const auto start = std::chrono::steady_clock::now();
     int index = 0;
-    for (const char* fen : kBenchPositions) {
+    for (const char* fen : BENCH_POSITIONS) {
         host::SearchMessage search;
-        if (!hostlink::positionFromFen(fen, search.request.position, &error)) {
+        if (!hostlink::PositionFromFen(fen, search.request.position, &error)) {
             std::fprintf(stderr, "zuva bench: bad position %d: %s\n", index + 1, error.c_str());
             return 1;
         }
         search.request.timeControl.mode = host::MODE_DEPTH;
         search.request.timeControl.fixedDepth = depth;
         search.request.timeControl.lines = 1;
-        engine.send(search);
+        engine.Send(search);
         std::vector<hostlink::Report> seen;
-        if (!engine.waitFor(
-                [](const hostlink::Report& r) { return isSignal(r, host::SIGNAL_SEARCH_FINISHED); },
-                kTimeoutMs, &seen)) {
+        if (!engine.WaitFor(
+                [](const hostlink::Report& r) { return IsSignal(r, host::SIGNAL_SEARCH_FINISHED); },
+                TIMEOUT_MS, &seen)) {
             std::fprintf(stderr, "zuva bench: position %d did not finish\n", index + 1);
             return 1;
         }
         // A new game clears the tables that this search filled.
-        engine.sendEmpty(host::MSG_NEW_GAME);
-        const std::uint64_t nodes = nodesOf(seen);
+        engine.SendEmpty(host::MSG_NEW_GAME);
+        const std::uint64_t nodes = NodesOf(seen);
         total += nodes;
         std::printf("position %2d  nodes %10llu  %s\n", ++index,
                     static_cast<unsigned long long>(nodes), fen);
     }
     const double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    engine.sendEmpty(host::MSG_EXIT);
-    engine.waitFor([](const hostlink::Report& r) { return isSignal(r, host::SIGNAL_EXIT_DONE); },
-                   kTimeoutMs);
+    engine.SendEmpty(host::MSG_EXIT);
+    engine.WaitFor([](const hostlink::Report& r) { return IsSignal(r, host::SIGNAL_EXIT_DONE); },
+                   TIMEOUT_MS);
     std::printf("\ndepth           : %d\n", depth);
     std::printf("total time (ms) : %.0f\n", seconds * 1000);
     std::printf("nodes searched  : %llu\n", static_cast<unsigned long long>(total));

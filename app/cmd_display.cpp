@@ -16,7 +16,7 @@ namespace zuva::app {
 
 using namespace zuva::board;
 
-int runDisplay(int argc, char** argv) {
+int RunDisplay(int argc, char** argv) {
     std::string fen;
     if (!FenFromWords("d", std::vector<std::string>(argv + 1, argv + argc), "zuva d [FEN]", fen))
         return 2;
@@ -37,7 +37,7 @@ int runDisplay(int argc, char** argv) {
     std::printf("Fen: %s\n", ToFen(f, fullmove).c_str());
     std::printf("Key: %016" PRIX64 "\n", f.key);
     std::string checkers;
-    for (Bitboard b = SquareAttackedBy(f, f.king_square[f.side], f.side ^ 1); b;) {
+    for (Bitboard b = SquareAttackedBy(f, f.kingSquare[f.side], f.side ^ 1); b;) {
         if (!checkers.empty()) checkers += ' ';
         checkers += SquareName(PopLowest(b));
     }

@@ -31,7 +31,7 @@ using namespace zuva::eval;
 // The speed benchmark walks the move tree of fixed positions to a fixed depth and evaluates
 // every legal child twice: with an open window (always a full evaluation) and with a narrow
 // window around the parent's own value, as a null-window search would pass.
-const char* const kBenchFens[] = {
+const char* const BENCH_FENS[] = {
     "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1",
     "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1",
     "8/2p5/3p4/KP5r/1R3p1k/8/4P1P1/8 w - - 0 1",
@@ -44,56 +44,56 @@ const char* const kBenchFens[] = {
 
 struct BenchCounts {
     long full = 0, narrow = 0, lazy1 = 0, lazy2 = 0;
-    double full_seconds = 0, narrow_seconds = 0;
+    double fullSeconds = 0, narrowSeconds = 0;
 };
 
 // Deep in the tree and near the horizon, where the lazy margins apply.
-constexpr int kWalkHorizon = 6, kWalkPly = 9;
+constexpr int WALK_HORIZON = 6, WALK_PLY = 9;
 
 // Walks from line[0]; line[1] onwards hold the positions below it.
 void BenchWalk(EvalFrame* line, int depth, const HistoryTable& history, PawnTable pawns,
                BenchCounts& c) {
     EvalFrame& f = line[0];
     EvalFrame& child = line[1];
-    Move buffer[kMaxMoves];
+    Move buffer[MAX_MOVES];
     MoveList list =
         f.InCheck() ? GenerateEvasions(f, buffer, history) : GenerateAll(f, buffer, history);
-    const int own = f.eval_terms[kResultTerm];
+    const int own = f.evalTerms[RESULT_TERM];
     for (Move* p = list.begin; p < list.end; ++p) {
         const Move m = *p;
         MakeMove(f, child, m);
         if (LeftKingInCheck(child)) continue;
         using Clock = std::chrono::steady_clock;
-        const std::uint8_t margin_index = child.margin_index;  // at least 1 after a move
+        const std::uint8_t marginIndex = child.marginIndex;  // at least 1 after a move
         // Open window: a full evaluation.
         auto t0 = Clock::now();
-        Evaluate(child, f, {kNoScore, kMateValue, kWalkHorizon, kWalkPly}, pawns);
+        Evaluate(child, f, {NO_SCORE, MATE_VALUE, WALK_HORIZON, WALK_PLY}, pawns);
         auto t1 = Clock::now();
         ++c.full;
-        c.full_seconds += std::chrono::duration<double>(t1 - t0).count();
+        c.fullSeconds += std::chrono::duration<double>(t1 - t0).count();
         // Narrow window around the parent's value, seen from the parent's side to move.
         const EvalFrame saved = child;
-        child.margin_index = margin_index;
+        child.marginIndex = marginIndex;
         t0 = Clock::now();
-        Evaluate(child, f, {-own - 16, -own + 16, kWalkHorizon, kWalkPly}, pawns);
+        Evaluate(child, f, {-own - 16, -own + 16, WALK_HORIZON, WALK_PLY}, pawns);
         t1 = Clock::now();
         ++c.narrow;
-        c.narrow_seconds += std::chrono::duration<double>(t1 - t0).count();
-        if (child.margin_index != 0) {
+        c.narrowSeconds += std::chrono::duration<double>(t1 - t0).count();
+        if (child.marginIndex != 0) {
             // A lazy exit keeps the index; the pawn term tells which stage stopped.
-            if (child.eval_terms[kEstimateTerm] == child.eval_terms[kMaterialTerm] +
-                                                       f.eval_terms[kMaterialTerm] -
-                                                       f.eval_terms[kEstimateTerm])
+            if (child.evalTerms[ESTIMATE_TERM] == child.evalTerms[MATERIAL_TERM] +
+                                                      f.evalTerms[MATERIAL_TERM] -
+                                                      f.evalTerms[ESTIMATE_TERM])
                 ++c.lazy1;
             else
                 ++c.lazy2;
         }
         // The child goes on with its full evaluation as its own value.
-        child.eval_terms[kMaterialTerm] = saved.eval_terms[kMaterialTerm];
-        child.eval_terms[kPawnTerm] = saved.eval_terms[kPawnTerm];
-        child.eval_terms[kEstimateTerm] = saved.eval_terms[kEstimateTerm];
-        child.eval_terms[kResultTerm] = saved.eval_terms[kResultTerm];
-        child.margin_index = 0;
+        child.evalTerms[MATERIAL_TERM] = saved.evalTerms[MATERIAL_TERM];
+        child.evalTerms[PAWN_TERM] = saved.evalTerms[PAWN_TERM];
+        child.evalTerms[ESTIMATE_TERM] = saved.evalTerms[ESTIMATE_TERM];
+        child.evalTerms[RESULT_TERM] = saved.evalTerms[RESULT_TERM];
+        child.marginIndex = 0;
         if (depth > 1) BenchWalk(line + 1, depth - 1, history, pawns, c);
     }
 }
@@ -106,7 +106,7 @@ int RunBench(int depth) {
     std::vector<PawnSlot> memory(1 << 15);  // 2 MB
     PawnTable pawns = MakePawnTable(memory.data(), memory.size() * sizeof(PawnSlot));
     BenchCounts c;
-    for (const char* fen : kBenchFens) {
+    for (const char* fen : BENCH_FENS) {
         std::string error;
         if (!SetupFromFen(*root, fen, error)) {
             std::fprintf(stderr, "zuva eval: %s\n", error.c_str());
@@ -115,17 +115,16 @@ int RunBench(int depth) {
         EvalFrame& r = line[0];
         static_cast<Position&>(r) = root->position;
         EvalFrame work[2];
-        r.eval_terms[kResultTerm] = EvaluateStatic(r, work, pawns);
-        r.eval_terms[kMaterialTerm] = r.eval_terms[kPawnTerm] = r.eval_terms[kEstimateTerm] =
-            r.eval_terms[kResultTerm];
+        r.evalTerms[RESULT_TERM] = EvaluateStatic(r, work, pawns);
+        r.evalTerms[MATERIAL_TERM] = r.evalTerms[PAWN_TERM] = r.evalTerms[ESTIMATE_TERM] =
+            r.evalTerms[RESULT_TERM];
         BenchWalk(line.data(), depth, *history, pawns, c);
     }
     std::printf("positions    %ld (walk depth %d from %zu positions, 2 MB pawn table)\n", c.full,
-                depth, std::size(kBenchFens));
-    std::printf("full         %.0f evaluations per second (open window)\n",
-                c.full / c.full_seconds);
+                depth, std::size(BENCH_FENS));
+    std::printf("full         %.0f evaluations per second (open window)\n", c.full / c.fullSeconds);
     std::printf("narrow       %.0f evaluations per second (window of +-16 around the parent)\n",
-                c.narrow / c.narrow_seconds);
+                c.narrow / c.narrowSeconds);
     std::printf("lazy exits   %.1f%% (after material %.1f%%, after pawns %.1f%%)\n",
                 100.0 * (c.lazy1 + c.lazy2) / c.narrow, 100.0 * c.lazy1 / c.narrow,
                 100.0 * c.lazy2 / c.narrow);
@@ -134,7 +133,7 @@ int RunBench(int depth) {
 
 }  // namespace
 
-int runEval(int argc, char** argv) {
+int RunEval(int argc, char** argv) {
     if (argc >= 2 && !std::strcmp(argv[1], "--bench"))
         return RunBench(argc >= 3 ? std::atoi(argv[2]) : 3);
     bool trace = false;

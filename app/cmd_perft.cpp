@@ -23,10 +23,10 @@ namespace zuva::app {
 
 using namespace zuva::board;
 
-int runPerft(int argc, char** argv) {
-    endWithParentIfAsked();  // a perft a UCI session started
+int RunPerft(int argc, char** argv) {
+    EndWithParentIfAsked();  // a perft a UCI session started
     const std::string usage = "zuva perft N [FEN] [--make-leaves]   (N from 1 to " +
-                              std::to_string(uci::kPerftMaxDepth) + ")";
+                              std::to_string(uci::PERFT_MAX_DEPTH) + ")";
     PerftLeaves mode = PerftLeaves::Counted;
     std::vector<std::string> words;
     for (int i = 1; i < argc; ++i) {
@@ -36,7 +36,7 @@ int runPerft(int argc, char** argv) {
             words.push_back(argv[i]);
     }
     int depth = 0;
-    if (words.empty() || !uci::parsePerftDepth(words[0], depth)) {
+    if (words.empty() || !uci::ParsePerftDepth(words[0], depth)) {
         std::fprintf(stderr, "usage: %s\n", usage.c_str());
         return 2;
     }
@@ -49,7 +49,7 @@ int runPerft(int argc, char** argv) {
     static HistoryTable history;
     const Position& f = root->position;
     auto start = std::chrono::steady_clock::now();
-    Move moves[kMaxMoves];
+    Move moves[MAX_MOVES];
     MoveList list =
         f.InCheck() ? GenerateEvasions(f, moves, history) : GenerateAll(f, moves, history);
     std::uint64_t total = 0;

@@ -20,13 +20,13 @@ namespace zuva::app {
 
 using namespace zuva::board;
 
-int runPerftSuite(int argc, char** argv) {
+int RunPerftSuite(int argc, char** argv) {
     const char* file = nullptr;
-    int max_depth = 99;
+    int maxDepth = 99;
     PerftLeaves mode = PerftLeaves::Counted;
     for (int i = 1; i < argc; ++i) {
         if (!std::strcmp(argv[i], "--max-depth") && i + 1 < argc) {
-            max_depth = std::atoi(argv[++i]);
+            maxDepth = std::atoi(argv[++i]);
         } else if (!std::strcmp(argv[i], "--make-leaves")) {
             mode = PerftLeaves::Made;
         } else if (!file && argv[i][0] != '-') {
@@ -36,7 +36,7 @@ int runPerftSuite(int argc, char** argv) {
             break;
         }
     }
-    if (!file || max_depth < 1) {
+    if (!file || maxDepth < 1) {
         std::fprintf(stderr, "usage: zuva perft-suite FILE [--max-depth D] [--make-leaves]\n");
         return 2;
     }
@@ -58,15 +58,15 @@ int runPerftSuite(int argc, char** argv) {
     }
     bool anyCount = false;
     for (const PerftCase& c : cases)
-        for (const auto& count : c.counts) anyCount |= count.first <= max_depth;
+        for (const auto& count : c.counts) anyCount |= count.first <= maxDepth;
     if (!anyCount) {
         std::fprintf(stderr, "zuva perft-suite: %s holds no counts at depth %d or less\n", file,
-                     max_depth);
+                     maxDepth);
         return 2;
     }
     auto root = std::make_unique<RootState>();
     static HistoryTable history;
-    int failed_positions = 0, checked = 0, mismatches = 0;
+    int failedPositions = 0, checked = 0, mismatches = 0;
     std::uint64_t leaves = 0;
     auto start = std::chrono::steady_clock::now();
     for (std::size_t i = 0; i < cases.size(); ++i) {
@@ -75,7 +75,7 @@ int runPerftSuite(int argc, char** argv) {
         std::string detail;
         bool ok = true;
         for (auto [depth, expected] : c.counts) {
-            if (depth > max_depth) continue;
+            if (depth > maxDepth) continue;
             std::uint64_t got = Perft(root->position, depth, history, mode);
             leaves += got;
             ++checked;
@@ -86,7 +86,7 @@ int runPerftSuite(int argc, char** argv) {
                           " expected " + std::to_string(expected) + ";";
             }
         }
-        if (!ok) ++failed_positions;
+        if (!ok) ++failedPositions;
         std::printf("%s %zu/%zu %s%s%s\n", ok ? "pass" : "FAIL", i + 1, cases.size(),
                     c.id.empty() ? c.fen.c_str() : c.id.c_str(), detail.empty() ? "" : ":",
                     detail.c_str());
@@ -97,9 +97,9 @@ int runPerftSuite(int argc, char** argv) {
     std::printf(
         "%zu positions, %d counts checked: %zu passed, %d failed (%d mismatching counts); "
         "%llu leaves in %.1f s\n",
-        cases.size(), checked, cases.size() - failed_positions, failed_positions, mismatches,
+        cases.size(), checked, cases.size() - failedPositions, failedPositions, mismatches,
         (unsigned long long)leaves, seconds);
-    return failed_positions ? 1 : 0;
+    return failedPositions ? 1 : 0;
 }
 
 }  // namespace zuva::app

@@ -16,7 +16,7 @@ namespace zuva::app {
 namespace {
 
 // Runs one of the zuva tools as if from the command line.
-void runTool(int (*tool)(int, char**), std::vector<std::string> args) {
+void RunTool(int (*tool)(int, char**), std::vector<std::string> args) {
     std::vector<char*> argv;
     for (std::string& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
@@ -28,7 +28,7 @@ void runTool(int (*tool)(int, char**), std::vector<std::string> args) {
 class ChildJob final : public uci::DeveloperJob {
   public:
     explicit ChildJob(std::unique_ptr<BackgroundChild> child) : child_(std::move(child)) {}
-    bool ended(std::string& problem) override { return child_->ended(problem); }
+    bool Ended(std::string& problem) override { return child_->Ended(problem); }
     void end() override { child_->end(); }
 
   private:
@@ -37,8 +37,8 @@ class ChildJob final : public uci::DeveloperJob {
 
 }  // namespace
 
-int runUci(int argc, char** argv) {
-    std::string explicitPath = uci::takeModuleArgument(argc, argv);
+int RunUci(int argc, char** argv) {
+    std::string explicitPath = uci::TakeModuleArgument(argc, argv);
     if (argc > 1) {
         std::fprintf(stderr, "zuva uci: unexpected argument '%s'\n", argv[1]);
         return 2;
@@ -46,14 +46,14 @@ int runUci(int argc, char** argv) {
     std::unique_ptr<uci::EngineLink> link = OpenModule(explicitPath);
     if (!link) return 1;
     uci::DeveloperCommands developer;
-    developer.display = [](const std::string& fen) { runTool(runDisplay, {"d", fen}); };
-    developer.eval = [](const std::string& fen) { runTool(runEval, {"eval", fen}); };
+    developer.display = [](const std::string& fen) { RunTool(RunDisplay, {"d", fen}); };
+    developer.eval = [](const std::string& fen) { RunTool(RunEval, {"eval", fen}); };
     // Perft runs in a child process: the session answers isready meanwhile and ends it on
     // stop or quit (a deep one would run for days).
     developer.perft = [](int depth, const std::string& fen,
                          std::string& error) -> std::unique_ptr<uci::DeveloperJob> {
         std::unique_ptr<BackgroundChild> child =
-            BackgroundChild::start({"perft", std::to_string(depth), fen}, error);
+            BackgroundChild::Start({"perft", std::to_string(depth), fen}, error);
         if (!child) {
             error = "perft failed: " + error;
             return nullptr;
@@ -63,14 +63,14 @@ int runUci(int argc, char** argv) {
     // Bench drives a module of its own: in this process it would take over the session's engine
     // (one per loaded module) and shut it down, so it runs in a child process.
     std::string error;
-    std::string modulePath = uci::findModule(explicitPath, error);
+    std::string modulePath = uci::FindModule(explicitPath, error);
     developer.bench = [modulePath](const std::string& args) {
         std::vector<std::string> a = {"bench"};
         std::istringstream words(args);
         for (std::string w; words >> w;) a.push_back(w);
         a.insert(a.end(), {"--module", modulePath});
         std::string failure;
-        int status = runSelfAsChild(a, failure);
+        int status = RunSelfAsChild(a, failure);
         if (status < 0)
             std::printf("info string bench failed: %s\n", failure.c_str());
         else if (status != 0)
@@ -79,7 +79,7 @@ int runUci(int argc, char** argv) {
     };
     std::ios::sync_with_stdio(true);
     uci::Session session(*link, std::cout, developer);
-    return session.run(std::cin);
+    return session.Run(std::cin);
 }
 
 }  // namespace zuva::app

@@ -28,7 +28,7 @@ bool FenFromWords(const char* command, const std::vector<std::string>& words, co
 
 std::unique_ptr<board::RootState> BoardFromFen(const char* command, const std::string& fen,
                                                int* fullmove) {
-    const std::string text = fen.empty() ? board::kStartFen : fen;
+    const std::string text = fen.empty() ? board::START_FEN : fen;
     auto root = std::make_unique<board::RootState>();
     board::FenPosition parsed;  // the board keeps no move number
     std::string error;
@@ -36,15 +36,15 @@ std::unique_ptr<board::RootState> BoardFromFen(const char* command, const std::s
         std::fprintf(stderr, "zuva %s: %s\n", command, error.c_str());
         return nullptr;
     }
-    if (fullmove) *fullmove = std::max(1, parsed.fullmove_number);
+    if (fullmove) *fullmove = std::max(1, parsed.fullmoveNumber);
     return root;
 }
 
 std::unique_ptr<uci::EngineLink> OpenModule(const std::string& explicitPath) {
     std::string error;
-    std::string path = uci::findModule(explicitPath, error);
+    std::string path = uci::FindModule(explicitPath, error);
     std::unique_ptr<uci::EngineLink> link;
-    if (!path.empty()) link = uci::openModuleLink(path, error);
+    if (!path.empty()) link = uci::OpenModuleLink(path, error);
     if (!link) std::fprintf(stderr, "zuva: %s\n", error.c_str());
     return link;
 }

@@ -4,12 +4,12 @@
 namespace zuva::app {
 
 // argv[0] is the subcommand's own name; the return value is the process exit status.
-int runUci(int argc, char** argv);
-int runAnalyse(int argc, char** argv);
-int runPerft(int argc, char** argv);
-int runPerftSuite(int argc, char** argv);
-int runDisplay(int argc, char** argv);
-int runEval(int argc, char** argv);
-int runBench(int argc, char** argv);
+int RunUci(int argc, char** argv);
+int RunAnalyse(int argc, char** argv);
+int RunPerft(int argc, char** argv);
+int RunPerftSuite(int argc, char** argv);
+int RunDisplay(int argc, char** argv);
+int RunEval(int argc, char** argv);
+int RunBench(int argc, char** argv);
 
 }  // namespace zuva::app

@@ -45,21 +45,21 @@ bool ParsePerftLine(std::string_view line, PerftCase& out, std::string& error) {
             return false;
         }
         std::size_t space = field.find(' ');
-        std::string_view depth_text =
+        std::string_view depthText =
             field.substr(1, space == std::string_view::npos ? space : space - 1);
-        std::string_view count_text =
+        std::string_view countText =
             space == std::string_view::npos ? std::string_view() : Trim(field.substr(space));
         int depth = 0;
         std::uint64_t count = 0;
-        auto d = std::from_chars(depth_text.data(), depth_text.data() + depth_text.size(), depth);
-        if (d.ec != std::errc() || d.ptr != depth_text.data() + depth_text.size() || depth < 1 ||
+        auto d = std::from_chars(depthText.data(), depthText.data() + depthText.size(), depth);
+        if (d.ec != std::errc() || d.ptr != depthText.data() + depthText.size() || depth < 1 ||
             depth > 20) {
             error = "EPD depth in '" + std::string(field) + "': expected D1..D20";
             return false;
         }
-        auto c = std::from_chars(count_text.data(), count_text.data() + count_text.size(), count);
-        if (count_text.empty() || c.ec != std::errc() ||
-            c.ptr != count_text.data() + count_text.size()) {
+        auto c = std::from_chars(countText.data(), countText.data() + countText.size(), count);
+        if (countText.empty() || c.ec != std::errc() ||
+            c.ptr != countText.data() + countText.size()) {
             error = "EPD count in '" + std::string(field) + "': expected a number of leaves";
             return false;
         }

@@ -11,11 +11,11 @@ namespace zuva::board {
 
 namespace {
 
-constexpr const char* kPieceLetters = "..PpNnBbRrQqKk";
+constexpr const char* PIECE_LETTERS = "..PpNnBbRrQqKk";
 
 PieceCode CodeOfLetter(char ch) {
-    const char* p = std::strchr(kPieceLetters + 2, ch);
-    return ch && p ? PieceCode(p - kPieceLetters) : PieceCode(kEmpty);
+    const char* p = std::strchr(PIECE_LETTERS + 2, ch);
+    return ch && p ? PieceCode(p - PIECE_LETTERS) : PieceCode(EMPTY);
 }
 
 std::vector<std::string_view> SplitFields(std::string_view s) {
@@ -52,7 +52,7 @@ std::string SquareName(Square s) {
 
 std::string MoveText(Move m) {
     std::string text = SquareName(FromOf(m)) + SquareName(ToOf(m));
-    if (KindOf(m) >= kPromoteQueen) text += "qrbn"[KindOf(m) - kPromoteQueen];
+    if (KindOf(m) >= PROMOTE_QUEEN) text += "qrbn"[KindOf(m) - PROMOTE_QUEEN];
     return text;
 }
 
@@ -76,7 +76,7 @@ bool ParseFen(std::string_view fen, FenPosition& out, std::string& error) {
                             "rank " + std::to_string(rank + 1) + " has more than 8 squares");
         } else {
             PieceCode c = CodeOfLetter(ch);
-            if (c == kEmpty)
+            if (c == EMPTY)
                 return Fail(error, "piece placement", std::string("unknown piece '") + ch + "'");
             if (file >= 8)
                 return Fail(error, "piece placement",
@@ -87,18 +87,18 @@ bool ParseFen(std::string_view fen, FenPosition& out, std::string& error) {
     if (rank != 0 || file != 8) return Fail(error, "piece placement", "needs 8 ranks of 8 squares");
     if (f.size() < 2) return Fail(error, "side to move", "missing");
     if (f[1] == "w")
-        r.side = kWhite;
+        r.side = WHITE;
     else if (f[1] == "b")
-        r.side = kBlack;
+        r.side = BLACK;
     else
         return Fail(error, "side to move", "expected 'w' or 'b', got '" + std::string(f[1]) + "'");
     if (f.size() < 3) return Fail(error, "castling", "missing");
     if (f[2] != "-") {
         for (char ch : f[2]) {
-            std::uint8_t bit = ch == 'K'   ? kWhiteShort
-                               : ch == 'k' ? kBlackShort
-                               : ch == 'Q' ? kWhiteLong
-                               : ch == 'q' ? kBlackLong
+            std::uint8_t bit = ch == 'K'   ? WHITE_SHORT
+                               : ch == 'k' ? BLACK_SHORT
+                               : ch == 'Q' ? WHITE_LONG
+                               : ch == 'q' ? BLACK_LONG
                                            : 0;
             if (!bit || (r.castling & bit))
                 return Fail(error, "castling", "bad rights '" + std::string(f[2]) + "'");
@@ -112,23 +112,23 @@ bool ParseFen(std::string_view fen, FenPosition& out, std::string& error) {
             return Fail(error, "en passant",
                         "expected '-' or a square on the third or sixth rank, got '" +
                             std::string(t) + "'");
-        bool matches_side = (t[1] == '6') == (r.side == kWhite);
-        if (!matches_side)
+        bool matchesSide = (t[1] == '6') == (r.side == WHITE);
+        if (!matchesSide)
             return Fail(error, "en passant",
                         "square '" + std::string(t) + "' does not fit the side to move");
         Square target = MakeSquare(t[0] - 'a', t[1] - '1');
         Square pushed = t[1] == '6' ? target - 1 : target + 1;
         Square origin = t[1] == '6' ? target + 1 : target - 1;
-        if (r.board[pushed] != (t[1] == '6' ? kBlackPawn : kWhitePawn) || r.board[target] ||
+        if (r.board[pushed] != (t[1] == '6' ? BLACK_PAWN : WHITE_PAWN) || r.board[target] ||
             r.board[origin])
             return Fail(error, "en passant",
                         "no pawn can just have moved two squares past '" + std::string(t) + "'");
-        r.en_passant = std::uint8_t(target);
+        r.enPassant = std::uint8_t(target);
     }
-    if (f.size() >= 5 && !ParseCount(f[4], 255, out.halfmove_clock))
+    if (f.size() >= 5 && !ParseCount(f[4], 255, out.halfmoveClock))
         return Fail(error, "halfmove clock",
                     "expected a number 0..255, got '" + std::string(f[4]) + "'");
-    if (f.size() >= 6 && !ParseCount(f[5], 100000, out.fullmove_number))
+    if (f.size() >= 6 && !ParseCount(f[5], 100000, out.fullmoveNumber))
         return Fail(error, "fullmove number", "expected a number, got '" + std::string(f[5]) + "'");
     if (f.size() > 6) return Fail(error, "end", "unexpected text '" + std::string(f[6]) + "'");
     if (const char* why = CheckRecord(r)) return Fail(error, "piece placement", why);
@@ -139,40 +139,40 @@ bool SetupFromFen(RootState& root, std::string_view fen, std::string& error) {
     FenPosition p;
     if (!ParseFen(fen, p, error)) return false;
     SetupRoot(root, p.record);
-    root.position.halfmove_clock = std::uint8_t(p.halfmove_clock);
+    root.position.halfmoveClock = std::uint8_t(p.halfmoveClock);
     return true;
 }
 
-std::string ToFen(const Position& f, int fullmove_number) {
+std::string ToFen(const Position& f, int fullmoveNumber) {
     std::string s;
     for (int rank = 7; rank >= 0; --rank) {
         int empty = 0;
         for (int file = 0; file < 8; ++file) {
             PieceCode c = f.board[MakeSquare(file, rank)];
-            if (c == kEmpty) {
+            if (c == EMPTY) {
                 ++empty;
                 continue;
             }
             if (empty) s += char('0' + empty);
             empty = 0;
-            s += kPieceLetters[c];
+            s += PIECE_LETTERS[c];
         }
         if (empty) s += char('0' + empty);
         if (rank) s += '/';
     }
-    s += f.side == kWhite ? " w " : " b ";
+    s += f.side == WHITE ? " w " : " b ";
     std::string rights;
-    if (f.state & kWhiteShort) rights += 'K';
-    if (f.state & kWhiteLong) rights += 'Q';
-    if (f.state & kBlackShort) rights += 'k';
-    if (f.state & kBlackLong) rights += 'q';
+    if (f.state & WHITE_SHORT) rights += 'K';
+    if (f.state & WHITE_LONG) rights += 'Q';
+    if (f.state & BLACK_SHORT) rights += 'k';
+    if (f.state & BLACK_LONG) rights += 'q';
     s += rights.empty() ? "-" : rights;
     s += ' ';
-    if (f.state & kEnPassantPossible)
-        s += SquareName((FromOf(f.last_move) + ToOf(f.last_move)) / 2);
+    if (f.state & EN_PASSANT_POSSIBLE)
+        s += SquareName((FromOf(f.lastMove) + ToOf(f.lastMove)) / 2);
     else
         s += '-';
-    s += ' ' + std::to_string(f.halfmove_clock) + ' ' + std::to_string(fullmove_number);
+    s += ' ' + std::to_string(f.halfmoveClock) + ' ' + std::to_string(fullmoveNumber);
     return s;
 }
 

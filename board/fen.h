@@ -9,12 +9,12 @@
 
 namespace zuva::board {
 
-constexpr const char* kStartFen = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1";
+constexpr const char* START_FEN = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1";
 
 struct FenPosition {
     PositionRecord record{};
-    int halfmove_clock = 0;
-    int fullmove_number = 1;
+    int halfmoveClock = 0;
+    int fullmoveNumber = 1;
 };
 
 // Parses a FEN; the halfmove clock and move number may be missing. On failure returns false
@@ -26,7 +26,7 @@ struct RootState;
 bool SetupFromFen(RootState& root, std::string_view fen, std::string& error);
 
 // The FEN of a position; the en passant square is written only when a capture there is possible.
-std::string ToFen(const Position& f, int fullmove_number = 1);
+std::string ToFen(const Position& f, int fullmoveNumber = 1);
 
 // Square names ("e4") and moves in coordinate notation ("e7e8q").
 std::string SquareName(Square s);

@@ -1,12 +1,12 @@
 // Position keys (PositionKeys): one per piece code and square, one per value of state &
-// kKeyedState.
+// KEYED_STATE.
 #pragma once
 
 #include <cstdint>
 
 namespace zuva::board {
 
-extern const std::uint64_t PieceKeys[14][64];  // codes 0 and 1 are zero rows
-extern const std::uint64_t StateKeys[32];
+extern const std::uint64_t PIECE_KEYS[14][64];  // codes 0 and 1 are zero rows
+extern const std::uint64_t STATE_KEYS[32];
 
 }  // namespace zuva::board

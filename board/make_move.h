@@ -7,7 +7,7 @@ namespace zuva::board {
 
 // What a move was, beyond the position it leaves.
 struct MoveFacts {
-    bool equal_trade = false;  // a capture by a man of the victim's exchange class
+    bool equalTrade = false;  // a capture by a man of the victim's exchange class
     bool promotion = false;
 };
 

@@ -2,7 +2,7 @@
 
 namespace zuva::board {
 
-const std::uint8_t PieceClass[14] = {0, 0, 1, 1, 3, 3, 3, 3, 5, 5, 9, 9, 20, 20};
+const std::uint8_t PIECE_CLASS[14] = {0, 0, 1, 1, 3, 3, 3, 3, 5, 5, 9, 9, 20, 20};
 
 namespace {
 
@@ -15,7 +15,7 @@ constexpr std::uint64_t Bytes(unsigned b0, unsigned b1, unsigned b2, unsigned b3
 }
 
 // White's tables, eighth rank first, files a..h.
-constexpr std::int8_t kWhiteTables[5][64] = {
+constexpr std::int8_t WHITE_TABLES[5][64] = {
     {0,  0, 0,  0,   0,   0,   0,  0,  96, 96, 96,  96,  96, 96, 96, 96, 8, 32,  48, 64, 64, 48,
      32, 8, -8, 8,   16,  56,  56, 16, 8,  -8, -24, 0,   8,  48, 48, 8,  0, -24, -8, -8, 8,  16,
      16, 0, -8, -16, -24, -16, -8, -8, -8, 8,  -8,  -24, 0,  0,  0,  0,  0, 0,   0,  0},
@@ -35,7 +35,7 @@ constexpr std::int8_t kWhiteTables[5][64] = {
 
 }  // namespace
 
-const std::uint64_t SignatureContribution[14] = {
+const std::uint64_t SIGNATURE_CONTRIBUTION[14] = {
     0,
     0,
     Bytes(0, 0x01, 1, 0, 0, 0, 0, 0),
@@ -53,7 +53,7 @@ const std::uint64_t SignatureContribution[14] = {
 };
 
 // A pawn becomes the piece: the pawn count drops, the men count stays, a queen adds 12 phase.
-const std::uint64_t PromotionDelta[14] = {
+const std::uint64_t PROMOTION_DELTA[14] = {
     0,
     0,
     0,
@@ -77,7 +77,7 @@ void BuildMaterialTables() {
         for (int row = 0; row < 8; ++row) {
             for (int file = 0; file < 8; ++file) {
                 int rank = 7 - row;
-                std::int8_t v = kWhiteTables[type][row * 8 + file];
+                std::int8_t v = WHITE_TABLES[type][row * 8 + file];
                 PieceSquareTable[2 + 2 * type][MakeSquare(file, rank)] = v;
                 PieceSquareTable[3 + 2 * type][MakeSquare(file, 7 - rank)] = v;
             }

@@ -9,7 +9,7 @@
 namespace zuva::board {
 
 // Room for the pseudo-legal moves of any one position, with some to spare.
-constexpr int kMaxMoves = 256;
+constexpr int MAX_MOVES = 256;
 
 struct MoveList {
     Move* begin;
@@ -44,6 +44,6 @@ Move ValidateMove(const Position& f, ShortMove m);
 bool SeeLoses(const Position& f, Move m);
 
 // Exchange values by piece code: empty 0, pawn 1, knight 3, bishop 3, rook 5, queen 9, king 20.
-extern const std::uint8_t SeeValue[14];
+extern const std::uint8_t SEE_VALUE[14];
 
 }  // namespace zuva::board

@@ -14,9 +14,9 @@ namespace {
 Bitboard PinnedMen(const Position& f) {
     const int us = f.side, them = us ^ 1;
     const Bitboard* b = f.bitboards;
-    const Square k = f.king_square[us];
-    Bitboard pinners = (RookRays[k] & (b[kRook | them] | b[kQueen | them])) |
-                       (BishopRays[k] & (b[kBishop | them] | b[kQueen | them]));
+    const Square k = f.kingSquare[us];
+    Bitboard pinners = (RookRays[k] & (b[ROOK | them] | b[QUEEN | them])) |
+                       (BishopRays[k] & (b[BISHOP | them] | b[QUEEN | them]));
     Bitboard pinned = 0;
     while (pinners) {
         Bitboard between = Between[PopLowest(pinners)][k] & f.occupied;
@@ -31,10 +31,10 @@ Bitboard PinnedMen(const Position& f) {
 struct Legality {
     const Position& f;
     const Bitboard pinned = PinnedMen(f);
-    const Square king = f.king_square[f.side];
+    const Square king = f.kingSquare[f.side];
 
     // King moves and en passant captures: the pins alone cannot tell.
-    bool NeedsFullTest(Move m) const { return FromOf(m) == king || KindOf(m) == kEnPassant; }
+    bool NeedsFullTest(Move m) const { return FromOf(m) == king || KindOf(m) == EN_PASSANT; }
     bool LeavesPin(Move m) const {
         const Square from = FromOf(m);
         return (pinned & SquareBit[from]) &&
@@ -48,12 +48,12 @@ struct Legality {
 
 std::uint64_t CountLegal(const Position& f, Position& child, const MoveList& list) {
     const Legality legal{f};
-    const bool in_check = f.InCheck();
+    const bool inCheck = f.InCheck();
     std::uint64_t count = 0;
     for (Move* m = list.begin; m < list.end; ++m) {
         if (!legal.NeedsFullTest(*m)) {
             count += !legal.LeavesPin(*m);
-        } else if (FromOf(*m) == legal.king && !in_check) {
+        } else if (FromOf(*m) == legal.king && !inCheck) {
             count += legal.KingMoveSafe(*m);
         } else {
             MakeMove(f, child, *m);
@@ -69,7 +69,7 @@ std::uint64_t Perft(Position* line, int depth, const HistoryTable& history, Perf
     if (depth <= 0) return 1;
     const Position& f = line[0];
     Position& child = line[1];
-    Move moves[kMaxMoves];
+    Move moves[MAX_MOVES];
     MoveList list =
         f.InCheck() ? GenerateEvasions(f, moves, history) : GenerateAll(f, moves, history);
     if (leaves == PerftLeaves::Made) {
@@ -84,10 +84,10 @@ std::uint64_t Perft(Position* line, int depth, const HistoryTable& history, Perf
     const Legality legal{f};
     std::uint64_t count = 0;
     for (Move* m = list.begin; m < list.end; ++m) {
-        const bool full_test = legal.NeedsFullTest(*m);
-        if (!full_test && legal.LeavesPin(*m)) continue;
+        const bool fullTest = legal.NeedsFullTest(*m);
+        if (!fullTest && legal.LeavesPin(*m)) continue;
         MakeMove(f, child, *m);
-        if (full_test && LeftKingInCheck(child)) continue;
+        if (fullTest && LeftKingInCheck(child)) continue;
         count += Perft(line + 1, depth - 1, history, leaves);
     }
     return count;

@@ -12,13 +12,12 @@ namespace zuva::board {
 
 PositionRecord StartPositionRecord() {
     PositionRecord r{};
-    constexpr PieceCode kBackRank[8] = {kRook, kKnight, kBishop, kQueen,
-                                        kKing, kBishop, kKnight, kRook};
+    constexpr PieceCode BACK_RANK[8] = {ROOK, KNIGHT, BISHOP, QUEEN, KING, BISHOP, KNIGHT, ROOK};
     for (int file = 0; file < 8; ++file) {
-        r.board[MakeSquare(file, 0)] = kBackRank[file];
-        r.board[MakeSquare(file, 1)] = kWhitePawn;
-        r.board[MakeSquare(file, 6)] = kBlackPawn;
-        r.board[MakeSquare(file, 7)] = PieceCode(kBackRank[file] + 1);
+        r.board[MakeSquare(file, 0)] = BACK_RANK[file];
+        r.board[MakeSquare(file, 1)] = WHITE_PAWN;
+        r.board[MakeSquare(file, 6)] = BLACK_PAWN;
+        r.board[MakeSquare(file, 7)] = PieceCode(BACK_RANK[file] + 1);
     }
     r.castling = 15;
     return r;
@@ -26,37 +25,37 @@ PositionRecord StartPositionRecord() {
 
 void DeriveFromBoard(Position& f) {
     std::memset(f.bitboards, 0, sizeof f.bitboards);
-    f.occupied = f.occupied_ranks = f.occupied_diag_a = f.occupied_diag_b = 0;
-    f.base_key = 0;
-    f.pawn_king_key = 0;
+    f.occupied = f.occupiedRanks = f.occupiedDiagA = f.occupiedDiagB = 0;
+    f.baseKey = 0;
+    f.pawnKingKey = 0;
     f.signature = 0;
     std::int32_t s = 0;
     for (Square sq = 0; sq < 64; ++sq) {
         PieceCode c = f.board[sq];
-        if (c == kEmpty) continue;
+        if (c == EMPTY) continue;
         f.bitboards[c] |= SquareBit[sq];
         f.bitboards[ColourOf(c)] |= SquareBit[sq];
         ToggleOccupancy(f, sq);
-        if (TypeOf(c) == kKing) f.king_square[ColourOf(c)] = std::uint8_t(sq);
-        f.base_key ^= PieceKeys[c][sq];
-        if (TypeOf(c) == kPawn || TypeOf(c) == kKing)
-            f.pawn_king_key ^= std::uint32_t(PieceKeys[c][sq]);
-        f.signature += SignatureContribution[c];
-        std::int32_t v = PieceValue[c] + PieceSquareTable[c][sq];
-        s += ColourOf(c) == kWhite ? v : -v;
+        if (TypeOf(c) == KING) f.kingSquare[ColourOf(c)] = std::uint8_t(sq);
+        f.baseKey ^= PIECE_KEYS[c][sq];
+        if (TypeOf(c) == PAWN || TypeOf(c) == KING)
+            f.pawnKingKey ^= std::uint32_t(PIECE_KEYS[c][sq]);
+        f.signature += SIGNATURE_CONTRIBUTION[c];
+        std::int32_t v = PIECE_VALUE[c] + PieceSquareTable[c][sq];
+        s += ColourOf(c) == WHITE ? v : -v;
     }
     ComputeCheckInfo(f);
-    f.key = f.base_key ^ StateKeys[f.state & kKeyedState];
-    f.material_score = (f.side == kBlack ? s : -s) - kTempo;
+    f.key = f.baseKey ^ STATE_KEYS[f.state & KEYED_STATE];
+    f.materialScore = (f.side == BLACK ? s : -s) - TEMPO;
 }
 
 const char* CheckRecord(const PositionRecord& r) {
     int kings[2] = {0, 0};
     for (Square s = 0; s < 64; ++s) {
         PieceCode c = r.board[s];
-        if (c == 1 || c > kBlackKing) return "unknown piece code";
-        if (TypeOf(c) == kKing) ++kings[ColourOf(c)];
-        if (TypeOf(c) == kPawn && (RankOf(s) == 0 || RankOf(s) == 7))
+        if (c == 1 || c > BLACK_KING) return "unknown piece code";
+        if (TypeOf(c) == KING) ++kings[ColourOf(c)];
+        if (TypeOf(c) == PAWN && (RankOf(s) == 0 || RankOf(s) == 7))
             return "pawn on the first or last rank";
     }
     if (kings[0] != 1 || kings[1] != 1) return "each side needs exactly one king";

@@ -14,18 +14,18 @@ namespace zuva::board {
 void RefreshRoot(RootState& root) {
     Position& f = root.position;
     const PieceCode* b = f.board;
-    std::uint8_t state = f.state & kKeyedState;  // the phase is derived again below
-    if (b[kE1] != kWhiteKing) state &= ~(kWhiteShort | kWhiteLong);
-    if (b[kH1] != kWhiteRook) state &= ~kWhiteShort;
-    if (b[kA1] != kWhiteRook) state &= ~kWhiteLong;
-    if (b[kE8] != kBlackKing) state &= ~(kBlackShort | kBlackLong);
-    if (b[kH8] != kBlackRook) state &= ~kBlackShort;
-    if (b[kA8] != kBlackRook) state &= ~kBlackLong;
+    std::uint8_t state = f.state & KEYED_STATE;  // the phase is derived again below
+    if (b[E1] != WHITE_KING) state &= ~(WHITE_SHORT | WHITE_LONG);
+    if (b[H1] != WHITE_ROOK) state &= ~WHITE_SHORT;
+    if (b[A1] != WHITE_ROOK) state &= ~WHITE_LONG;
+    if (b[E8] != BLACK_KING) state &= ~(BLACK_SHORT | BLACK_LONG);
+    if (b[H8] != BLACK_ROOK) state &= ~BLACK_SHORT;
+    if (b[A8] != BLACK_ROOK) state &= ~BLACK_LONG;
     f.state = state;
     DeriveFromBoard(f);
-    root.material = f.material_score;
-    if (PhaseOf(f.signature) < kEndgamePhaseLimit) f.state |= kEndgamePhase;
-    f.margin_index = 0;
+    root.material = f.materialScore;
+    if (PhaseOf(f.signature) < ENDGAME_PHASE_LIMIT) f.state |= ENDGAME_PHASE;
+    f.marginIndex = 0;
 }
 
 void SetupRoot(RootState& root, const PositionRecord& record) {
@@ -33,45 +33,45 @@ void SetupRoot(RootState& root, const PositionRecord& record) {
     Position& f = root.position;
     // Bytes that are no piece code would index past the key and square tables: empty squares.
     for (Square s = 0; s < 64; ++s)
-        f.board[s] = record.board[s] == 1 || record.board[s] > kBlackKing ? PieceCode(kEmpty)
+        f.board[s] = record.board[s] == 1 || record.board[s] > BLACK_KING ? PieceCode(EMPTY)
                                                                           : record.board[s];
-    f.state = record.castling & kCastlingRights;
+    f.state = record.castling & CASTLING_RIGHTS;
     f.side = record.side & 1;
-    f.last_move = 0;
-    Square t = record.en_passant;
+    f.lastMove = 0;
+    Square t = record.enPassant;
     int us = f.side;
     if (t > 0 && t < 64 && (RankOf(t) == 2 || RankOf(t) == 5)) {
-        bool white_pushed = RankOf(t) == 2;
-        Square from = white_pushed ? t - 1 : t + 1, to = white_pushed ? t + 1 : t - 1;
+        bool whitePushed = RankOf(t) == 2;
+        Square from = whitePushed ? t - 1 : t + 1, to = whitePushed ? t + 1 : t - 1;
         // Only a pawn of the side that just moved, with the two squares it crossed empty,
         // can have made the double push; any other target is ignored.
-        PieceCode pushed = white_pushed ? kWhitePawn : kBlackPawn;
-        if (ColourOf(pushed) != us && f.board[to] == pushed && f.board[t] == kEmpty &&
-            f.board[from] == kEmpty) {
-            f.last_move = EncodeMove(from, to, kDoublePush);
-            PieceCode our_pawn = PieceCode(kPawn | us);
-            if ((FileOf(to) > 0 && f.board[to - 8] == our_pawn) ||
-                (FileOf(to) < 7 && f.board[to + 8] == our_pawn))
-                f.state |= kEnPassantPossible;
+        PieceCode pushed = whitePushed ? WHITE_PAWN : BLACK_PAWN;
+        if (ColourOf(pushed) != us && f.board[to] == pushed && f.board[t] == EMPTY &&
+            f.board[from] == EMPTY) {
+            f.lastMove = EncodeMove(from, to, DOUBLE_PUSH);
+            PieceCode ourPawn = PieceCode(PAWN | us);
+            if ((FileOf(to) > 0 && f.board[to - 8] == ourPawn) ||
+                (FileOf(to) < 7 && f.board[to + 8] == ourPawn))
+                f.state |= EN_PASSANT_POSSIBLE;
         }
     }
     root.record = record;
     RefreshRoot(root);
     // No game history yet: keys of an earlier position must not count as repetitions.
-    std::fill(root.keys, root.keys + kGameKeyCount, 0);
-    root.keys[kGameKeyCount] = f.key;
-    f.halfmove_clock = 0;
-    root.game_move_count = 0;
+    std::fill(root.keys, root.keys + GAME_KEY_COUNT, 0);
+    root.keys[GAME_KEY_COUNT] = f.key;
+    f.halfmoveClock = 0;
+    root.gameMoveCount = 0;
 }
 
 void ExportRoot(RootState& root) {
     const Position& f = root.position;
     std::memcpy(root.record.board, f.board, 64);
     root.record.side = f.side;
-    root.record.castling = f.state & kCastlingRights;
-    root.record.en_passant = KindOf(f.last_move) == kDoublePush
-                                 ? std::uint8_t((FromOf(f.last_move) + ToOf(f.last_move)) / 2)
-                                 : 0;
+    root.record.castling = f.state & CASTLING_RIGHTS;
+    root.record.enPassant = KindOf(f.lastMove) == DOUBLE_PUSH
+                                ? std::uint8_t((FromOf(f.lastMove) + ToOf(f.lastMove)) / 2)
+                                : 0;
     root.record.spare = 0;
 }
 
@@ -81,17 +81,17 @@ bool ApplyGameMove(RootState& root, Move m) {
     Square from = FromOf(m), to = ToOf(m);
     if (from >= 64 || to >= 64) return false;
     std::uint32_t promotion = 0;
-    if (TypeOf(r.board[from]) == kPawn && (RankOf(to) == 0 || RankOf(to) == 7))
-        promotion = m & kKindMask;
+    if (TypeOf(r.board[from]) == PAWN && (RankOf(to) == 0 || RankOf(to) == 7))
+        promotion = m & KIND_MASK;
     Move valid = ValidateMove(r, ShortOf(m));
     if (!valid) return false;
     Position child;
     MakeMove(r, child, valid | promotion);
     if (LeftKingInCheck(child)) return false;
     r = child;
-    ++root.game_move_count;
-    std::memmove(root.keys, root.keys + 1, kGameKeyCount * sizeof root.keys[0]);
-    root.keys[kGameKeyCount] = r.key;
+    ++root.gameMoveCount;
+    std::memmove(root.keys, root.keys + 1, GAME_KEY_COUNT * sizeof root.keys[0]);
+    root.keys[GAME_KEY_COUNT] = r.key;
     ExportRoot(root);
     return true;
 }

@@ -7,18 +7,18 @@
 
 namespace zuva::board {
 
-constexpr int kGameKeyCount = 200;  // keys of game positions kept before the root
+constexpr int GAME_KEY_COUNT = 200;  // keys of game positions kept before the root
 
 // The game as the board keeps it between searches: the root position the search starts from,
 // the keys a repetition can reach back to, and the record of the position.
 struct RootState {
     Position position{};  // the current position, updated by ApplyGameMove
-    // keys[kGameKeyCount] is the root's key; the entries before it hold the keys of the game
+    // keys[GAME_KEY_COUNT] is the root's key; the entries before it hold the keys of the game
     // positions before the root, newest last (0 where the game is shorter).
-    std::uint64_t keys[kGameKeyCount + 1]{};
+    std::uint64_t keys[GAME_KEY_COUNT + 1]{};
     PositionRecord record{};    // the current position, as the record search control exchanges
     std::int32_t material = 0;  // root material value, read by time management
-    std::uint32_t game_move_count = 0;  // applied since SetupRoot; the hash generation
+    std::uint32_t gameMoveCount = 0;  // applied since SetupRoot; the hash generation
 };
 
 // Sets the root up from a record, with no game before it; builds the static tables if need be.

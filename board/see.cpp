@@ -6,18 +6,18 @@ namespace zuva::board {
 
 bool SeeLoses(const Position& f, Move m) {
     Square from = FromOf(m), to = ToOf(m);
-    int a = SeeValue[f.board[from]];
-    int v = SeeValue[f.board[to]];
-    if (f.board[to] != kEmpty ? v >= a : FlagsOf(m) == 0x40) return false;
+    int a = SEE_VALUE[f.board[from]];
+    int v = SEE_VALUE[f.board[to]];
+    if (f.board[to] != EMPTY ? v >= a : FlagsOf(m) == 0x40) return false;
     int risk = a - v;
 
     const Bitboard* b = f.bitboards;
     Bitboard candidates =
-        (PawnAttackers[kWhite][to] & b[kWhitePawn]) | (PawnAttackers[kBlack][to] & b[kBlackPawn]) |
-        (KnightTargets[to] & (b[kWhiteKnight] | b[kBlackKnight])) |
-        (KingTargets[to] & (b[kWhiteKing] | b[kBlackKing])) |
-        (RookRays[to] & (b[kWhiteRook] | b[kBlackRook] | b[kWhiteQueen] | b[kBlackQueen])) |
-        (BishopRays[to] & (b[kWhiteBishop] | b[kBlackBishop] | b[kWhiteQueen] | b[kBlackQueen]));
+        (PawnAttackers[WHITE][to] & b[WHITE_PAWN]) | (PawnAttackers[BLACK][to] & b[BLACK_PAWN]) |
+        (KnightTargets[to] & (b[WHITE_KNIGHT] | b[BLACK_KNIGHT])) |
+        (KingTargets[to] & (b[WHITE_KING] | b[BLACK_KING])) |
+        (RookRays[to] & (b[WHITE_ROOK] | b[BLACK_ROOK] | b[WHITE_QUEEN] | b[BLACK_QUEEN])) |
+        (BishopRays[to] & (b[WHITE_BISHOP] | b[BLACK_BISHOP] | b[WHITE_QUEEN] | b[BLACK_QUEEN]));
     candidates &= SquareClear[from];
     Bitboard blockers = f.occupied & SquareClear[from] & ~candidates;
     int us = f.side;
@@ -30,7 +30,7 @@ bool SeeLoses(const Position& f, Move m) {
         if (between & blockers) continue;
         --count;
         if (between & candidates) continue;  // x-ray behind another attacker
-        int value = SeeValue[f.board[s]];
+        int value = SEE_VALUE[f.board[s]];
         if (value < risk) return true;
         if (value < cheapest) cheapest = value;
     }
@@ -40,7 +40,7 @@ bool SeeLoses(const Position& f, Move m) {
         Square s = PopLowest(ours);
         Bitboard between = Between[s][to];
         if (between & blockers) continue;
-        if (!(between & candidates) && SeeValue[f.board[s]] <= gain) return false;
+        if (!(between & candidates) && SEE_VALUE[f.board[s]] <= gain) return false;
         if (++count == 0) return false;
     }
     return count < 0;

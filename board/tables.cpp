@@ -31,37 +31,37 @@ Bitboard PassedPushMask[2][64];
 namespace {
 
 // Edge flags that forbid a step in each ray direction.
-constexpr std::uint8_t kRayStop[8] = {
-    kEdgeRank8,
-    kEdgeRank1,
-    kEdgeFileH,
-    kEdgeFileA,
-    kEdgeFileH | kEdgeRank1,
-    kEdgeFileA | kEdgeRank8,
-    kEdgeFileH | kEdgeRank8,
-    kEdgeFileA | kEdgeRank1,
+constexpr std::uint8_t RAY_STOP[8] = {
+    EDGE_RANK8,
+    EDGE_RANK1,
+    EDGE_FILE_H,
+    EDGE_FILE_A,
+    EDGE_FILE_H | EDGE_RANK1,
+    EDGE_FILE_A | EDGE_RANK8,
+    EDGE_FILE_H | EDGE_RANK8,
+    EDGE_FILE_A | EDGE_RANK1,
 };
 // Knight offsets +6 -6 +10 -10 +15 -15 +17 -17 with the border bits that forbid them.
-constexpr std::uint8_t kKnightStop[8] = {
-    kEdgeFileH | kEdgeRank12, kEdgeFileA | kEdgeRank78, kEdgeFileH | kEdgeRank78,
-    kEdgeFileA | kEdgeRank12, kEdgeFileGH | kEdgeRank1, kEdgeFileAB | kEdgeRank8,
-    kEdgeFileGH | kEdgeRank8, kEdgeFileAB | kEdgeRank1,
+constexpr std::uint8_t KNIGHT_STOP[8] = {
+    EDGE_FILE_H | EDGE_RANK12, EDGE_FILE_A | EDGE_RANK78, EDGE_FILE_H | EDGE_RANK78,
+    EDGE_FILE_A | EDGE_RANK12, EDGE_FILE_GH | EDGE_RANK1, EDGE_FILE_AB | EDGE_RANK8,
+    EDGE_FILE_GH | EDGE_RANK8, EDGE_FILE_AB | EDGE_RANK1,
 };
 
 // Line position of a square inside its line's byte, and the square at another position.
 int PositionOnLine(int line, Square s) {
-    return line == kRankLine ? FileOf(s) : RankOf(s);
+    return line == RANK_LINE ? FileOf(s) : RankOf(s);
 }
 
 // The square on s's own line at byte position p, or -1 if p falls outside that line.
 Square SquareOnLine(int line, Square s, int p) {
     int f = FileOf(s), r = RankOf(s);
     switch (line) {
-        case kFileLine:
+        case FILE_LINE:
             return MakeSquare(f, p);
-        case kRankLine:
+        case RANK_LINE:
             return MakeSquare(p, r);
-        case kDiagALine: {
+        case DIAG_A_LINE: {
             int nf = f + (p - r);
             return nf < 0 || nf > 7 ? -1 : MakeSquare(nf, p);
         }
@@ -75,10 +75,10 @@ Square SquareOnLine(int line, Square s, int p) {
 void BuildLineTables() {
     for (Square s = 0; s < 64; ++s) {
         int f = FileOf(s), r = RankOf(s);
-        LineShift[kFileLine][s] = std::uint8_t(f * 8 + 1);
-        LineShift[kRankLine][s] = std::uint8_t(r * 8 + 1);
-        LineShift[kDiagALine][s] = std::uint8_t(((f - r) & 7) * 8 + 1);
-        LineShift[kDiagBLine][s] = std::uint8_t(((f + r) & 7) * 8 + 1);
+        LineShift[FILE_LINE][s] = std::uint8_t(f * 8 + 1);
+        LineShift[RANK_LINE][s] = std::uint8_t(r * 8 + 1);
+        LineShift[DIAG_A_LINE][s] = std::uint8_t(((f - r) & 7) * 8 + 1);
+        LineShift[DIAG_B_LINE][s] = std::uint8_t(((f + r) & 7) * 8 + 1);
         for (int line = 0; line < 4; ++line) {
             int p = PositionOnLine(line, s);
             for (int state = 0; state < 64; ++state) {
@@ -111,26 +111,26 @@ void BuildOnce() {
         OccupancyBits[s][2] = DiagABit[s];
         OccupancyBits[s][3] = DiagBBit[s];
         std::uint8_t e = 0;
-        if (r == 7) e |= kEdgeRank8;
-        if (r == 0) e |= kEdgeRank1;
-        if (f == 7) e |= kEdgeFileH;
-        if (f == 0) e |= kEdgeFileA;
-        if (r >= 6) e |= kEdgeRank78;
-        if (r <= 1) e |= kEdgeRank12;
-        if (f >= 6) e |= kEdgeFileGH;
-        if (f <= 1) e |= kEdgeFileAB;
+        if (r == 7) e |= EDGE_RANK8;
+        if (r == 0) e |= EDGE_RANK1;
+        if (f == 7) e |= EDGE_FILE_H;
+        if (f == 0) e |= EDGE_FILE_A;
+        if (r >= 6) e |= EDGE_RANK78;
+        if (r <= 1) e |= EDGE_RANK12;
+        if (f >= 6) e |= EDGE_FILE_GH;
+        if (f <= 1) e |= EDGE_FILE_AB;
         SquareEdgeFlags[s] = e;
     }
     for (Square s = 0; s < 64; ++s) {
         Bitboard knight = 0, king = 0, rook = 0, bishop = 0;
         for (int i = 0; i < 8; ++i) {
-            if (!(SquareEdgeFlags[s] & kKnightStop[i])) knight |= SquareBit[s + kKnightOffset[i]];
-            if (!(SquareEdgeFlags[s] & kRayStop[i])) king |= SquareBit[s + kDirectionOffset[i]];
+            if (!(SquareEdgeFlags[s] & KNIGHT_STOP[i])) knight |= SquareBit[s + KNIGHT_OFFSET[i]];
+            if (!(SquareEdgeFlags[s] & RAY_STOP[i])) king |= SquareBit[s + DIRECTION_OFFSET[i]];
         }
         for (int d = 0; d < 8; ++d) {
             Bitboard ray = 0;
-            for (Square t = s; !(SquareEdgeFlags[t] & kRayStop[d]);) {
-                t += kDirectionOffset[d];
+            for (Square t = s; !(SquareEdgeFlags[t] & RAY_STOP[d]);) {
+                t += DIRECTION_OFFSET[d];
                 ray |= SquareBit[t];
                 DirectionIndex[t][s] = std::uint8_t(d);
                 Between[s][t] = ray & ~SquareBit[t];
@@ -156,12 +156,12 @@ void BuildOnce() {
             if (f > 0) black |= SquareBit[s - 7];
             if (f < 7) black |= SquareBit[s + 9];
         }
-        PawnAttackers[kWhite][s] = white;
-        PawnAttackers[kBlack][s] = black;
+        PawnAttackers[WHITE][s] = white;
+        PawnAttackers[BLACK][s] = black;
         for (int colour = 0; colour < 2; ++colour) {
             Bitboard mask = 0;
             for (Square t = 0; t < 64; ++t) {
-                int ahead = colour == kWhite ? RankOf(t) - r : r - RankOf(t);
+                int ahead = colour == WHITE ? RankOf(t) - r : r - RankOf(t);
                 int df = std::abs(FileOf(t) - f);
                 if ((df == 0 && ahead >= 1) || (df == 1 && ahead >= 2)) mask |= SquareBit[t];
             }
@@ -175,22 +175,22 @@ void BuildOnce() {
             SquareDistance[o][t] = std::uint8_t(adf > adr ? adf : adr);
             if (o == t) {
                 MoveRelation[o][t] = 0;
-                DirectionIndex[t][o] = kNotAligned;
+                DirectionIndex[t][o] = NOT_ALIGNED;
                 continue;
             }
             std::uint8_t rel = 0;
-            if (adf == adr) rel |= kRelDiagonal;
-            if (df == 0 || dr == 0) rel |= kRelStraight;
-            if ((adf == 1 && adr == 2) || (adf == 2 && adr == 1)) rel |= kRelKnight;
-            if (adf <= 1 && adr <= 1) rel |= kRelAdjacent;
-            if (dr == 1 && adf <= 1) rel |= kRelWhiteStep;
-            if (dr == -1 && adf <= 1) rel |= kRelBlackStep;
-            if ((RankOf(o) == 1 && dr == 2 && df == 0) || (o == kE1 && (t == kG1 || t == kC1)))
-                rel |= kRelWhiteSpecial;
-            if ((RankOf(o) == 6 && dr == -2 && df == 0) || (o == kE8 && (t == kG8 || t == kC8)))
-                rel |= kRelBlackSpecial;
+            if (adf == adr) rel |= REL_DIAGONAL;
+            if (df == 0 || dr == 0) rel |= REL_STRAIGHT;
+            if ((adf == 1 && adr == 2) || (adf == 2 && adr == 1)) rel |= REL_KNIGHT;
+            if (adf <= 1 && adr <= 1) rel |= REL_ADJACENT;
+            if (dr == 1 && adf <= 1) rel |= REL_WHITE_STEP;
+            if (dr == -1 && adf <= 1) rel |= REL_BLACK_STEP;
+            if ((RankOf(o) == 1 && dr == 2 && df == 0) || (o == E1 && (t == G1 || t == C1)))
+                rel |= REL_WHITE_SPECIAL;
+            if ((RankOf(o) == 6 && dr == -2 && df == 0) || (o == E8 && (t == G8 || t == C8)))
+                rel |= REL_BLACK_SPECIAL;
             MoveRelation[o][t] = rel;
-            if (adf != adr && df != 0 && dr != 0) DirectionIndex[t][o] = kNotAligned;
+            if (adf != adr && df != 0 && dr != 0) DirectionIndex[t][o] = NOT_ALIGNED;
         }
     }
     // Every move ends the en-passant chance; a move from or to a king's or rook's home square
@@ -199,12 +199,12 @@ void BuildOnce() {
         Square square;
         std::uint8_t rights;
     };
-    constexpr RightsLost kRightsLost[] = {
-        {kA1, kWhiteLong}, {kE1, kWhiteShort | kWhiteLong}, {kH1, kWhiteShort},
-        {kA8, kBlackLong}, {kE8, kBlackShort | kBlackLong}, {kH8, kBlackShort},
+    constexpr RightsLost RIGHTS_LOST[] = {
+        {A1, WHITE_LONG}, {E1, WHITE_SHORT | WHITE_LONG}, {H1, WHITE_SHORT},
+        {A8, BLACK_LONG}, {E8, BLACK_SHORT | BLACK_LONG}, {H8, BLACK_SHORT},
     };
-    for (Square s = 0; s < 64; ++s) CastleKeepMask[s] = std::uint8_t(~kEnPassantPossible);
-    for (const RightsLost& r : kRightsLost) CastleKeepMask[r.square] &= std::uint8_t(~r.rights);
+    for (Square s = 0; s < 64; ++s) CastleKeepMask[s] = std::uint8_t(~EN_PASSANT_POSSIBLE);
+    for (const RightsLost& r : RIGHTS_LOST) CastleKeepMask[r.square] &= std::uint8_t(~r.rights);
     BuildLineTables();
     BuildMaterialTables();
 }

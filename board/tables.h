@@ -13,9 +13,9 @@ void BuildStaticTables();
 
 extern Bitboard SquareBit[64];
 extern Bitboard SquareClear[64];
-extern Bitboard RankMajorBit[64];  // the square's bit in occupied_ranks
-extern Bitboard DiagABit[64];      // in occupied_diag_a
-extern Bitboard DiagBBit[64];      // in occupied_diag_b
+extern Bitboard RankMajorBit[64];  // the square's bit in occupiedRanks
+extern Bitboard DiagABit[64];      // in occupiedDiagA
+extern Bitboard DiagBBit[64];      // in occupiedDiagB
 // The four above side by side, in the order of a position's occupancy boards.
 extern Bitboard OccupancyBits[64][4];
 extern std::uint8_t SquareEdgeFlags[64];
@@ -25,12 +25,12 @@ extern Bitboard PawnAttackers[2][64];  // [colour][square]: where that colour's 
 extern Bitboard RookRays[64];
 extern Bitboard BishopRays[64];
 // [line][square][inner six bits of the line's byte]; lines: file, rank, diagonal A, diagonal B.
-enum Line { kFileLine = 0, kRankLine = 1, kDiagALine = 2, kDiagBLine = 3 };
+enum Line { FILE_LINE = 0, RANK_LINE = 1, DIAG_A_LINE = 2, DIAG_B_LINE = 3 };
 extern Bitboard LineAttackTables[4][64][64];
 extern std::uint8_t LineShift[4][64];  // bit position of the line's byte + 1
 extern Bitboard Between[64][64];
-extern std::uint8_t DirectionIndex[64][64];  // [target][origin]: 0..7, or kNotAligned
-constexpr std::uint8_t kNotAligned = 255;    // no line through both squares
+extern std::uint8_t DirectionIndex[64][64];  // [target][origin]: 0..7, or NOT_ALIGNED
+constexpr std::uint8_t NOT_ALIGNED = 255;    // no line through both squares
 extern std::uint8_t MoveRelation[64][64];    // [origin][target]
 extern std::uint8_t CastleKeepMask[64];
 extern std::uint8_t SquareDistance[64][64];
@@ -38,19 +38,19 @@ extern std::uint8_t SquareDistance[64][64];
 // the own file ahead, the adjacent files from two ranks ahead.
 extern Bitboard PassedPushMask[2][64];
 
-constexpr int kDirectionOffset[8] = {1, -1, 8, -8, 7, -7, 9, -9};
-constexpr int kKnightOffset[8] = {6, -6, 10, -10, 15, -15, 17, -17};
+constexpr int DIRECTION_OFFSET[8] = {1, -1, 8, -8, 7, -7, 9, -9};
+constexpr int KNIGHT_OFFSET[8] = {6, -6, 10, -10, 15, -15, 17, -17};
 
 // MoveRelation bits
 enum : std::uint8_t {
-    kRelDiagonal = 0x01,
-    kRelStraight = 0x02,
-    kRelKnight = 0x04,
-    kRelAdjacent = 0x08,
-    kRelWhiteStep = 0x10,
-    kRelBlackStep = 0x20,
-    kRelWhiteSpecial = 0x40,
-    kRelBlackSpecial = 0x80,
+    REL_DIAGONAL = 0x01,
+    REL_STRAIGHT = 0x02,
+    REL_KNIGHT = 0x04,
+    REL_ADJACENT = 0x08,
+    REL_WHITE_STEP = 0x10,
+    REL_BLACK_STEP = 0x20,
+    REL_WHITE_SPECIAL = 0x40,
+    REL_BLACK_SPECIAL = 0x80,
 };
 
 // The inner six bits of a line's byte in an occupancy board, shift from LineShift. The byte
@@ -69,22 +69,22 @@ inline Bitboard LineIndex(Bitboard occupancy, int shift) {
 #endif
 
 inline Bitboard FileAttacks(Bitboard occupied, Square s) {
-    return LineAttackTables[kFileLine][s][LineIndex(occupied, LineShift[kFileLine][s])];
+    return LineAttackTables[FILE_LINE][s][LineIndex(occupied, LineShift[FILE_LINE][s])];
 }
-inline Bitboard RankAttacks(Bitboard occupied_ranks, Square s) {
-    return LineAttackTables[kRankLine][s][LineIndex(occupied_ranks, LineShift[kRankLine][s])];
+inline Bitboard RankAttacks(Bitboard occupiedRanks, Square s) {
+    return LineAttackTables[RANK_LINE][s][LineIndex(occupiedRanks, LineShift[RANK_LINE][s])];
 }
-inline Bitboard DiagAAttacks(Bitboard occupied_diag_a, Square s) {
-    return LineAttackTables[kDiagALine][s][LineIndex(occupied_diag_a, LineShift[kDiagALine][s])];
+inline Bitboard DiagAAttacks(Bitboard occupiedDiagA, Square s) {
+    return LineAttackTables[DIAG_A_LINE][s][LineIndex(occupiedDiagA, LineShift[DIAG_A_LINE][s])];
 }
-inline Bitboard DiagBAttacks(Bitboard occupied_diag_b, Square s) {
-    return LineAttackTables[kDiagBLine][s][LineIndex(occupied_diag_b, LineShift[kDiagBLine][s])];
+inline Bitboard DiagBAttacks(Bitboard occupiedDiagB, Square s) {
+    return LineAttackTables[DIAG_B_LINE][s][LineIndex(occupiedDiagB, LineShift[DIAG_B_LINE][s])];
 }
 inline Bitboard RookAttacks(const Position& f, Square s) {
-    return FileAttacks(f.occupied, s) | RankAttacks(f.occupied_ranks, s);
+    return FileAttacks(f.occupied, s) | RankAttacks(f.occupiedRanks, s);
 }
 inline Bitboard BishopAttacks(const Position& f, Square s) {
-    return DiagAAttacks(f.occupied_diag_a, s) | DiagBAttacks(f.occupied_diag_b, s);
+    return DiagAAttacks(f.occupiedDiagA, s) | DiagBAttacks(f.occupiedDiagB, s);
 }
 inline Bitboard QueenAttacks(const Position& f, Square s) {
     return RookAttacks(f, s) | BishopAttacks(f, s);
@@ -93,9 +93,9 @@ inline Bitboard QueenAttacks(const Position& f, Square s) {
 // Toggles a square in the ordinary and the three rotated occupancy boards.
 inline void ToggleOccupancy(Position& f, Square s) {
     f.occupied ^= SquareBit[s];
-    f.occupied_ranks ^= RankMajorBit[s];
-    f.occupied_diag_a ^= DiagABit[s];
-    f.occupied_diag_b ^= DiagBBit[s];
+    f.occupiedRanks ^= RankMajorBit[s];
+    f.occupiedDiagA ^= DiagABit[s];
+    f.occupiedDiagB ^= DiagBBit[s];
 }
 
 // On a 32-bit target the compiler turns the 64-bit bit scans and counts into library calls:

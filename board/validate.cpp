@@ -10,32 +10,32 @@ namespace {
 // pawn's double step and the king's castling below).
 std::uint8_t Pattern(int type, int colour) {
     switch (type) {
-        case kPawn:
-            return colour == kWhite ? kRelWhiteStep : kRelBlackStep;
-        case kKnight:
-            return kRelKnight;
-        case kBishop:
-            return kRelDiagonal;
-        case kRook:
-            return kRelStraight;
-        case kQueen:
-            return kRelDiagonal | kRelStraight;
+        case PAWN:
+            return colour == WHITE ? REL_WHITE_STEP : REL_BLACK_STEP;
+        case KNIGHT:
+            return REL_KNIGHT;
+        case BISHOP:
+            return REL_DIAGONAL;
+        case ROOK:
+            return REL_STRAIGHT;
+        case QUEEN:
+            return REL_DIAGONAL | REL_STRAIGHT;
         default:
-            return kRelAdjacent;
+            return REL_ADJACENT;
     }
 }
 
 bool CastlingAllowed(const Position& f, Square from, Square to) {
     int us = f.side;
-    Square home = us == kWhite ? 32 : 39;
-    if (from != home || f.checker != kNoChecker) return false;
-    bool short_side = to == home + 16;
-    if (!short_side && to != home - 16) return false;
-    std::uint8_t right = short_side ? (us == kWhite ? kWhiteShort : kBlackShort)
-                                    : (us == kWhite ? kWhiteLong : kBlackLong);
-    Square corner = short_side ? home + 24 : home - 32;
-    Square crossed = short_side ? home + 8 : home - 8;
-    return (f.state & right) && TypeOf(f.board[corner]) == kRook &&
+    Square home = us == WHITE ? 32 : 39;
+    if (from != home || f.checker != NO_CHECKER) return false;
+    bool shortSide = to == home + 16;
+    if (!shortSide && to != home - 16) return false;
+    std::uint8_t right = shortSide ? (us == WHITE ? WHITE_SHORT : BLACK_SHORT)
+                                   : (us == WHITE ? WHITE_LONG : BLACK_LONG);
+    Square corner = shortSide ? home + 24 : home - 32;
+    Square crossed = shortSide ? home + 8 : home - 8;
+    return (f.state & right) && TypeOf(f.board[corner]) == ROOK &&
            !(Between[home][corner] & f.occupied) && !IsAttacked(f, crossed, us ^ 1);
 }
 
@@ -46,43 +46,43 @@ Move ValidateMove(const Position& f, ShortMove m) {
     if (from >= 64 || to >= 64) return 0;
     PieceCode piece = f.board[from];
     int us = f.side, type = TypeOf(piece);
-    if (piece == kEmpty || ColourOf(piece) != us) return 0;
+    if (piece == EMPTY || ColourOf(piece) != us) return 0;
     std::uint8_t rel = MoveRelation[from][to];
     std::uint8_t pattern = Pattern(type, us);
-    bool slider = type == kBishop || type == kRook || type == kQueen;
-    bool clear_line = !(Between[from][to] & f.occupied);
+    bool slider = type == BISHOP || type == ROOK || type == QUEEN;
+    bool clearLine = !(Between[from][to] & f.occupied);
     Move result = EncodeMove(from, to);
 
-    if (f.board[to] != kEmpty) {
+    if (f.board[to] != EMPTY) {
         if (ColourOf(f.board[to]) == us || !(rel & pattern)) return 0;
-        if (type == kPawn && !(rel & kRelDiagonal)) return 0;
-        if (slider && !clear_line) return 0;
+        if (type == PAWN && !(rel & REL_DIAGONAL)) return 0;
+        if (slider && !clearLine) return 0;
         return result;
     }
-    std::uint8_t special = us == kWhite ? kRelWhiteSpecial : kRelBlackSpecial;
+    std::uint8_t special = us == WHITE ? REL_WHITE_SPECIAL : REL_BLACK_SPECIAL;
     switch (type) {
-        case kPawn:
+        case PAWN:
             if (rel & pattern) {
                 if (FileOf(from) == FileOf(to)) return result;
                 // The state's en passant bit, not the last move's kind: the search ORs its
                 // uncounted mark over that kind (losing-move test, ProbCut cutoff).
-                Move last = f.last_move;
-                if ((f.state & kEnPassantPossible) && (FromOf(last) + ToOf(last)) / 2 == to)
-                    return EncodeMove(from, to, kEnPassant);
+                Move last = f.lastMove;
+                if ((f.state & EN_PASSANT_POSSIBLE) && (FromOf(last) + ToOf(last)) / 2 == to)
+                    return EncodeMove(from, to, EN_PASSANT);
                 return 0;
             }
-            if ((rel & special) && FileOf(from) == FileOf(to) && clear_line)
-                return EncodeMove(from, to, kDoublePush);
+            if ((rel & special) && FileOf(from) == FileOf(to) && clearLine)
+                return EncodeMove(from, to, DOUBLE_PUSH);
             return 0;
-        case kKnight:
-            return (rel & kRelKnight) ? result : 0;
-        case kKing:
-            if (rel & kRelAdjacent) return result;
+        case KNIGHT:
+            return (rel & REL_KNIGHT) ? result : 0;
+        case KING:
+            if (rel & REL_ADJACENT) return result;
             if ((rel & special) && CastlingAllowed(f, from, to))
-                return EncodeMove(from, to, kCastling);
+                return EncodeMove(from, to, CASTLING);
             return 0;
         default:
-            return (rel & pattern) && clear_line ? result : 0;
+            return (rel & pattern) && clearLine ? result : 0;
     }
 }
 

@@ -23,11 +23,11 @@ class Controller {
     Controller();
 
     // Where reports go; set once, when the module attaches.
-    void setSink(ReportSink* sink) {
+    void SetSink(ReportSink* sink) {
         sink_ = sink;
-        think_.setSink(sink);
+        think_.SetSink(sink);
     }
-    ReportSink& sink() { return *sink_; }
+    ReportSink& Sink() { return *sink_; }
 
     // Busy words of the command layer: 0 or 1, taken by atomic exchange.
     std::atomic<std::uint32_t> commandBusy{0};
@@ -44,54 +44,54 @@ class Controller {
     EngineSettings settings;
 
     // Initialisation pieces (the initialisation and memory workers run them in order).
-    void setThreadSlots(int slots);  // and the threads in use, until the options say otherwise
-    int threadSlots() const { return threadSlots_; }
-    void sizeHash(std::int64_t hashKilobytes);
-    bool allocateHash();  // main table, then pawn table; false if either failed
-    void setupEngine();   // static tables once, thread slots
-    void setInitialPosition();
+    void SetThreadSlots(int slots);  // and the threads in use, until the options say otherwise
+    int ThreadSlots() const { return threadSlots_; }
+    void SizeHash(std::int64_t hashKilobytes);
+    bool AllocateHash();  // main table, then pawn table; false if either failed
+    void SetupEngine();   // static tables once, thread slots
+    void SetInitialPosition();
     // The tablebases: the outside library from the host's library folder, the internal
     // prober's settings from its data folder. Closed before the engine is uninitialised.
-    void openTablebases(const std::string& libraryFolder, const std::string& dataFolder);
-    void closeTablebases();
-    void uninitialise();  // frees what setupEngine and allocateHash took
-    void clearTables();   // transposition table, history, pawn table, in that order
-    const HashMemory& hashMemory() const { return hash_; }
+    void OpenTablebases(const std::string& libraryFolder, const std::string& dataFolder);
+    void CloseTablebases();
+    void Uninitialise();  // frees what SetupEngine and AllocateHash took
+    void ClearTables();   // transposition table, history, pawn table, in that order
+    const HashMemory& GetHashMemory() const { return hash_; }
 
     // The host's commands. They may arrive on any thread, at any moment, also while a worker
     // or a search holds the engine; none of them waits for one.
-    void queueSearch(const SearchRequest& request) { ring.push(request); }
-    void stopSearch();
-    void ponderHit();  // for the search queued last
-    void excludeBestMove();
+    void QueueSearch(const SearchRequest& request) { ring.Push(request); }
+    void StopSearch();
+    void PonderHit();  // for the search queued last
+    void ExcludeBestMove();
     // Asks the reporting thread for the node count now, between its periodic reports.
-    void requestProgress();
+    void RequestProgress();
     // Clears the tables once, now if nothing holds them, else before the next search.
-    void newGame();
+    void NewGame();
     // After a successful (re)allocation: the tables are in their cleared state.
-    void markTablesClean();
+    void MarkTablesClean();
 
     // The body of a search command thread.
-    void runSearchCommand();
+    void RunSearchCommand();
 
     // The periodic reporting thread.
-    void startReporter();
-    void stopReporter();
+    void StartReporter();
+    void StopReporter();
 
-    ThinkDriver& thinkDriver() { return think_; }
+    ThinkDriver& GetThinkDriver() { return think_; }
     // The search core's poll: true when the clock's hard limit or the node limit stops the
     // search.
-    bool searchLimitReached();
-    std::uint32_t searchStartMs() const { return searchStart_.load(std::memory_order_relaxed); }
+    bool SearchLimitReached();
+    std::uint32_t SearchStartMs() const { return searchStart_.load(std::memory_order_relaxed); }
 
   private:
-    void startNewGame();  // by the holder of the tables
-    void searchRequest(const SearchRequest& request);
-    void endReportableSearch();  // by the search thread, before its last reports
-    void reporterLoop();
-    bool searchReportable() const;
-    void waitForNextCycle();
-    void sendStatistics();
+    void StartNewGame();  // by the holder of the tables
+    void GetSearchRequest(const SearchRequest& request);
+    void EndReportableSearch();  // by the search thread, before its last reports
+    void ReporterLoop();
+    bool SearchReportable() const;
+    void WaitForNextCycle();
+    void SendStatistics();
 
     ReportSink* sink_ = nullptr;
     int threadSlots_ = 1;
@@ -120,6 +120,6 @@ class Controller {
     std::array<std::uint16_t, 12 * 64 * 64> statisticsTable_{};
 };
 
-Controller& controller();
+Controller& GetController();
 
 }  // namespace zuva::control

@@ -4,7 +4,7 @@
 
 namespace zuva::control {
 
-int takeCurrentLine(const std::atomic<std::uint32_t>* line, int capacity, board::Move* out) {
+int TakeCurrentLine(const std::atomic<std::uint32_t>* line, int capacity, board::Move* out) {
     int n = 0;
     while (n < capacity) {
         const std::uint32_t entry = line[n].load(std::memory_order_relaxed);

@@ -11,6 +11,6 @@ namespace zuva::control {
 // Takes the moves of `line` from ply 0, at most `capacity`. The line ends at its
 // first empty entry: the end marker and the fill of a new iteration (a top bit of the from or to
 // byte set), or the zero a null move leaves at its ply. Returns the number of moves taken.
-int takeCurrentLine(const std::atomic<std::uint32_t>* line, int capacity, board::Move* out);
+int TakeCurrentLine(const std::atomic<std::uint32_t>* line, int capacity, board::Move* out);
 
 }  // namespace zuva::control

@@ -15,7 +15,7 @@ std::uint32_t HighestBit(std::uint32_t x) {
 
 }  // namespace
 
-void sizeHashMemory(HashMemory& m, std::int64_t k, bool ntFamily) {
+void SizeHashMemory(HashMemory& m, std::int64_t k, bool ntFamily) {
     std::int64_t kb = k <= 0 ? 1024 : k >= 0x200000 ? 0x1FFFFF : k;
     const std::uint32_t b = std::uint32_t(kb) * 1024u;
     std::uint32_t main;
@@ -33,50 +33,50 @@ void sizeHashMemory(HashMemory& m, std::int64_t k, bool ntFamily) {
     if (m.mainTableBytes > MAIN_TABLE_LIMIT_9X && !ntFamily) m.mainTableBytes = MAIN_TABLE_LIMIT_9X;
 }
 
-bool allocateMainTable(HashMemory& m, search::TranspositionTable& table) {
+bool AllocateMainTable(HashMemory& m, search::TranspositionTable& table) {
     std::uint32_t n = m.mainTableBytes - m.mainTableBytes % MAIN_TABLE_STEP;
     if (n == 0) n = MAIN_TABLE_STEP;
     table.Detach();
     if (m.mainTableBlock) {
-        platform::freeMemory(m.mainTableBlock);
+        platform::FreeMemory(m.mainTableBlock);
         m.mainTableBlock = m.mainTableBase = nullptr;
     }
     void* block;
-    while (!(block = platform::allocateMemory(std::size_t(n) + 63))) {
+    while (!(block = platform::AllocateMemory(std::size_t(n) + 63))) {
         if (n <= MAIN_TABLE_STEP) return false;
         n -= MAIN_TABLE_STEP;
     }
     m.mainTableBlock = block;
     m.mainTableBytes = n;
-    m.mainTableBase = platform::alignUp64(block);
+    m.mainTableBase = platform::AlignUp64(block);
     table.Attach(m.mainTableBase, n);
     ClearHash(table);
     return true;
 }
 
-bool allocatePawnTable(HashMemory& m) {
+bool AllocatePawnTable(HashMemory& m) {
     std::uint32_t s = HighestBit(m.pawnTableBytes);
     if (s < PAWN_TABLE_MIN) s = PAWN_TABLE_MIN;
     if (m.pawnTableBlock) {
-        platform::freeMemory(m.pawnTableBlock);
+        platform::FreeMemory(m.pawnTableBlock);
         m.pawnTableBlock = m.pawnTableBase = nullptr;
     }
     void* block;
-    while (!(block = platform::allocateMemory(std::size_t(s) + 63))) {
+    while (!(block = platform::AllocateMemory(std::size_t(s) + 63))) {
         if (s <= PAWN_TABLE_MIN) return false;
         s /= 2;
     }
     m.pawnTableBlock = block;
     m.pawnTableBytes = s;
-    m.pawnTableBase = platform::alignUp64(block);
+    m.pawnTableBase = platform::AlignUp64(block);
     std::memset(m.pawnTableBase, 0, s);
     return true;
 }
 
-void releaseHashMemory(HashMemory& m, search::TranspositionTable& table) {
+void ReleaseHashMemory(HashMemory& m, search::TranspositionTable& table) {
     table.Detach();
-    platform::freeMemory(m.mainTableBlock);
-    platform::freeMemory(m.pawnTableBlock);
+    platform::FreeMemory(m.mainTableBlock);
+    platform::FreeMemory(m.pawnTableBlock);
     m.mainTableBlock = m.mainTableBase = nullptr;
     m.pawnTableBlock = m.pawnTableBase = nullptr;
 }

@@ -23,13 +23,13 @@ constexpr std::uint32_t MAIN_TABLE_LIMIT_9X = 0xF800000;
 
 // Computes the two sizes from a grant in kilobytes; allocates nothing. Systems outside the
 // NT family cannot map more than 248 MiB for one table.
-void sizeHashMemory(HashMemory& m, std::int64_t hashKilobytes, bool ntFamily = true);
+void SizeHashMemory(HashMemory& m, std::int64_t hashKilobytes, bool ntFamily = true);
 
 // (Re)allocate one table each, shrinking on failure down to the minimum; false if even the
 // minimum failed. The transposition table is attached to its memory and cleared.
-bool allocateMainTable(HashMemory& m, search::TranspositionTable& table);
-bool allocatePawnTable(HashMemory& m);
-void releaseHashMemory(HashMemory& m, search::TranspositionTable& table);
+bool AllocateMainTable(HashMemory& m, search::TranspositionTable& table);
+bool AllocatePawnTable(HashMemory& m);
+void ReleaseHashMemory(HashMemory& m, search::TranspositionTable& table);
 
 // Writes the empty pattern into every bucket.
 void ClearHash(search::TranspositionTable& table);

@@ -14,7 +14,7 @@ namespace zuva::control {
 // The last base position given explicitly: set-up tables are kept while it stays the same.
 struct BasePosition {
     bool valid = false;
-    int side = board::kWhite;
+    int side = board::WHITE;
     std::uint8_t castling = 0;
     std::int32_t epSquare = 0;
     std::array<board::PieceCode, 64> board{};
@@ -22,7 +22,7 @@ struct BasePosition {
 
 // The root record of a given base position, with unusable castling rights and en passant
 // squares dropped.
-board::PositionRecord recordFromPosition(const RequestPosition& position);
+board::PositionRecord RecordFromPosition(const RequestPosition& position);
 
 struct SetupResult {
     bool tablesNeedClearing = false;  // the base position changed and the tables are not clean
@@ -32,10 +32,10 @@ struct SetupResult {
 
 // Sets up the root and replays the game moves. tablesClean tells whether the tables are
 // already in their cleared state.
-SetupResult setupPosition(const RequestPosition& position, BasePosition& last, bool tablesClean,
+SetupResult SetupPosition(const RequestPosition& position, BasePosition& last, bool tablesClean,
                           board::RootState& root);
 
 // The side to move passes: same board, other side, en passant lapses.
-void replayNullMove(board::RootState& root);
+void ReplayNullMove(board::RootState& root);
 
 }  // namespace zuva::control

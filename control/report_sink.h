@@ -67,43 +67,43 @@ class ReportSink {
   public:
     virtual ~ReportSink() = default;
 
-    virtual void signal(Signal s) = 0;
-    virtual void status(StatusCode code, StatusOrigin origin) = 0;
+    virtual void Signal(Signal s) = 0;
+    virtual void Status(StatusCode code, StatusOrigin origin) = 0;
 
     // Copies the option values the host changed since the last search into settings
     // (threads limited to 1..threadSlots).
-    virtual void applyPendingOptions(EngineSettings& settings, int threadSlots) = 0;
+    virtual void ApplyPendingOptions(EngineSettings& settings, int threadSlots) = 0;
 
     // Resets the report objects a search fills.
-    virtual void resetForSearch(bool rootMoveList) = 0;
+    virtual void ResetForSearch(bool rootMoveList) = 0;
 
-    virtual void depth(std::int32_t depth, std::int32_t selectiveDepth) = 0;
-    virtual void count(const Counts& counts) = 0;
-    virtual void currentMove(std::int32_t number, std::int32_t moveCount, board::Move move) = 0;
+    virtual void Depth(std::int32_t depth, std::int32_t selectiveDepth) = 0;
+    virtual void Count(const Counts& counts) = 0;
+    virtual void CurrentMove(std::int32_t number, std::int32_t moveCount, board::Move move) = 0;
 
     // The principal-variation report object: fill, send, test.
-    virtual void setPrincipalVariation(const LineData& line) = 0;
-    virtual void sendPrincipalVariation() = 0;
-    virtual bool principalVariationHasMoves() const = 0;
+    virtual void SetPrincipalVariation(const LineData& line) = 0;
+    virtual void SendPrincipalVariation() = 0;
+    virtual bool PrincipalVariationHasMoves() const = 0;
 
     // The multi-line list: add a line (keeping one per first move, ordered), cut it to
     // `lines` entries, and give back the raw scores of its first and last entries.
-    virtual void addMultiLine(const LineData& line, int lines, std::int32_t& bestKept,
+    virtual void AddMultiLine(const LineData& line, int lines, std::int32_t& bestKept,
                               std::int32_t& worstKept) = 0;
-    virtual void sendMultiLineList() = 0;
-    virtual bool multiLineListHasEntries() const = 0;
+    virtual void SendMultiLineList() = 0;
+    virtual bool MultiLineListHasEntries() const = 0;
 
     // The root-move list.
-    virtual void addRootMoveLine(const LineData& line) = 0;
-    virtual void sendRootMoveList() = 0;
-    virtual bool rootMoveListHasEntries() const = 0;
+    virtual void AddRootMoveLine(const LineData& line) = 0;
+    virtual void SendRootMoveList() = 0;
+    virtual bool RootMoveListHasEntries() const = 0;
 
     // The periodic reports (the reporting thread's own objects).
-    virtual void currentLine(const board::Move* moves, int moveCount, const Counts& counts) = 0;
-    virtual void statistics(const std::uint16_t* table, std::size_t entries) = 0;
+    virtual void CurrentLine(const board::Move* moves, int moveCount, const Counts& counts) = 0;
+    virtual void Statistics(const std::uint16_t* table, std::size_t entries) = 0;
     // The node count a host asked for between the periodic reports, and the time since the
     // search began.
-    virtual void progress(const Counts& counts, std::int32_t milliseconds) = 0;
+    virtual void Progress(const Counts& counts, std::int32_t milliseconds) = 0;
 };
 
 }  // namespace zuva::control

@@ -22,7 +22,7 @@ class RequestRing {
 
     // Copies the request into the next slot and clears its cancel bit. A slot is reused four
     // requests later, also when its request has not started yet.
-    int push(const SearchRequest& request) {
+    int Push(const SearchRequest& request) {
         std::lock_guard<std::mutex> guard(lock_);
         writeIndex_ = (writeIndex_ + 1) % SIZE;
         slots_[writeIndex_] = request;
@@ -35,7 +35,7 @@ class RequestRing {
 
     // The next slot in ring order, copied into out: the host may refill the slot while the
     // search runs.
-    TakenRequest take(SearchRequest& out) {
+    TakenRequest Take(SearchRequest& out) {
         std::lock_guard<std::mutex> guard(lock_);
         readIndex_ = (readIndex_ + 1) % SIZE;
         out = slots_[readIndex_];
@@ -45,20 +45,20 @@ class RequestRing {
     }
 
     // A new game to be carried out before the next request that is queued.
-    void newGameBeforeNext() {
+    void NewGameBeforeNext() {
         std::lock_guard<std::mutex> guard(lock_);
         newGamePending_ = true;
     }
 
     // Requests queued and not yet taken by their thread.
-    std::uint64_t waiting() const {
+    std::uint64_t Waiting() const {
         const std::uint64_t taken = taken_.load();  // first: never more than pushed
         return pushed_.load() - taken;
     }
-    std::uint64_t pushed() const { return pushed_.load(); }
+    std::uint64_t Pushed() const { return pushed_.load(); }
 
-    bool cancelled(int slot) const { return cancelMask_.load() & (1u << slot); }
-    void cancelAll() { cancelMask_.store(~0u); }
+    bool Cancelled(int slot) const { return cancelMask_.load() & (1u << slot); }
+    void CancelAll() { cancelMask_.store(~0u); }
 
   private:
     std::mutex lock_;

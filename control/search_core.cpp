@@ -22,7 +22,7 @@
 namespace zuva::control::core {
 
 using namespace board;
-using search::kMergeByCaller;
+using search::MERGE_BY_CALLER;
 using search::PlyFrame;
 using search::ThreadFrames;
 
@@ -57,33 +57,33 @@ Core& C() {
 
 }  // namespace
 
-std::atomic<std::uint8_t>& runFlags() {
+std::atomic<std::uint8_t>& RunFlags() {
     return C().context.control.runFlags;
 }
-std::atomic<std::uint8_t>& limitFlags() {
+std::atomic<std::uint8_t>& LimitFlags() {
     return C().context.control.limitFlags;
 }
-void setClockCheck(bool (*check)(void*), void* arg) {
+void SetClockCheck(bool (*check)(void*), void* arg) {
     C().context.control.checkTime = check;
     C().context.control.checkTimeArg = arg;
 }
 
-void pollWithin(std::uint64_t nodes) {
+void PollWithin(std::uint64_t nodes) {
     std::int32_t& countdown = C().context.control.pollCountdown;
     if (nodes < std::uint64_t(countdown)) countdown = static_cast<std::int32_t>(nodes);
 }
 
-void buildStaticTables() {
-    BuildStaticTables();
+void BuildStaticTables() {
+    board::BuildStaticTables();
 }
-ThreadFrames& mainThread() {
+ThreadFrames& MainThread() {
     return C().thread0;
 }
-RootState& rootState() {
+RootState& GetRootState() {
     return C().root;
 }
 
-void setupThreadSlots(int slots) {
+void SetupThreadSlots(int slots) {
     Core& c = C();
     search::AttachThread(c.context, 0, c.thread0);
     for (int i = 1; i < platform::MAX_THREADS; ++i) {
@@ -99,7 +99,7 @@ void setupThreadSlots(int slots) {
     c.context.threadsInUse = std::min(c.context.threadsInUse, c.slotsSetUp);
 }
 
-void releaseThreadSlots() {
+void ReleaseThreadSlots() {
     Core& c = C();
     for (int i = 1; i < platform::MAX_THREADS; ++i) {
         c.helpers[i].reset();
@@ -115,11 +115,11 @@ constexpr std::size_t HELPER_STACK_BYTES = 0x7000;
 constexpr std::int32_t HAND_OFF_DONE = -1;
 constexpr std::int32_t HAND_OFF_STARTED = 1;  // POSIX threads give no handle to store
 
-void helperThread(void* arg) {
+void HelperThread(void* arg) {
     search::ThreadSlot& slot = *static_cast<search::ThreadSlot*>(arg);
-    platform::setCurrentThreadPriority(C().helperPriority);
+    platform::SetCurrentThreadPriority(C().helperPriority);
     std::int32_t handOff;
-    while ((handOff = slot.handOff.load(std::memory_order_acquire)) == 0) platform::yieldThread();
+    while ((handOff = slot.handOff.load(std::memory_order_acquire)) == 0) platform::YieldThread();
     if (handOff != HAND_OFF_DONE) {
         search::HelperLoop(slot);
         slot.handOff.store(HAND_OFF_DONE, std::memory_order_release);
@@ -128,44 +128,44 @@ void helperThread(void* arg) {
 
 }  // namespace
 
-void startHelpers() {
+void StartHelpers() {
     Core& c = C();
     search::SearchContext& ctx = c.context;
     for (int i = 1; i < platform::MAX_THREADS; ++i)
         ctx.slots[i].handOff.store(0, std::memory_order_relaxed);
-    c.helperPriority = platform::currentThreadPriority();
+    c.helperPriority = platform::CurrentThreadPriority();
     for (int i = 1; i < ctx.threadsInUse; ++i) {
         if (ctx.control.runFlags.load(std::memory_order_relaxed) & search::STOP_BIT) break;
         search::ThreadSlot& slot = ctx.slots[i];
         const bool started =
-            slot.frames && platform::startThread(helperThread, &slot, HELPER_STACK_BYTES);
+            slot.frames && platform::StartThread(HelperThread, &slot, HELPER_STACK_BYTES);
         slot.handOff.store(started ? HAND_OFF_STARTED : HAND_OFF_DONE, std::memory_order_release);
-        platform::yieldThread();
+        platform::YieldThread();
     }
 }
 
-void waitForHelpers() {
+void WaitForHelpers() {
     search::SearchContext& ctx = C().context;
     for (int i = 1; i < platform::MAX_THREADS; ++i) {
         const std::atomic<std::int32_t>& word = ctx.slots[i].handOff;
         for (;;) {
             const std::int32_t v = word.load(std::memory_order_acquire);
             if (v == 0 || v == HAND_OFF_DONE) break;
-            platform::yieldThread();
+            platform::YieldThread();
         }
     }
     search::FlushSmpStats(ctx);
 }
 
-int threadsInUse() {
+int ThreadsInUse() {
     return C().context.threadsInUse;
 }
 
-void attachPawnTable(void* base, std::size_t bytes) {
+void AttachPawnTable(void* base, std::size_t bytes) {
     C().context.pawns = base ? eval::MakePawnTable(base, bytes) : eval::PawnTable{};
 }
 
-int beginSearch(Move*& moves, std::int32_t* scores) {
+int BeginSearch(Move*& moves, std::int32_t* scores) {
     Core& c = C();
     search::BeginSearch(c.context, c.thread0, c.root, c.list);
     moves = c.list.moves;
@@ -173,40 +173,40 @@ int beginSearch(Move*& moves, std::int32_t* scores) {
     return c.list.count;
 }
 
-std::int32_t searchMove(PlyFrame& root, Move move) {
-    root.child_reduction = 0;
+std::int32_t SearchMove(PlyFrame& root, Move move) {
+    root.childReduction = 0;
     return search::SearchMove(root, move);
 }
 
-PlyFrame& makeMove(PlyFrame& f, Move move) {
+PlyFrame& MakeMove(PlyFrame& f, Move move) {
     return search::MakeMove(f, move);
 }
 
-void stopSplitPoints() {
+void StopSplitPoints() {
     search::StopSplitPoints(C().context.split);
 }
 
-std::uint64_t nodeCount() {
+std::uint64_t NodeCount() {
     std::uint64_t n = 0;
     for (const search::ThreadSlot& slot : C().context.slots)
         n += slot.nodeCount.load(std::memory_order_relaxed);
     return n;
 }
 
-Counts counts() {
+Counts GetCounts() {
     Counts n;
-    n.nodes = nodeCount();
-    n.tablebaseHits = std::uint64_t(tablebases::tablebaseHits());
+    n.nodes = NodeCount();
+    n.tablebaseHits = std::uint64_t(tablebases::TablebaseHits());
     return n;
 }
 
-void resetCounts() {
+void ResetCounts() {
     for (search::ThreadSlot& slot : C().context.slots)
         slot.nodeCount.store(0, std::memory_order_relaxed);
-    tablebases::resetTablebaseHits();
+    tablebases::ResetTablebaseHits();
 }
 
-Move storedBestMove(const PlyFrame& f) {
+Move StoredBestMove(const PlyFrame& f) {
     Core& c = C();
     if (!c.table.Attached()) return 0;
     PlyFrame& frame = const_cast<PlyFrame&>(f);
@@ -214,56 +214,56 @@ Move storedBestMove(const PlyFrame& f) {
     if (!p.hit || !(p.flags & search::ALPHA_RAISED) || !p.move) return 0;
     Move m = p.move;
     const Square from = m & 0xFF, to = (m >> 8) & 0xFF;
-    if (from < 64 && TypeOf(f.board[from]) == kPawn && (RankOf(to) == 0 || RankOf(to) == 7))
-        m |= (4u | (p.kind_bits & 3u)) << kKindShift;
+    if (from < 64 && TypeOf(f.board[from]) == PAWN && (RankOf(to) == 0 || RankOf(to) == 7))
+        m |= (4u | (p.kindBits & 3u)) << KIND_SHIFT;
     return m;
 }
 
-void storeRootResult(const PlyFrame& root, std::int32_t score, Move move, std::uint8_t bound) {
+void StoreRootResult(const PlyFrame& root, std::int32_t score, Move move, std::uint8_t bound) {
     Core& c = C();
     if (!c.table.Attached()) return;
     // The store takes the frame's best move; in multi-line analysis that is not always the
     // move being stored.
     PlyFrame& frame = const_cast<PlyFrame&>(root);
-    const Move best = frame.best_move;
-    frame.best_move = move & kNoKeyMask & ~kMergeByCaller;
+    const Move best = frame.bestMove;
+    frame.bestMove = move & NO_KEY_MASK & ~MERGE_BY_CALLER;
     search::StoreHash(frame, c.table, score, bound);
-    frame.best_move = best;
+    frame.bestMove = best;
 }
 
-search::TranspositionTable& table() {
+search::TranspositionTable& Table() {
     return C().table;
 }
-void clearPawnTable() {
+void ClearPawnTable() {
     eval::ClearPawnTable(C().context.pawns);
 }
-void clearHistory() {
+void ClearHistory() {
     C().history.Clear();
 }
 
-void applySettings(const EngineSettings& settings) {
+void ApplySettings(const EngineSettings& settings) {
     search::SearchContext& ctx = C().context;
-    ctx.mate_threat_mode = std::clamp(settings.mateThreatMode, 0, 2);
+    ctx.mateThreatMode = std::clamp(settings.mateThreatMode, 0, 2);
     ctx.threadsInUse = std::clamp(settings.threads, 1, C().slotsSetUp);
-    ctx.tablebase_depth = settings.tablebaseDepth;
+    ctx.tablebaseDepth = settings.tablebaseDepth;
 }
 
-void setTablebaseLimit(int men) {
-    C().context.tablebase_max_men = men;
+void SetTablebaseLimit(int men) {
+    C().context.tablebaseMaxMen = men;
 }
 
-void setStatistics(bool on) {
+void SetStatistics(bool on) {
     Core& c = C();
     c.collecting.store(on, std::memory_order_relaxed);
     c.context.statistics = on ? &c.statistics : nullptr;
 }
-bool statisticsOn() {
+bool StatisticsOn() {
     return C().collecting.load(std::memory_order_relaxed);
 }
-void clearStatistics() {
+void ClearStatistics() {
     C().statistics.Clear();
 }
-std::uint32_t statisticsCounter(int index) {
+std::uint32_t StatisticsCounter(int index) {
     const auto& counter = C().statistics.counter;
     return counter[index / 4096][(index / 64) % 64][index % 64].load(std::memory_order_relaxed);
 }

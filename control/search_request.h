@@ -14,7 +14,7 @@ namespace zuva::control {
 struct RequestPosition {
     bool given = false;  // false: the starting position; the members up to the moves are unused
     std::array<board::PieceCode, 64> board{};
-    int side = board::kWhite;
+    int side = board::WHITE;
     std::uint8_t castling = 0;  // the rights asked for (board bits), checked against the board
     std::int32_t epSquare = 0;  // the en passant target as sent, 0 none; checked before use
     std::int32_t halfmoveClock = 0;

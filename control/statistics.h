@@ -11,6 +11,6 @@ inline constexpr int STATISTICS_ENTRIES = STATISTICS_PIECES * 64 * 64;
 // counters are indexed by (engine piece code - 2, from, to); table by (host piece index +
 // 6 for black, from, to). Returns the sum of the counters; the table is written only when it
 // is not zero.
-std::uint64_t normaliseStatistics(const std::uint32_t* counters, std::uint16_t* table);
+std::uint64_t NormaliseStatistics(const std::uint32_t* counters, std::uint16_t* table);
 
 }  // namespace zuva::control

@@ -13,7 +13,7 @@
 namespace zuva::control {
 
 using namespace board;
-using search::kMergeByCaller;
+using search::MERGE_BY_CALLER;
 using search::PlyFrame;
 
 namespace {
@@ -53,7 +53,7 @@ constexpr int MAX_REPORTED_DEPTH = 99;
 
 }  // namespace
 
-ScoreValue convertScore(std::int32_t s, std::int32_t c) {
+ScoreValue ConvertScore(std::int32_t s, std::int32_t c) {
     if (s > MATE_REPORT_LIMIT) return {(MATE_VALUE - s) / MATE_STEP, ScoreKind::Mate};
     if (s < -MATE_REPORT_LIMIT) return {(-MATE_VALUE - s) / MATE_STEP, ScoreKind::Mate};
     ScoreValue v{0, ScoreKind::Centipawns};
@@ -62,7 +62,7 @@ ScoreValue convertScore(std::int32_t s, std::int32_t c) {
     return v;
 }
 
-void ThinkDriver::reset(const TimeControl& request, std::uint32_t reportStartMs) {
+void ThinkDriver::Reset(const TimeControl& request, std::uint32_t reportStartMs) {
     lines_ = std::max(request.lines, 1);
     rootMoveReports_ = request.rootMoveReports;
     reportBounds_ = request.scoreBounds;
@@ -73,60 +73,60 @@ void ThinkDriver::reset(const TimeControl& request, std::uint32_t reportStartMs)
     rootMoveCount_.store(0, std::memory_order_relaxed);
     passCount_.store(0, std::memory_order_relaxed);
     researchRequested_.store(false, std::memory_order_relaxed);
-    setIterationDepth(0);
+    SetIterationDepth(0);
     maxDepthReached_ = 0;
     reportPending_ = 0;
     worstKeptScore_ = NO_SCORE;
     bestKeptScore_ = MATE_VALUE;
     principalVariation_[0] = 0;
     scoreBound_ = ScoreBound::Exact;
-    setFailLowThis(false);
-    setFailLowLast(false);
+    SetFailLowThis(false);
+    SetFailLowLast(false);
 }
 
-std::int32_t ThinkDriver::sinceStart() const {
-    return static_cast<std::int32_t>(platform::tickCount() - reportStart_);
+std::int32_t ThinkDriver::SinceStart() const {
+    return static_cast<std::int32_t>(platform::TickCount() - reportStart_);
 }
 
-void ThinkDriver::excludeBestMove() {
-    if (rootMoveCount_.load(std::memory_order_relaxed) <= 1 && passCount() <= 0) return;
+void ThinkDriver::ExcludeBestMove() {
+    if (rootMoveCount_.load(std::memory_order_relaxed) <= 1 && PassCount() <= 0) return;
     // The request first, then the stop: the pass that ends must see it.
     researchRequested_.store(true, std::memory_order_relaxed);
-    flags_.setRun(RUN_STOP);
-    core::stopSplitPoints();
+    flags_.SetRun(RUN_STOP);
+    core::StopSplitPoints();
 }
 
-void ThinkDriver::think(ReportSink& sink) {
+void ThinkDriver::Think(ReportSink& sink) {
     sink_ = &sink;
-    clock_.start(platform::tickCount());
+    clock_.Start(platform::TickCount());
     principalVariation_[0] = 0;
-    rootMoveCount_.store(keepSearchMoves(core::beginSearch(rootMoves_, rootScores_)),
+    rootMoveCount_.store(KeepSearchMoves(core::BeginSearch(rootMoves_, rootScores_)),
                          std::memory_order_relaxed);
-    if (rootMoveCount_.load(std::memory_order_relaxed) == 0 || flags_.run(RUN_STOP)) return;
+    if (rootMoveCount_.load(std::memory_order_relaxed) == 0 || flags_.Run(RUN_STOP)) return;
     passCount_.store(0, std::memory_order_relaxed);
     do {
-        runPass();
+        RunPass();
     } while (researchRequested_.load(std::memory_order_relaxed));
 }
 
-void ThinkDriver::runPass() {
-    applyExclusions();
-    materialBalance_ = -core::rootState().material;
+void ThinkDriver::RunPass() {
+    ApplyExclusions();
+    materialBalance_ = -core::GetRootState().material;
     bestScore_ = materialBalance_;
     researchRequested_.store(false, std::memory_order_relaxed);
     mateMemory_ = false;
-    core::startHelpers();
-    for (int d = 1; d <= clock_.maxIterations() && !flags_.stopped(); ++d)
-        if (!iterate(d)) break;
+    core::StartHelpers();
+    for (int d = 1; d <= clock_.MaxIterations() && !flags_.Stopped(); ++d)
+        if (!Iterate(d)) break;
     passCount_.fetch_add(1, std::memory_order_relaxed);
-    flags_.setRun(RUN_STOP);
-    core::stopSplitPoints();
-    core::waitForHelpers();
-    flags_.clearRun(RUN_STOP);
+    flags_.SetRun(RUN_STOP);
+    core::StopSplitPoints();
+    core::WaitForHelpers();
+    flags_.ClearRun(RUN_STOP);
 }
 
-void ThinkDriver::applyExclusions() {
-    const int pass = passCount();
+void ThinkDriver::ApplyExclusions() {
+    const int pass = PassCount();
     if (pass == 0) return;
     int count = rootMoveCount_.load(std::memory_order_relaxed);
     if (count <= 1 && pass == 1) {
@@ -136,7 +136,7 @@ void ThinkDriver::applyExclusions() {
     search::SortRootMoves(rootMoves_, rootScores_, count);
     if (pass < 256) excludedMoves_[pass] = rootMoves_[0];
     principalVariation_[0] = 0;
-    count = keepSearchMoves(core::beginSearch(rootMoves_, rootScores_));
+    count = KeepSearchMoves(core::BeginSearch(rootMoves_, rootScores_));
     rootMoveCount_.store(count, std::memory_order_relaxed);
     if (pass >= count || pass >= 256) {
         passCount_.store(0, std::memory_order_relaxed);
@@ -146,10 +146,10 @@ void ThinkDriver::applyExclusions() {
     rootMoveCount_.store(count, std::memory_order_relaxed);
 }
 
-bool ThinkDriver::iterate(int d) {
+bool ThinkDriver::Iterate(int d) {
     const int count = rootMoveCount_.load(std::memory_order_relaxed);
     search::SortRootMoves(rootMoves_, rootScores_, count);
-    clock_.setTimeShift(computeTimeShift(bestScore_, materialBalance_));
+    clock_.SetTimeShift(ComputeTimeShift(bestScore_, materialBalance_));
     if (lines_ == 1)
         std::fill(std::begin(rootScores_), std::end(rootScores_), NO_SCORE);
     else if (d == 1)
@@ -157,32 +157,32 @@ bool ThinkDriver::iterate(int d) {
     else if (lines_ < 256)
         std::fill(rootScores_ + lines_, std::end(rootScores_), NO_SCORE);
 
-    if (!flags_.stopped()) {
-        setIterationDepth(d);
+    if (!flags_.Stopped()) {
+        SetIterationDepth(d);
         maxDepthReached_ = d;
-        if (sinceStart() > DEPTH_REPORT_AFTER_MS) sink_->depth(d, 0);
-        for (auto& entry : core::mainThread().current_line)
-            entry.store(search::kLineEmptyFill, std::memory_order_relaxed);
+        if (SinceStart() > DEPTH_REPORT_AFTER_MS) sink_->Depth(d, 0);
+        for (auto& entry : core::MainThread().currentLine)
+            entry.store(search::LINE_EMPTY_FILL, std::memory_order_relaxed);
     }
 
     if (lines_ > 1)
-        multiLineLoop(d);
+        MultiLineLoop(d);
     else
-        singleLineLoop(d);
+        SingleLineLoop(d);
 
     // End of the iteration.
     if (lines_ == 1) {
         if ((reportPending_ & 1) &&
-            (d >= FULL_REPORT_DEPTH || sinceStart() > HELD_LINE_SENT_AFTER_MS)) {
+            (d >= FULL_REPORT_DEPTH || SinceStart() > HELD_LINE_SENT_AFTER_MS)) {
             reportPending_ = 0;
-            sink_->sendPrincipalVariation();
+            sink_->SendPrincipalVariation();
         }
-    } else if (d < FULL_REPORT_DEPTH && sink_->multiLineListHasEntries()) {
-        sink_->sendMultiLineList();
+    } else if (d < FULL_REPORT_DEPTH && sink_->MultiLineListHasEntries()) {
+        sink_->SendMultiLineList();
     }
-    if (rootMoveReports_ && sink_->rootMoveListHasEntries()) sink_->sendRootMoveList();
+    if (rootMoveReports_ && sink_->RootMoveListHasEntries()) sink_->SendRootMoveList();
 
-    if (flags_.stopped()) return false;
+    if (flags_.Stopped()) return false;
 
     const bool mate =
         lines_ == 1 ? (bestScore_ > MATE_SCORE_LIMIT || bestScore_ < -MATE_SCORE_LIMIT)
@@ -195,21 +195,21 @@ bool ThinkDriver::iterate(int d) {
         mateMemory_ = false;
     }
 
-    const std::int32_t target = clock_.timeTarget();
-    if (passCount() == 0 && count <= 1 && (d >= 13 || clock_.CheckTime(target / 10))) {
-        if (flags_.run(RUN_PONDER) || flags_.limit(LIMIT_NO_TIME))
-            flags_.setLimit(LIMIT_BUDGET_SPENT);
+    const std::int32_t target = clock_.TimeTarget();
+    if (PassCount() == 0 && count <= 1 && (d >= 13 || clock_.CheckTime(target / 10))) {
+        if (flags_.Run(RUN_PONDER) || flags_.Limit(LIMIT_NO_TIME))
+            flags_.SetLimit(LIMIT_BUDGET_SPENT);
         else
             return false;
     }
     if (clock_.CheckTime(target / 2)) return false;
-    return !flags_.run(RUN_STOP);
+    return !flags_.Run(RUN_STOP);
 }
 
-int ThinkDriver::keepSearchMoves(int count) {
+int ThinkDriver::KeepSearchMoves(int count) {
     if (searchMoveCount_ == 0) return count;
     auto requested = [&](Move m) {
-        const bool promotion = KindOf(m) >= kPromoteQueen;
+        const bool promotion = KindOf(m) >= PROMOTE_QUEEN;
         for (int j = 0; j < searchMoveCount_; ++j) {
             const Move r = searchMoves_[j];
             if (FromOf(r) == FromOf(m) && ToOf(r) == ToOf(m) &&
@@ -230,46 +230,46 @@ int ThinkDriver::keepSearchMoves(int count) {
     return kept;
 }
 
-Move ThinkDriver::fetchRootMove(int i) {
-    PlyFrame& root = core::mainThread().Root();
+Move ThinkDriver::FetchRootMove(int i) {
+    PlyFrame& root = core::MainThread().Root();
     const std::int32_t baseline =
-        core::rootState().material - (clock_.contemptInEffect() & ~std::int32_t(7));
-    root.material_score = baseline;
-    for (std::int32_t& term : root.eval_terms) term = baseline;
-    return (rootMoves_[i] & kNoKeyMask) | kMergeByCaller;
+        core::GetRootState().material - (clock_.ContemptInEffect() & ~std::int32_t(7));
+    root.materialScore = baseline;
+    for (std::int32_t& term : root.evalTerms) term = baseline;
+    return (rootMoves_[i] & NO_KEY_MASK) | MERGE_BY_CALLER;
 }
 
-std::int32_t ThinkDriver::singleLineLoop(int d) {
-    if (flags_.stopped()) return bestScore_;
+std::int32_t ThinkDriver::SingleLineLoop(int d) {
+    if (flags_.Stopped()) return bestScore_;
     if (d == 1) {
-        setFailLowThis(false);
-        setFailLowLast(false);
+        SetFailLowThis(false);
+        SetFailLowLast(false);
     } else {
-        const bool was = failLowThisIteration();
-        setFailLowLast(was);
-        setFailLowThis(false);
-        if (was) clock_.lowerTimeShift();
+        const bool was = FailLowThisIteration();
+        SetFailLowLast(was);
+        SetFailLowThis(false);
+        if (was) clock_.LowerTimeShift();
     }
-    PlyFrame& root = core::mainThread().Root();
+    PlyFrame& root = core::MainThread().Root();
     root.depth = static_cast<std::int8_t>(d);
-    root.moves_counted = 0;
-    root.child_reduction = 0;
+    root.movesCounted = 0;
+    root.childReduction = 0;
     root.alpha = std::max(bestScore_ - ASPIRATION_FIRST_STEP, NO_SCORE);
     root.beta = std::min(bestScore_ + ASPIRATION_FIRST_STEP, MATE_VALUE);
     aspirationDelta_ = ASPIRATION_FIRST_STEP;
     rootFlags_ = 0;
-    const std::int32_t target = clock_.timeTarget(), maximum = clock_.timeMaximum();
+    const std::int32_t target = clock_.TimeTarget(), maximum = clock_.TimeMaximum();
     const int count = rootMoveCount_.load(std::memory_order_relaxed);
 
     for (rootMoveIndex_ = 0; rootMoveIndex_ < count; ++rootMoveIndex_) {
         const int i = rootMoveIndex_;
-        currentMoveReport();
-        const Move move = fetchRootMove(i);
+        CurrentMoveReport();
+        const Move move = FetchRootMove(i);
         for (;;) {
-            const std::int32_t score = core::searchMove(root, move);
+            const std::int32_t score = core::SearchMove(root, move);
             if (score == core::ABORT_VALUE) return bestScore_;
             if (score > rootScores_[i]) rootScores_[i] = score;
-            rootMoveReport(move, score);
+            RootMoveReport(move, score);
 
             bool raised = score > root.alpha;
             if (!raised) {
@@ -277,23 +277,23 @@ std::int32_t ThinkDriver::singleLineLoop(int d) {
                 if (score + 1 == root.beta) {
                     raised = true;
                 } else {
-                    if (!failLowThisIteration()) clock_.lowerTimeShift();
+                    if (!FailLowThisIteration()) clock_.LowerTimeShift();
                     rootFlags_ |= FAILED_LOW;
-                    setFailLowThis(true);
+                    SetFailLowThis(true);
                     root.beta = score + 1;
                     root.alpha = NO_SCORE;
                     rootScores_[0] = NO_SCORE;
-                    recordBest(score, ScoreBound::Upper);
+                    RecordBest(score, ScoreBound::Upper);
                     continue;
                 }
             }
             root.alpha = score;
-            recordBest(score, score >= root.beta ? ScoreBound::Lower : ScoreBound::Exact);
-            core::storeRootResult(root, score, move, BOUND_RAISED);
+            RecordBest(score, score >= root.beta ? ScoreBound::Lower : ScoreBound::Exact);
+            core::StoreRootResult(root, score, move, BOUND_RAISED);
             if (score < root.beta) break;
-            if (!failLowLastIteration() && !(rootFlags_ & FAILED_LOW) &&
+            if (!FailLowLastIteration() && !(rootFlags_ & FAILED_LOW) &&
                 (clock_.CheckTime(target / 2 * 3) || clock_.CheckTime(maximum / 4 * 3))) {
-                core::storeRootResult(root, bestScore_, root.best_move, BOUND_FINAL);
+                core::StoreRootResult(root, bestScore_, root.bestMove, BOUND_FINAL);
                 return bestScore_;
             }
             root.beta = aspirationDelta_ > ASPIRATION_WIDEST_STEP ? MATE_VALUE
@@ -310,23 +310,23 @@ std::int32_t ThinkDriver::singleLineLoop(int d) {
             clock_.CheckTime(maximum))
             return bestScore_;
     }
-    core::storeRootResult(root, bestScore_, root.best_move, BOUND_FINAL);
+    core::StoreRootResult(root, bestScore_, root.bestMove, BOUND_FINAL);
     return bestScore_;
 }
 
-std::int32_t ThinkDriver::multiLineLoop(int d) {
-    if (flags_.stopped()) return bestScore_;
-    PlyFrame& root = core::mainThread().Root();
+std::int32_t ThinkDriver::MultiLineLoop(int d) {
+    if (flags_.Stopped()) return bestScore_;
+    PlyFrame& root = core::MainThread().Root();
     root.depth = static_cast<std::int8_t>(d);
     rootFlags_ = 0;
     multiBestScore_ = NO_SCORE;
-    setFailLowThis(false);
-    setFailLowLast(false);
+    SetFailLowThis(false);
+    SetFailLowLast(false);
     const int count = rootMoveCount_.load(std::memory_order_relaxed);
 
     for (rootMoveIndex_ = 0; rootMoveIndex_ < count; ++rootMoveIndex_) {
         const int i = rootMoveIndex_;
-        currentMoveReport();
+        CurrentMoveReport();
         const bool kept = i < lines_;
         if (kept) {
             root.alpha = std::max(worstKeptScore_ - MULTI_LINE_MARGIN, NO_SCORE);
@@ -335,15 +335,15 @@ std::int32_t ThinkDriver::multiLineLoop(int d) {
             root.alpha = worstKeptScore_;
             root.beta = worstKeptScore_ + 1;
         }
-        const Move move = fetchRootMove(i);
+        const Move move = FetchRootMove(i);
         for (;;) {
-            const std::int32_t score = core::searchMove(root, move);
+            const std::int32_t score = core::SearchMove(root, move);
             if (score == core::ABORT_VALUE) return multiBestScore_;
             rootScores_[i] = score;
             if (score <= root.alpha) {
                 if (!kept || (rootFlags_ & FAILED_HIGH)) break;
                 if (score + 1 != root.beta) {
-                    recordLine(score, ScoreBound::Upper);
+                    RecordLine(score, ScoreBound::Upper);
                     rootFlags_ |= FAILED_LOW;
                     root.beta = score + 1;
                     root.alpha = NO_SCORE;
@@ -351,9 +351,9 @@ std::int32_t ThinkDriver::multiLineLoop(int d) {
                 }
             }
             root.alpha = score;
-            recordLine(score, score >= root.beta && !(rootFlags_ & FAILED_LOW) ? ScoreBound::Lower
+            RecordLine(score, score >= root.beta && !(rootFlags_ & FAILED_LOW) ? ScoreBound::Lower
                                                                                : ScoreBound::Exact);
-            core::storeRootResult(root, score, move, BOUND_RAISED);
+            core::StoreRootResult(root, score, move, BOUND_RAISED);
             if (score >= root.beta && !(rootFlags_ & FAILED_LOW)) {
                 rootFlags_ |= FAILED_HIGH;
                 root.alpha = score;
@@ -364,42 +364,42 @@ std::int32_t ThinkDriver::multiLineLoop(int d) {
         }
         rootFlags_ &= ~(FAILED_LOW | FAILED_HIGH);
     }
-    core::storeRootResult(root, multiBestScore_, root.best_move, BOUND_FINAL);
+    core::StoreRootResult(root, multiBestScore_, root.bestMove, BOUND_FINAL);
     return multiBestScore_;
 }
 
-void ThinkDriver::recordBest(std::int32_t score, ScoreBound bound) {
+void ThinkDriver::RecordBest(std::int32_t score, ScoreBound bound) {
     bestScore_ = score;
     scoreBound_ = bound;
-    const Move move = rootMoves_[rootMoveIndex_] & kNoKeyMask;
-    core::mainThread().Root().best_move = move;
-    buildPrincipalVariation(move);
-    reportLine();
+    const Move move = rootMoves_[rootMoveIndex_] & NO_KEY_MASK;
+    core::MainThread().Root().bestMove = move;
+    BuildPrincipalVariation(move);
+    ReportLine();
 }
 
-void ThinkDriver::recordLine(std::int32_t score, ScoreBound bound) {
+void ThinkDriver::RecordLine(std::int32_t score, ScoreBound bound) {
     bestScore_ = score;
     scoreBound_ = bound;
-    const Move move = rootMoves_[rootMoveIndex_] & kNoKeyMask;
+    const Move move = rootMoves_[rootMoveIndex_] & NO_KEY_MASK;
     if (rootMoveIndex_ == 0 || score > multiBestScore_) {
         multiBestScore_ = score;
-        core::mainThread().Root().best_move = move;
+        core::MainThread().Root().bestMove = move;
     }
-    buildPrincipalVariation(move);
-    reportLine();
+    BuildPrincipalVariation(move);
+    ReportLine();
 }
 
-void ThinkDriver::buildPrincipalVariation(Move first) {
-    PlyFrame* f = &core::makeMove(core::mainThread().Root(), first);
+void ThinkDriver::BuildPrincipalVariation(Move first) {
+    PlyFrame* f = &core::MakeMove(core::MainThread().Root(), first);
     principalVariation_[0] = first;
     int n = 1;
     while (n < MAX_LINE_MOVES) {
-        const Move stored = core::storedBestMove(*f);
+        const Move stored = core::StoredBestMove(*f);
         if (!stored) break;
         Move m = ValidateMove(*f, ShortOf(stored));
         if (!m) break;
-        if (KindOf(stored) >= kPromoteQueen) m = (m & ~kKindMask) | (stored & kKindMask);
-        PlyFrame& child = core::makeMove(*f, m);
+        if (KindOf(stored) >= PROMOTE_QUEEN) m = (m & ~KIND_MASK) | (stored & KIND_MASK);
+        PlyFrame& child = core::MakeMove(*f, m);
         if (LeftKingInCheck(child)) break;
         principalVariation_[n++] = m;
         f = &child;
@@ -407,9 +407,9 @@ void ThinkDriver::buildPrincipalVariation(Move first) {
     principalVariation_[n] = 0;
 }
 
-bool ThinkDriver::rescanMaxDepth() {
-    const auto& line = core::mainThread().current_line;
-    int ply = iterationDepth();
+bool ThinkDriver::RescanMaxDepth() {
+    const auto& line = core::MainThread().currentLine;
+    int ply = IterationDepth();
     while (ply <= MAX_REPORTED_DEPTH && ply < int(std::size(line)) &&
            !search::IsLineEnd(line[ply].load(std::memory_order_relaxed)))
         ++ply;
@@ -419,96 +419,96 @@ bool ThinkDriver::rescanMaxDepth() {
     return grew;
 }
 
-void ThinkDriver::buildLine(LineData& line) {
+void ThinkDriver::BuildLine(LineData& line) {
     line = LineData{};
     while (line.moveCount < MAX_LINE_MOVES && principalVariation_[line.moveCount])
         line.moves[line.moveCount] = principalVariation_[line.moveCount], ++line.moveCount;
-    line.score = convertScore(bestScore_, clock_.contemptInEffect());
+    line.score = ConvertScore(bestScore_, clock_.ContemptInEffect());
     // The bound travels only to a host that asked for it: for all others the word stays 0.
     line.score.bound = reportBounds_ ? scoreBound_ : ScoreBound::Exact;
-    line.timeMs = sinceStart();
-    rescanMaxDepth();
-    line.depth = iterationDepth();
+    line.timeMs = SinceStart();
+    RescanMaxDepth();
+    line.depth = IterationDepth();
     line.selectiveDepth = maxDepthReached_;
-    line.counts = core::counts();
+    line.counts = core::GetCounts();
     line.rawScore = bestScore_;
-    line.lineDepth = iterationDepth();
+    line.lineDepth = IterationDepth();
 }
 
-void ThinkDriver::reportLine() {
-    buildLine(line_);
+void ThinkDriver::ReportLine() {
+    BuildLine(line_);
     if (lines_ > 1) {
-        sink_->addMultiLine(line_, lines_, bestKeptScore_, worstKeptScore_);
-        if (iterationDepth() >= FULL_REPORT_DEPTH) sink_->sendMultiLineList();
+        sink_->AddMultiLine(line_, lines_, bestKeptScore_, worstKeptScore_);
+        if (IterationDepth() >= FULL_REPORT_DEPTH) sink_->SendMultiLineList();
         return;
     }
-    sink_->setPrincipalVariation(line_);
-    if (sinceStart() < HOLD_LINE_UNTIL_MS && iterationDepth() < FULL_REPORT_DEPTH &&
+    sink_->SetPrincipalVariation(line_);
+    if (SinceStart() < HOLD_LINE_UNTIL_MS && IterationDepth() < FULL_REPORT_DEPTH &&
         !(reportPending_ & 2)) {
         reportPending_ = 1;
     } else {
         reportPending_ = 0;
-        sink_->sendPrincipalVariation();
+        sink_->SendPrincipalVariation();
     }
 }
 
-void ThinkDriver::currentMoveReport() {
-    if (flags_.stopped() || flags_.run(RUN_STOP)) return;
-    if (sinceStart() <= CURRENT_MOVE_AFTER_MS || iterationDepth() <= CURRENT_MOVE_AFTER_DEPTH)
+void ThinkDriver::CurrentMoveReport() {
+    if (flags_.Stopped() || flags_.Run(RUN_STOP)) return;
+    if (SinceStart() <= CURRENT_MOVE_AFTER_MS || IterationDepth() <= CURRENT_MOVE_AFTER_DEPTH)
         return;
-    if (rescanMaxDepth()) sink_->depth(iterationDepth(), maxDepthReached_);
-    sink_->count(core::counts());
-    sink_->currentMove(rootMoveIndex_ + 1, rootMoveCount_.load(std::memory_order_relaxed),
+    if (RescanMaxDepth()) sink_->Depth(IterationDepth(), maxDepthReached_);
+    sink_->Count(core::GetCounts());
+    sink_->CurrentMove(rootMoveIndex_ + 1, rootMoveCount_.load(std::memory_order_relaxed),
                        rootMoves_[rootMoveIndex_]);
 }
 
-void ThinkDriver::rootMoveReport(Move move, std::int32_t score) {
-    if (!rootMoveReports_ || iterationDepth() < FULL_REPORT_DEPTH) return;
+void ThinkDriver::RootMoveReport(Move move, std::int32_t score) {
+    if (!rootMoveReports_ || IterationDepth() < FULL_REPORT_DEPTH) return;
     LineData line;
     line.moves[line.moveCount++] = move;
-    const Move reply = core::mainThread().frames[1].best_move;
+    const Move reply = core::MainThread().frames[1].bestMove;
     if (reply && FromOf(reply) < 64 && ToOf(reply) < 64 && FromOf(reply) != ToOf(reply))
         line.moves[line.moveCount++] = reply;
-    line.score = convertScore(score, clock_.contemptInEffect());
-    line.timeMs = sinceStart();
-    line.depth = iterationDepth();
-    sink_->addRootMoveLine(line);
+    line.score = ConvertScore(score, clock_.ContemptInEffect());
+    line.timeMs = SinceStart();
+    line.depth = IterationDepth();
+    sink_->AddRootMoveLine(line);
 }
 
-void ThinkDriver::sendFinalReports() {
+void ThinkDriver::SendFinalReports() {
     if (!sink_) return;
     if (reportPending_ & 1) {
         reportPending_ |= 2;
-        reportLine();
+        ReportLine();
         return;
     }
-    sink_->count(core::counts());
+    sink_->Count(core::GetCounts());
     if (lines_ > 1) {
-        if (sink_->multiLineListHasEntries())
-            sink_->sendMultiLineList();
+        if (sink_->MultiLineListHasEntries())
+            sink_->SendMultiLineList();
         else
-            reportFirstRootMove();
-    } else if (sink_->principalVariationHasMoves()) {
-        sink_->sendPrincipalVariation();
+            ReportFirstRootMove();
+    } else if (sink_->PrincipalVariationHasMoves()) {
+        sink_->SendPrincipalVariation();
     } else {
-        reportFirstRootMove();
+        ReportFirstRootMove();
     }
 }
 
-void ThinkDriver::reportFirstRootMove() {
+void ThinkDriver::ReportFirstRootMove() {
     const int count = rootMoveCount_.load(std::memory_order_relaxed);
-    if (count == 0 || clock_.maxIterations() < 1) return;  // depth 0 asks for no line
+    if (count == 0 || clock_.MaxIterations() < 1) return;  // depth 0 asks for no line
     // Before the first iteration the list is still in the order of its preparation.
-    if (iterationDepth() == 0) search::SortRootMoves(rootMoves_, rootScores_, count);
-    buildPrincipalVariation(rootMoves_[0] & kNoKeyMask);
-    buildLine(line_);
+    if (IterationDepth() == 0) search::SortRootMoves(rootMoves_, rootScores_, count);
+    BuildPrincipalVariation(rootMoves_[0] & NO_KEY_MASK);
+    BuildLine(line_);
     line_.score = {};  // no search of it ended: there is no score to give
     if (lines_ > 1) {
-        sink_->addMultiLine(line_, lines_, bestKeptScore_, worstKeptScore_);
-        sink_->sendMultiLineList();
+        sink_->AddMultiLine(line_, lines_, bestKeptScore_, worstKeptScore_);
+        sink_->SendMultiLineList();
     } else {
-        sink_->setPrincipalVariation(line_);
-        sink_->sendPrincipalVariation();
+        sink_->SetPrincipalVariation(line_);
+        sink_->SendPrincipalVariation();
     }
 }
 

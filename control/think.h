@@ -12,55 +12,55 @@
 namespace zuva::control {
 
 // The host's score of an internal score, with the contempt in effect taken out again.
-ScoreValue convertScore(std::int32_t score, std::int32_t contempt);
+ScoreValue ConvertScore(std::int32_t score, std::int32_t contempt);
 
 class ThinkDriver {
   public:
     ThinkDriver(ControlFlags& flags, SearchClock& clock) : flags_(flags), clock_(clock) {}
 
     // Where the final reports go also when a search ends before thinking.
-    void setSink(ReportSink* sink) { sink_ = sink; }
+    void SetSink(ReportSink* sink) { sink_ = sink; }
     // Per-search reset from the request's time control (lines, root-move reports, score
     // bounds, the root moves to search); reportStart is the search start of the reports.
-    void reset(const TimeControl& request, std::uint32_t reportStartMs);
-    void think(ReportSink& sink);
-    void sendFinalReports();
+    void Reset(const TimeControl& request, std::uint32_t reportStartMs);
+    void Think(ReportSink& sink);
+    void SendFinalReports();
 
     // The host's exclude-best-move command (another thread).
-    void excludeBestMove();
+    void ExcludeBestMove();
     // The host's stop: no further pass, whatever was asked before.
-    void cancelResearch() { researchRequested_.store(false, std::memory_order_relaxed); }
+    void CancelResearch() { researchRequested_.store(false, std::memory_order_relaxed); }
 
     // Read by other threads (ponder hit, the reporting thread).
-    std::int32_t iterationDepth() const { return iterationDepth_.load(std::memory_order_relaxed); }
-    bool failLowThisIteration() const { return failLowThis_.load(std::memory_order_relaxed); }
-    bool failLowLastIteration() const { return failLowLast_.load(std::memory_order_relaxed); }
-    int passCount() const { return passCount_.load(std::memory_order_relaxed); }
+    std::int32_t IterationDepth() const { return iterationDepth_.load(std::memory_order_relaxed); }
+    bool FailLowThisIteration() const { return failLowThis_.load(std::memory_order_relaxed); }
+    bool FailLowLastIteration() const { return failLowLast_.load(std::memory_order_relaxed); }
+    int PassCount() const { return passCount_.load(std::memory_order_relaxed); }
 
   private:
-    void runPass();
-    void applyExclusions();
-    bool iterate(int d);  // one iteration and the rules after it; false: stop iterating
-    std::int32_t singleLineLoop(int d);
-    std::int32_t multiLineLoop(int d);
+    void RunPass();
+    void ApplyExclusions();
+    bool Iterate(int d);  // one iteration and the rules after it; false: stop iterating
+    std::int32_t SingleLineLoop(int d);
+    std::int32_t MultiLineLoop(int d);
     // Keeps only the requested root moves, when any of them is among the count prepared ones;
     // returns the count left.
-    int keepSearchMoves(int count);
-    board::Move fetchRootMove(int i);
-    void recordBest(std::int32_t score, ScoreBound bound);
-    void recordLine(std::int32_t score, ScoreBound bound);
+    int KeepSearchMoves(int count);
+    board::Move FetchRootMove(int i);
+    void RecordBest(std::int32_t score, ScoreBound bound);
+    void RecordLine(std::int32_t score, ScoreBound bound);
     // Stopped before any line: the first of the ordered root moves, without a score.
-    void reportFirstRootMove();
-    void buildPrincipalVariation(board::Move first);
-    void buildLine(LineData& line);
-    void reportLine();
-    void currentMoveReport();
-    void rootMoveReport(board::Move move, std::int32_t score);
-    bool rescanMaxDepth();
-    std::int32_t sinceStart() const;
-    void setIterationDepth(int d) { iterationDepth_.store(d, std::memory_order_relaxed); }
-    void setFailLowThis(bool v) { failLowThis_.store(v, std::memory_order_relaxed); }
-    void setFailLowLast(bool v) { failLowLast_.store(v, std::memory_order_relaxed); }
+    void ReportFirstRootMove();
+    void BuildPrincipalVariation(board::Move first);
+    void BuildLine(LineData& line);
+    void ReportLine();
+    void CurrentMoveReport();
+    void RootMoveReport(board::Move move, std::int32_t score);
+    bool RescanMaxDepth();
+    std::int32_t SinceStart() const;
+    void SetIterationDepth(int d) { iterationDepth_.store(d, std::memory_order_relaxed); }
+    void SetFailLowThis(bool v) { failLowThis_.store(v, std::memory_order_relaxed); }
+    void SetFailLowLast(bool v) { failLowLast_.store(v, std::memory_order_relaxed); }
 
     ControlFlags& flags_;
     SearchClock& clock_;

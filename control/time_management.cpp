@@ -47,13 +47,13 @@ constexpr std::int64_t SHORT_TARGET_MS = 500;
 constexpr std::int64_t SHORT_TARGET_MIN_CLOCK_MS = 1500;
 constexpr std::int64_t SHORT_TARGET_SHARE_PERCENT = 75;
 
-std::int32_t clampToInt32(std::int64_t v) {
+std::int32_t ClampToInt32(std::int64_t v) {
     return static_cast<std::int32_t>(std::clamp<std::int64_t>(
         v, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
 }
 
 // The moves the floor's share and the reserve of the moves to come count on.
-std::int64_t floorHorizon(std::int64_t incrementMs, std::int64_t movesToGo) {
+std::int64_t FloorHorizon(std::int64_t incrementMs, std::int64_t movesToGo) {
     if (movesToGo > 0 && movesToGo < NO_MOVES_TO_GO) return movesToGo;
     return incrementMs > 0 ? FLOOR_HORIZON : FLOOR_HORIZON_NO_INCREMENT;
 }
@@ -61,9 +61,9 @@ std::int64_t floorHorizon(std::int64_t incrementMs, std::int64_t movesToGo) {
 // The most this move may take and still leave the clock the margin and, for each move it must
 // still pay for, that move's overhead and the smallest budget (less the increment it brings).
 // Negative when the clock cannot pay more than the floor.
-std::int64_t clockPayable(std::int64_t remainingMs, std::int64_t incrementMs,
+std::int64_t ClockPayable(std::int64_t remainingMs, std::int64_t incrementMs,
                           std::int64_t movesToGo) {
-    const std::int64_t movesAfterThis = floorHorizon(incrementMs, movesToGo) - 1;
+    const std::int64_t movesAfterThis = FloorHorizon(incrementMs, movesToGo) - 1;
     const std::int64_t leanMoveCost = std::max<std::int64_t>(
         MOVE_OVERHEAD_MS + MIN_CLOCK_BUDGET_MS - std::max<std::int64_t>(incrementMs, 0), 0);
     return remainingMs - SAFETY_MARGIN_MS - MOVE_OVERHEAD_MS - movesAfterThis * leanMoveCost;
@@ -73,10 +73,10 @@ std::int64_t clockPayable(std::int64_t remainingMs, std::int64_t incrementMs,
 struct ClockMs {
     std::int64_t remaining, increment, nextPeriod, nextPeriodMoves;
     std::int64_t movesToGo;  // NO_MOVES_TO_GO or more: sudden death
-    bool suddenDeath() const { return movesToGo >= NO_MOVES_TO_GO; }
+    bool SuddenDeath() const { return movesToGo >= NO_MOVES_TO_GO; }
 };
 
-ClockMs inMilliseconds(const GameClock& c) {
+ClockMs InMilliseconds(const GameClock& c) {
     // A count of zero or less cannot mean "this move is the last one", so it is read as
     // sudden death rather than dividing by it.
     return {c.remaining * MS_PER_CENTISECOND, c.increment * MS_PER_CENTISECOND,
@@ -89,9 +89,9 @@ struct Budget {
 };
 
 // How many moves ahead a clock with increment shares itself.
-std::int64_t incrementHorizon(const ClockMs& c) {
+std::int64_t IncrementHorizon(const ClockMs& c) {
     // A control ahead, or a next period of moves that brings no time.
-    if (!c.suddenDeath() || (c.nextPeriod == 0 && c.nextPeriodMoves != 0))
+    if (!c.SuddenDeath() || (c.nextPeriod == 0 && c.nextPeriodMoves != 0))
         return HORIZON_TO_CONTROL;
     // The clock beyond the increments of this move and of the next period's moves.
     const std::int64_t beyond = c.remaining - c.increment * (c.nextPeriodMoves + 1) + c.nextPeriod;
@@ -105,7 +105,7 @@ std::int64_t incrementHorizon(const ClockMs& c) {
 // The moves the clock is shared over: the moves to go (NO_MOVES_TO_GO in sudden death); with
 // an increment at most the horizon, and then as many as the clock alone pays at the even share
 // of the clock and the increments those moves bring.
-std::int64_t movesToShare(const ClockMs& c, std::int64_t horizon) {
+std::int64_t MovesToShare(const ClockMs& c, std::int64_t horizon) {
     std::int64_t moves = std::min(c.movesToGo, NO_MOVES_TO_GO);
     if (c.increment <= 0) return moves;
     moves = std::min(moves, horizon);
@@ -116,13 +116,13 @@ std::int64_t movesToShare(const ClockMs& c, std::int64_t horizon) {
 
 // Sudden death without increment: the clock never fills up again, so each move takes a share
 // of what is left, which shrinks with it.
-Budget shareOfClock(const ClockMs& c) {
+Budget ShareOfClock(const ClockMs& c) {
     return {c.remaining * TARGET_PERCENT / 100, c.remaining * MAXIMUM_PERCENT / 100};
 }
 
 // Sudden death with increment: the even share of the clock over the moves, half as much again
 // at most, and never the last two seconds.
-Budget suddenDeathWithIncrement(const ClockMs& c, std::int64_t moves, std::int64_t horizon,
+Budget SuddenDeathWithIncrement(const ClockMs& c, std::int64_t moves, std::int64_t horizon,
                                 bool thinkLonger, std::int64_t floor) {
     if (thinkLonger && moves > 1) moves -= moves / 5;  // a fifth fewer moves, more for each
     const std::int64_t spendable = c.remaining - KEEP_ON_CLOCK_MS;
@@ -137,7 +137,7 @@ Budget suddenDeathWithIncrement(const ClockMs& c, std::int64_t moves, std::int64
 
 // Moves to go: above the even share, which the control pays back, but less near a control
 // that adds time (the next period shares it), and leaving a reserve for every move to come.
-Budget withMovesToGo(const ClockMs& c, std::int64_t moves, bool thinkLonger, std::int64_t floor) {
+Budget WithMovesToGo(const ClockMs& c, std::int64_t moves, bool thinkLonger, std::int64_t floor) {
     const std::int64_t share = c.remaining / moves;
     // The even share of this period and the next together, where there are moves to share over.
     const auto bothPeriods = [&](std::int64_t fallback) {
@@ -169,36 +169,36 @@ Budget withMovesToGo(const ClockMs& c, std::int64_t moves, bool thinkLonger, std
 
 // Clock mode. Arithmetic is done in 64 bits so that absurd clock values cannot overflow;
 // for every real clock the results are those of 32-bit arithmetic.
-void allocateClock(const TimeControl& control, TimeAllocation& a) {
-    const ClockMs c = inMilliseconds(control.clock);
+void AllocateClock(const TimeControl& control, TimeAllocation& a) {
+    const ClockMs c = InMilliseconds(control.clock);
     const bool thinkLonger = control.thinkLonger;
     // 250 ms where the clock can pay for it, less where it cannot.
-    const std::int64_t floor = clockFloor(c.remaining, c.increment, c.movesToGo);
-    const std::int64_t horizon = c.increment > 0 ? incrementHorizon(c) : 0;
-    const std::int64_t moves = movesToShare(c, horizon);
-    const Budget b = moves == NO_MOVES_TO_GO ? shareOfClock(c)
-                     : c.suddenDeath()
-                         ? suddenDeathWithIncrement(c, moves, horizon, thinkLonger, floor)
-                         : withMovesToGo(c, moves, thinkLonger, floor);
+    const std::int64_t floor = ClockFloor(c.remaining, c.increment, c.movesToGo);
+    const std::int64_t horizon = c.increment > 0 ? IncrementHorizon(c) : 0;
+    const std::int64_t moves = MovesToShare(c, horizon);
+    const Budget b = moves == NO_MOVES_TO_GO ? ShareOfClock(c)
+                     : c.SuddenDeath()
+                         ? SuddenDeathWithIncrement(c, moves, horizon, thinkLonger, floor)
+                         : WithMovesToGo(c, moves, thinkLonger, floor);
     // A budget stands as long as the clock can pay it and the moves still to come; where it
     // cannot, the clock decides, and never below the floor.
-    const std::int64_t payable = clockPayable(c.remaining, c.increment, c.movesToGo);
+    const std::int64_t payable = ClockPayable(c.remaining, c.increment, c.movesToGo);
     const auto paid = [&](std::int64_t v) {
-        return clampToInt32(std::max(std::min(v, payable), floor));
+        return ClampToInt32(std::max(std::min(v, payable), floor));
     };
     a.timeTarget = paid(b.target);
     a.timeMaximum = std::max(paid(b.maximum), a.timeTarget);
     // Never more than the clock holds, less the margin.
-    a.timeMaximum = std::min(a.timeMaximum, clockCeiling(c.remaining));
+    a.timeMaximum = std::min(a.timeMaximum, ClockCeiling(c.remaining));
     a.timeTarget = std::min(a.timeTarget, a.timeMaximum);
     a.maxIterations = MAX_ITERATIONS;
 }
 
 }  // namespace
 
-std::int32_t clockFloor(std::int64_t remainingMs, std::int64_t incrementMs,
+std::int32_t ClockFloor(std::int64_t remainingMs, std::int64_t incrementMs,
                         std::int64_t movesToGo) {
-    const std::int64_t moves = floorHorizon(incrementMs, movesToGo);
+    const std::int64_t moves = FloorHorizon(incrementMs, movesToGo);
     const std::int64_t share =
         (remainingMs - SAFETY_MARGIN_MS + (moves - 1) * std::max<std::int64_t>(incrementMs, 0)) /
             moves -
@@ -207,17 +207,17 @@ std::int32_t clockFloor(std::int64_t remainingMs, std::int64_t incrementMs,
         std::clamp<std::int64_t>(share, MIN_CLOCK_BUDGET_MS, MIN_BUDGET_MS));
 }
 
-std::int32_t clockCeiling(std::int64_t remainingMs) {
+std::int32_t ClockCeiling(std::int64_t remainingMs) {
     return static_cast<std::int32_t>(
         std::clamp<std::int64_t>(remainingMs - SAFETY_MARGIN_MS - MOVE_OVERHEAD_MS,
                                  MIN_CLOCK_BUDGET_MS, std::numeric_limits<std::int32_t>::max()));
 }
 
-TimeAllocation allocateTime(const TimeControl& control, std::int32_t contempt) {
+TimeAllocation AllocateTime(const TimeControl& control, std::int32_t contempt) {
     TimeAllocation a;
     a.contemptInEffect = contempt;
     if (control.clockMode) {
-        allocateClock(control, a);
+        AllocateClock(control, a);
     } else if (control.depthMode) {
         a.maxIterations = std::min(control.fixedDepth, MAX_ITERATIONS);
     } else {
@@ -227,7 +227,7 @@ TimeAllocation allocateTime(const TimeControl& control, std::int32_t contempt) {
     return a;
 }
 
-int computeTimeShift(std::int32_t bestScore, std::int32_t materialBalance) {
+int ComputeTimeShift(std::int32_t bestScore, std::int32_t materialBalance) {
     // 1.5, 3 and 6 pawns (of 256) above the material: each halves the budgets once more.
     static constexpr std::int64_t MARGINS[] = {384, 768, 1536};
     int shift = 0;
@@ -236,7 +236,7 @@ int computeTimeShift(std::int32_t bestScore, std::int32_t materialBalance) {
     return shift;
 }
 
-void SearchClock::apply(const TimeAllocation& a) {
+void SearchClock::Apply(const TimeAllocation& a) {
     target_.store(a.timeTarget, std::memory_order_relaxed);
     maximum_.store(a.timeMaximum, std::memory_order_relaxed);
     maxIterations_ = a.maxIterations;
@@ -244,28 +244,28 @@ void SearchClock::apply(const TimeAllocation& a) {
     shift_.store(0, std::memory_order_relaxed);
 }
 
-std::uint32_t SearchClock::elapsed() const {
-    return platform::tickCount() - thinkStart();
+std::uint32_t SearchClock::Elapsed() const {
+    return platform::TickCount() - ThinkStart();
 }
 
 bool SearchClock::CheckTime(std::int32_t budgetMs) {
-    if (flags_.limit(LIMIT_NO_TIME)) return false;
-    if ((static_cast<std::uint32_t>(budgetMs) >> timeShift()) >= elapsed()) return false;
-    flags_.setLimit(LIMIT_BUDGET_SPENT);
-    if (flags_.run(RUN_PONDER)) return false;
-    flags_.setLimit(LIMIT_TIME_STOP);
+    if (flags_.Limit(LIMIT_NO_TIME)) return false;
+    if ((static_cast<std::uint32_t>(budgetMs) >> TimeShift()) >= Elapsed()) return false;
+    flags_.SetLimit(LIMIT_BUDGET_SPENT);
+    if (flags_.Run(RUN_PONDER)) return false;
+    flags_.SetLimit(LIMIT_TIME_STOP);
     return true;
 }
 
-bool SearchClock::ponderHitShouldStop(std::int32_t iterationDepth, bool failLowThis,
+bool SearchClock::PonderHitShouldStop(std::int32_t iterationDepth, bool failLowThis,
                                       bool failLowLast) const {
     // A shallow or unsettled search goes on: the clock check stops it in time.
     if (iterationDepth < PONDER_HIT_MIN_DEPTH || failLowThis || failLowLast) return false;
-    const std::uint32_t spent = elapsed();
-    const int shift = timeShift();
+    const std::uint32_t spent = Elapsed();
+    const int shift = TimeShift();
     const auto budget = [shift](std::int32_t v) { return static_cast<std::uint32_t>(v) >> shift; };
     // Past the budgets a fail high stops at: 1.5 targets or 0.75 maxima.
-    return spent > budget(timeTarget() / 2 * 3) || spent > budget(timeMaximum() / 4 * 3);
+    return spent > budget(TimeTarget() / 2 * 3) || spent > budget(TimeMaximum() / 4 * 3);
 }
 
 }  // namespace zuva::control

@@ -9,10 +9,10 @@
 
 namespace zuva::control {
 
-// runFlags bits
+// RunFlags bits
 inline constexpr std::uint8_t RUN_PONDER = 0x01;
 inline constexpr std::uint8_t RUN_STOP = 0x80;
-// limitFlags bits
+// LimitFlags bits
 inline constexpr std::uint8_t LIMIT_NO_TIME = 0x08;
 inline constexpr std::uint8_t LIMIT_BUDGET_SPENT = 0x40;
 inline constexpr std::uint8_t LIMIT_TIME_STOP = 0x80;
@@ -38,15 +38,15 @@ struct TimeAllocation {
 };
 
 // The budget for one move. A movesToGo of 0 or below counts as "no moves to go" (sudden death).
-TimeAllocation allocateTime(const TimeControl& control, std::int32_t contempt);
+TimeAllocation AllocateTime(const TimeControl& control, std::int32_t contempt);
 
 // The clock-mode floor (1 .. 250 ms) and ceiling for a clock of remainingMs with incrementMs
 // a move and movesToGo moves to the next control (32767 or more, or 0 and below: none).
-std::int32_t clockFloor(std::int64_t remainingMs, std::int64_t incrementMs, std::int64_t movesToGo);
-std::int32_t clockCeiling(std::int64_t remainingMs);
+std::int32_t ClockFloor(std::int64_t remainingMs, std::int64_t incrementMs, std::int64_t movesToGo);
+std::int32_t ClockCeiling(std::int64_t remainingMs);
 
 // 0..3: how many times the budgets are halved when the best line is far above the material.
-int computeTimeShift(std::int32_t bestScore, std::int32_t materialBalance);
+int ComputeTimeShift(std::int32_t bestScore, std::int32_t materialBalance);
 
 // The flag bytes shared by the commands, the think driver and the search core, which owns them.
 struct ControlFlags {
@@ -55,17 +55,17 @@ struct ControlFlags {
     std::atomic<std::uint8_t>& runFlags;
     std::atomic<std::uint8_t>& limitFlags;
 
-    bool stopped() const {
+    bool Stopped() const {
         return (runFlags.load(std::memory_order_relaxed) & RUN_STOP) ||
                (limitFlags.load(std::memory_order_relaxed) & LIMIT_TIME_STOP);
     }
-    void setRun(std::uint8_t bits) { runFlags.fetch_or(bits, std::memory_order_relaxed); }
-    void clearRun(std::uint8_t bits) {
+    void SetRun(std::uint8_t bits) { runFlags.fetch_or(bits, std::memory_order_relaxed); }
+    void ClearRun(std::uint8_t bits) {
         runFlags.fetch_and(static_cast<std::uint8_t>(~bits), std::memory_order_relaxed);
     }
-    void setLimit(std::uint8_t bits) { limitFlags.fetch_or(bits, std::memory_order_relaxed); }
-    bool run(std::uint8_t bits) const { return runFlags.load(std::memory_order_relaxed) & bits; }
-    bool limit(std::uint8_t bits) const {
+    void SetLimit(std::uint8_t bits) { limitFlags.fetch_or(bits, std::memory_order_relaxed); }
+    bool Run(std::uint8_t bits) const { return runFlags.load(std::memory_order_relaxed) & bits; }
+    bool Limit(std::uint8_t bits) const {
         return limitFlags.load(std::memory_order_relaxed) & bits;
     }
 };
@@ -76,29 +76,29 @@ class SearchClock {
   public:
     explicit SearchClock(ControlFlags& flags) : flags_(flags) {}
 
-    void apply(const TimeAllocation& a);
-    void start(std::uint32_t nowMs) { thinkStart_.store(nowMs, std::memory_order_relaxed); }
+    void Apply(const TimeAllocation& a);
+    void Start(std::uint32_t nowMs) { thinkStart_.store(nowMs, std::memory_order_relaxed); }
 
     // True when the budget (ms, shifted right by the time shift) is spent and the search
     // should stop; while pondering it only notes that the budget ran out.
     bool CheckTime(std::int32_t budgetMs);
-    std::uint32_t elapsed() const;
+    std::uint32_t Elapsed() const;
 
-    std::int32_t timeTarget() const { return target_.load(std::memory_order_relaxed); }
-    std::int32_t timeMaximum() const { return maximum_.load(std::memory_order_relaxed); }
-    std::int32_t maxIterations() const { return maxIterations_; }
-    std::int32_t contemptInEffect() const { return contempt_; }
-    std::uint32_t thinkStart() const { return thinkStart_.load(std::memory_order_relaxed); }
-    int timeShift() const { return shift_.load(std::memory_order_relaxed); }
-    void setTimeShift(int s) { shift_.store(s, std::memory_order_relaxed); }
-    void lowerTimeShift() {
-        int s = timeShift();
-        if (s > 0) setTimeShift(s - 1);
+    std::int32_t TimeTarget() const { return target_.load(std::memory_order_relaxed); }
+    std::int32_t TimeMaximum() const { return maximum_.load(std::memory_order_relaxed); }
+    std::int32_t MaxIterations() const { return maxIterations_; }
+    std::int32_t ContemptInEffect() const { return contempt_; }
+    std::uint32_t ThinkStart() const { return thinkStart_.load(std::memory_order_relaxed); }
+    int TimeShift() const { return shift_.load(std::memory_order_relaxed); }
+    void SetTimeShift(int s) { shift_.store(s, std::memory_order_relaxed); }
+    void LowerTimeShift() {
+        int s = TimeShift();
+        if (s > 0) SetTimeShift(s - 1);
     }
 
     // The ponder-hit test: true when the search should stop now that the move was played.
-    // iterationDepth and the fail-low flags are those of the running iteration.
-    bool ponderHitShouldStop(std::int32_t iterationDepth, bool failLowThis, bool failLowLast) const;
+    // IterationDepth and the fail-low flags are those of the running iteration.
+    bool PonderHitShouldStop(std::int32_t iterationDepth, bool failLowThis, bool failLowLast) const;
 
   private:
     ControlFlags& flags_;

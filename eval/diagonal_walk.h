@@ -11,7 +11,7 @@ namespace zuva::eval {
 
 // The squares a walk of colour Us from s visits towards file + df (index 0: df = -1).
 template <int Us>
-constexpr std::array<std::array<Bitboard, 2>, 64> kWalkRays = [] {
+constexpr std::array<std::array<Bitboard, 2>, 64> WALK_RAYS = [] {
     std::array<std::array<Bitboard, 2>, 64> rays{};
     for (int s = 0; s < 64; ++s)
         for (int side = 0; side < 2; ++side) {
@@ -28,29 +28,29 @@ constexpr std::array<std::array<Bitboard, 2>, 64> kWalkRays = [] {
 // jumps from pawn to pawn; square order along it is rising for df = 1 and falling for df = -1.
 template <int Us>
 int DiagonalWalk(const Position& f, const Scratch& sc, int s, int df, int start, int& acc) {
-    constexpr int Them = Us ^ 1;
-    const Bitboard own_pawns = sc.pawns[Us], enemy_pawns = sc.pawns[Them];
-    const Bitboard ray = kWalkRays<Us>[s][df > 0];
-    Bitboard met = ray & (own_pawns | enemy_pawns);
-    const int from_file = s >> 3;
-    int v = start, w = BishopDiagonalStep, passed = 0;
+    constexpr int THEM = Us ^ 1;
+    const Bitboard ownPawns = sc.pawns[Us], enemyPawns = sc.pawns[THEM];
+    const Bitboard ray = WALK_RAYS<Us>[s][df > 0];
+    Bitboard met = ray & (ownPawns | enemyPawns);
+    const int fromFile = s >> 3;
+    int v = start, w = BISHOP_DIAGONAL_STEP, passed = 0;
     while (met) {
         const int q = df > 0 ? LowestSquare(met) : 63 - __builtin_clzll(met);
         met &= ~Bit(q);
-        const int steps = df > 0 ? (q >> 3) - from_file : from_file - (q >> 3);
+        const int steps = df > 0 ? (q >> 3) - fromFile : fromFile - (q >> 3);
         v += w * (steps - passed);
         passed = steps;
         const int rr = RelRank<Us>(q);
-        if (Has(enemy_pawns, q)) {
-            if (Has(sc.pawn_attacks[Us], q)) continue;
+        if (Has(enemyPawns, q)) {
+            if (Has(sc.pawnAttacks[Us], q)) continue;
             w >>= 1;
             if (!w) return v;
-            if (Has(sc.pawn_attacks[Them], q)) return v - w;
+            if (Has(sc.pawnAttacks[THEM], q)) return v - w;
         } else {
             const int front = q + ForwardStep<Us>();
-            if (rr < 7 && Has(sc.pawn_attacks[Us], front) && !Has(f.bitboards[Us], front)) acc += w;
+            if (rr < 7 && Has(sc.pawnAttacks[Us], front) && !Has(f.bitboards[Us], front)) acc += w;
             if (rr < 7 && Has(f.occupied, front)) return v;
-            if (Has(sc.pawn_attacks[Them], q)) continue;
+            if (Has(sc.pawnAttacks[THEM], q)) continue;
             if (Has(sc.pawn.weak, q)) return v;
             w >>= 1;
             if (!w) return v;

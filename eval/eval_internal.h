@@ -14,30 +14,30 @@ namespace zuva::eval {
 
 using namespace board;  // the evaluation is written in the board's vocabulary
 
-// The pawn and piece terms count in units of kTermUnit score points.
-constexpr int kTermUnit = 8;
+// The pawn and piece terms count in units of TERM_UNIT score points.
+constexpr int TERM_UNIT = 8;
 
-// Scale factors: the side ahead's factor multiplies the score, kScaleOne meaning 1.0.
-constexpr int kScaleShift = 7;
-constexpr int kScaleOne = 1 << kScaleShift;
-constexpr int kScaleLowest = 8;  // the factor of a side that can hardly win
-constexpr int kScaleHighest = 255;
-// Each evaluation starts both factors at kScaleStart plus half the phase: 113 with no pieces on
+// Scale factors: the side ahead's factor multiplies the score, SCALE_ONE meaning 1.0.
+constexpr int SCALE_SHIFT = 7;
+constexpr int SCALE_ONE = 1 << SCALE_SHIFT;
+constexpr int SCALE_LOWEST = 8;  // the factor of a side that can hardly win
+constexpr int SCALE_HIGHEST = 255;
+// Each evaluation starts both factors at SCALE_START plus half the phase: 113 with no pieces on
 // the board, 150 with all of them.
-constexpr int kScaleStart = 113;
-// Material counts (kMaterialPhaseBase - phase) / kScaleOne of its value: more as pieces leave.
-constexpr int kMaterialPhaseBase = 180;
+constexpr int SCALE_START = 113;
+// Material counts (MATERIAL_PHASE_BASE - phase) / SCALE_ONE of its value: more as pieces leave.
+constexpr int MATERIAL_PHASE_BASE = 180;
 
-constexpr Bitboard kRank1 = 0x0101010101010101ull;  // rank index 0 of every file
-constexpr Bitboard kRank8 = kRank1 << 7;
-constexpr Bitboard kFileA = 0xFFull;
+constexpr Bitboard RANK1 = 0x0101010101010101ull;  // rank index 0 of every file
+constexpr Bitboard RANK8 = RANK1 << 7;
+constexpr Bitboard FILE_A = 0xFFull;
 constexpr Bitboard RankMask(int r) {
-    return kRank1 << r;
+    return RANK1 << r;
 }
 constexpr Bitboard FileMask(int f) {
-    return kFileA << (8 * f);
+    return FILE_A << (8 * f);
 }
-constexpr Bitboard kDarkSquares = 0xAA55AA55AA55AA55ull;  // a1 = bit 0 is dark: (file + rank) even
+constexpr Bitboard DARK_SQUARES = 0xAA55AA55AA55AA55ull;  // a1 = bit 0 is dark: (file + rank) even
 constexpr int SquareColour(int s) {
     return ((s >> 3) + s) & 1;
 }  // 0 dark, 1 light
@@ -64,7 +64,7 @@ constexpr Bitboard RelRankMask(int r) {
 // One step towards Us's last rank, no wrap between files.
 template <int Us>
 constexpr Bitboard Forward(Bitboard b) {
-    return Us ? (b >> 1) & ~kRank8 : (b << 1) & ~kRank1;
+    return Us ? (b >> 1) & ~RANK8 : (b << 1) & ~RANK1;
 }
 template <int Us>
 constexpr Bitboard Backward(Bitboard b) {
@@ -96,13 +96,13 @@ constexpr Bitboard PawnAttacksTwice(Bitboard b) {
 template <int Us>
 constexpr Bitboard FillForward(Bitboard b) {
     if (Us == 0) {
-        b |= (b << 1) & ~kRank1;
-        b |= (b << 2) & ~(kRank1 | kRank1 << 1);
-        b |= (b << 4) & ~(kRank1 * 0x0F);
+        b |= (b << 1) & ~RANK1;
+        b |= (b << 2) & ~(RANK1 | RANK1 << 1);
+        b |= (b << 4) & ~(RANK1 * 0x0F);
     } else {
-        b |= (b >> 1) & ~kRank8;
-        b |= (b >> 2) & ~(kRank8 | kRank8 >> 1);
-        b |= (b >> 4) & ~(kRank1 * 0xF0);
+        b |= (b >> 1) & ~RANK8;
+        b |= (b >> 2) & ~(RANK8 | RANK8 >> 1);
+        b |= (b >> 4) & ~(RANK1 * 0xF0);
     }
     return b;
 }
@@ -130,15 +130,15 @@ constexpr std::uint8_t FilesOf(Bitboard b) {
     b |= b >> 4;
     b |= b >> 2;
     b |= b >> 1;
-    b &= kRank1;
+    b &= RANK1;
     return std::uint8_t((b * 0x0102040810204080ull) >> 56);
 }
 #endif
 // The number of files (bytes) of b holding a square: a byte's high bit after the add is set
 // exactly when one of its low seven bits is, and no carry crosses into the next byte.
 constexpr int FileCount(Bitboard b) {
-    constexpr Bitboard kLow7 = 0x7F7F7F7F7F7F7F7Full;
-    return PopCount((((b & kLow7) + kLow7) | b) & ~kLow7);
+    constexpr Bitboard LOW7 = 0x7F7F7F7F7F7F7F7Full;
+    return PopCount((((b & LOW7) + LOW7) | b) & ~LOW7);
 }
 // Every square of the files in the mask.
 constexpr Bitboard FilesToSquares(std::uint8_t files) {
@@ -166,16 +166,16 @@ inline int Distance(int a, int b) {
     return SquareDistance[a][b];
 }
 
-constexpr int kNoSquare = 64;
+constexpr int NO_SQUARE = 64;
 
-// King wing by king file; kEndgameWing in the endgame. Tables by wing have a row for each.
-enum : int { kEndgameWing = 0, kQueensideWing = 1, kCentreWing = 2, kKingsideWing = 3 };
+// King wing by king file; ENDGAME_WING in the endgame. Tables by wing have a row for each.
+enum : int { ENDGAME_WING = 0, QUEENSIDE_WING = 1, CENTRE_WING = 2, KINGSIDE_WING = 3 };
 inline int WingOf(const Position& f, int colour) {
-    if (f.state & kEndgamePhase) return kEndgameWing;
-    static constexpr std::uint8_t kWing[8] = {kQueensideWing, kQueensideWing, kQueensideWing,
-                                              kCentreWing,    kCentreWing,    kKingsideWing,
-                                              kKingsideWing,  kKingsideWing};
-    return kWing[f.king_square[colour] >> 3];
+    if (f.state & ENDGAME_PHASE) return ENDGAME_WING;
+    static constexpr std::uint8_t WING[8] = {QUEENSIDE_WING, QUEENSIDE_WING, QUEENSIDE_WING,
+                                             CENTRE_WING,    CENTRE_WING,    KINGSIDE_WING,
+                                             KINGSIDE_WING,  KINGSIDE_WING};
+    return WING[f.kingSquare[colour] >> 3];
 }
 
 // Sets built once per evaluation and shared by the terms. They live on the evaluating thread's
@@ -183,32 +183,32 @@ inline int WingOf(const Position& f, int colour) {
 // Both colours' pawns and their attacks: where the pawn stage and the piece stage both start.
 struct PawnAttackSets {
     Bitboard pawns[2];
-    Bitboard pawn_attacks[2];
-    Bitboard pawn_attacks2[2];  // squares attacked by two pawns
-    Bitboard pawns_attacked;    // pawns of either colour attacked by an enemy pawn
-    Bitboard rams;              // pawns blocked head-on (both pawns of each pair)
+    Bitboard pawnAttacks[2];
+    Bitboard pawnAttacks2[2];  // squares attacked by two pawns
+    Bitboard pawnsAttacked;    // pawns of either colour attacked by an enemy pawn
+    Bitboard rams;             // pawns blocked head-on (both pawns of each pair)
 };
 
 inline void FillPawnAttackSets(const Position& f, PawnAttackSets& p) {
-    p.pawns[0] = f.bitboards[kWhitePawn];
-    p.pawns[1] = f.bitboards[kBlackPawn];
-    p.pawn_attacks[0] = PawnAttacks<0>(p.pawns[0]);
-    p.pawn_attacks[1] = PawnAttacks<1>(p.pawns[1]);
-    p.pawn_attacks2[0] = PawnAttacksTwice<0>(p.pawns[0]);
-    p.pawn_attacks2[1] = PawnAttacksTwice<1>(p.pawns[1]);
-    p.pawns_attacked = (p.pawns[0] & p.pawn_attacks[1]) | (p.pawns[1] & p.pawn_attacks[0]);
+    p.pawns[0] = f.bitboards[WHITE_PAWN];
+    p.pawns[1] = f.bitboards[BLACK_PAWN];
+    p.pawnAttacks[0] = PawnAttacks<0>(p.pawns[0]);
+    p.pawnAttacks[1] = PawnAttacks<1>(p.pawns[1]);
+    p.pawnAttacks2[0] = PawnAttacksTwice<0>(p.pawns[0]);
+    p.pawnAttacks2[1] = PawnAttacksTwice<1>(p.pawns[1]);
+    p.pawnsAttacked = (p.pawns[0] & p.pawnAttacks[1]) | (p.pawns[1] & p.pawnAttacks[0]);
     p.rams = (p.pawns[0] & Backward<0>(p.pawns[1])) | (p.pawns[1] & Forward<0>(p.pawns[0]));
 }
 
 struct Scratch : PawnAttackSets {
     PawnEntry pawn;  // working copy of the pawn entry (rook bytes are lowered per rook)
-    Bitboard queen_attacks[2];
-    Bitboard king_attacks[2];
-    Bitboard piece_attacks[2];  // knights, bishops, rooks and every queen
-    Bitboard all_attacks[2];
-    Bitboard attacks_from[64];  // by square, for the knights, bishops, rooks and first queens
-    Bitboard levers;            // both colours' lever squares
-    std::uint8_t outpost[8];    // supported outpost square per file, kNoSquare when none
+    Bitboard queenAttacks[2];
+    Bitboard kingAttacks[2];
+    Bitboard pieceAttacks[2];  // knights, bishops, rooks and every queen
+    Bitboard allAttacks[2];
+    Bitboard attacksFrom[64];  // by square, for the knights, bishops, rooks and first queens
+    Bitboard levers;           // both colours' lever squares
+    std::uint8_t outpost[8];   // supported outpost square per file, NO_SQUARE when none
     int wing[2];
     bool endgame;
     int phase;
@@ -235,7 +235,7 @@ int PassedPawnTerm(const Position& position, const Scratch& sc, int s);
 // Piece terms: everything after the pawn entry. Returns their sum (white's view): the differences
 // of the accumulators and of the file counters, each taken as a signed byte, plus the passed-pawn
 // terms. May lower scale factors.
-template <bool kTrace>
+template <bool Trace>
 int PieceTerms(const Position& position, Scratch& sc, int scale[2], EvalTrace* trace);
 
 }  // namespace zuva::eval

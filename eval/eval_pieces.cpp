@@ -15,17 +15,16 @@ namespace {
 
 // Diagonal neighbours of every square of b.
 Bitboard DiagonalSteps(Bitboard b) {
-    return ((b << 9) & ~kRank1) | ((b >> 7) & ~kRank1) | ((b << 7) & ~kRank8) |
-           ((b >> 9) & ~kRank8);
+    return ((b << 9) & ~RANK1) | ((b >> 7) & ~RANK1) | ((b << 7) & ~RANK8) | ((b >> 9) & ~RANK8);
 }
 Bitboard KingSteps(Bitboard b) {
-    Bitboard v = b | ((b << 1) & ~kRank1) | ((b >> 1) & ~kRank8);
+    Bitboard v = b | ((b << 1) & ~RANK1) | ((b >> 1) & ~RANK8);
     return v | EastOne(v) | WestOne(v);
 }
 
 // Move-pattern bits of a man between a slider and the target (bishop 1, rook 2, queen 3).
-constexpr std::uint8_t kLinePattern[7] = {
-    0, 0, 0, kRelDiagonal, kRelStraight, kRelDiagonal | kRelStraight, 0};
+constexpr std::uint8_t LINE_PATTERN[7] = {
+    0, 0, 0, REL_DIAGONAL, REL_STRAIGHT, REL_DIAGONAL | REL_STRAIGHT, 0};
 
 template <int Us>
 class PieceEval {
@@ -44,17 +43,17 @@ class PieceEval {
     void Blockade();
 
   private:
-    static constexpr int Them = Us ^ 1;
+    static constexpr int THEM = Us ^ 1;
     Bitboard Own(int type) const { return f_.bitboards[type | Us]; }
-    Bitboard Enemy(int type) const { return f_.bitboards[type | Them]; }
+    Bitboard Enemy(int type) const { return f_.bitboards[type | THEM]; }
     Bitboard OwnMen() const { return f_.bitboards[Us]; }
-    Bitboard EnemyMen() const { return f_.bitboards[Them]; }
+    Bitboard EnemyMen() const { return f_.bitboards[THEM]; }
     // Pieces are knights, bishops, rooks and queens: no pawns and no king.
     Bitboard Pieces(int colour) const {
-        return f_.bitboards[kKnight | colour] | f_.bitboards[kBishop | colour] |
-               f_.bitboards[kRook | colour] | f_.bitboards[kQueen | colour];
+        return f_.bitboards[KNIGHT | colour] | f_.bitboards[BISHOP | colour] |
+               f_.bitboards[ROOK | colour] | f_.bitboards[QUEEN | colour];
     }
-    int Sq(int file, int rel_rank) const { return file * 8 + (Us ? 7 - rel_rank : rel_rank); }
+    int Sq(int file, int relRank) const { return file * 8 + (Us ? 7 - relRank : relRank); }
     Bitboard Ahead(int s) const { return FillForward<Us>(Forward<Us>(Bit(s))); }
     Bitboard AdjacentAhead(int s) const { return Beside(FillForward<Us>(Forward<Us>(Bit(s)))); }
     Bitboard RelBand(int lo, int hi) const {
@@ -62,9 +61,9 @@ class PieceEval {
         for (int r = lo; r <= hi; ++r) b |= RelRankMask<Us>(r);
         return b;
     }
-    void Files(int per_file, Bitboard b) { a_.files += per_file * FileCount(b); }
-    int LineTest(int t, Bitboard straight, Bitboard diagonal, const std::int8_t* own_values,
-                 const std::int8_t* enemy_values) const;
+    void Files(int perFile, Bitboard b) { a_.files += perFile * FileCount(b); }
+    int LineTest(int t, Bitboard straight, Bitboard diagonal, const std::int8_t* ownValues,
+                 const std::int8_t* enemyValues) const;
 
     const Position& f_;
     Scratch& sc_;
@@ -75,7 +74,7 @@ class PieceEval {
 
 template <int Us>
 int PieceEval<Us>::LineTest(int t, Bitboard straight, Bitboard diagonal,
-                            const std::int8_t* own_values, const std::int8_t* enemy_values) const {
+                            const std::int8_t* ownValues, const std::int8_t* enemyValues) const {
     int v = 0;
     Bitboard sliders = (RookRays[t] & straight) | (BishopRays[t] & diagonal);
     while (sliders) {
@@ -84,8 +83,8 @@ int PieceEval<Us>::LineTest(int t, Bitboard straight, Bitboard diagonal,
         if (!between || (between & (between - 1))) continue;
         const int m = LowestSquare(between);
         const PieceCode man = f_.board[m];
-        if (kLinePattern[TypeOf(man) >> 1] & MoveRelation[s][m]) continue;
-        v += ColourOf(man) == Us ? own_values[TypeOf(man) >> 1] : enemy_values[TypeOf(man) >> 1];
+        if (LINE_PATTERN[TypeOf(man) >> 1] & MoveRelation[s][m]) continue;
+        v += ColourOf(man) == Us ? ownValues[TypeOf(man) >> 1] : enemyValues[TypeOf(man) >> 1];
     }
     return v;
 }
@@ -96,109 +95,109 @@ void PieceEval<Us>::Levers() {
     const Bitboard own = sc_.pawns[Us];
     Bitboard one = Forward<Us>(own) & empty;
     Bitboard two = Forward<Us>(one & RelRankMask<Us>(2)) & empty;
-    const Bitboard eatt = sc_.pawn_attacks[Them], eatt2 = sc_.pawn_attacks2[Them];
-    Bitboard l = (one | two) & eatt & ~(eatt2 & ~sc_.pawn_attacks[Us]) & RelBand(1, 6) &
-                 FilesToSquares(LeverFiles[sc_.wing[Us]]);
+    const Bitboard eatt = sc_.pawnAttacks[THEM], eatt2 = sc_.pawnAttacks2[THEM];
+    Bitboard l = (one | two) & eatt & ~(eatt2 & ~sc_.pawnAttacks[Us]) & RelBand(1, 6) &
+                 FilesToSquares(LEVER_FILES[sc_.wing[Us]]);
     sc_.levers |= l;
     const std::uint8_t files = FilesOf(l);
-    const std::uint8_t rook_files = FilesOf(Own(kRook));
-    const std::uint8_t covered = FilesOf(l & sc_.pawn_attacks[Us]);
-    const std::uint8_t covered2 = FilesOf(l & sc_.pawn_attacks[Us] & eatt2);
+    const std::uint8_t rookFiles = FilesOf(Own(ROOK));
+    const std::uint8_t covered = FilesOf(l & sc_.pawnAttacks[Us]);
+    const std::uint8_t covered2 = FilesOf(l & sc_.pawnAttacks[Us] & eatt2);
     for (int file = 0; file < 8; ++file) {
         if (!(files >> file & 1)) continue;
-        a_.files += LeverWeight[sc_.wing[Them]][file];
-        if (rook_files >> file & 1) a_.files += LeverRookOnFile;
+        a_.files += LEVER_WEIGHT[sc_.wing[THEM]][file];
+        if (rookFiles >> file & 1) a_.files += LEVER_ROOK_ON_FILE;
         if (covered >> file & 1)
-            a_.files += LeverCovered + LeverCoveredContested * (covered2 >> file & 1);
+            a_.files += LEVER_COVERED + LEVER_COVERED_CONTESTED * (covered2 >> file & 1);
     }
 }
 
 template <int Us>
 void PieceEval<Us>::Knights() {
-    const Bitboard own_pawns = sc_.pawns[Us], enemy_pawns = sc_.pawns[Them];
-    const Bitboard eatt = sc_.pawn_attacks[Them], eatt2 = sc_.pawn_attacks2[Them];
+    const Bitboard ownPawns = sc_.pawns[Us], enemyPawns = sc_.pawns[THEM];
+    const Bitboard eatt = sc_.pawnAttacks[THEM], eatt2 = sc_.pawnAttacks2[THEM];
     const Bitboard central =
         (FileMask(2) | FileMask(3) | FileMask(4) | FileMask(5)) & RelBand(3, 5);
-    const Bitboard good_central =
-        (central & ~eatt & ~(own_pawns & sc_.pawn_attacks[Us])) | sc_.levers;
-    const Bitboard enemy_weak = sc_.pawn.weak & enemy_pawns;
+    const Bitboard goodCentral = (central & ~eatt & ~(ownPawns & sc_.pawnAttacks[Us])) | sc_.levers;
+    const Bitboard enemyWeak = sc_.pawn.weak & enemyPawns;
     // "A pawn that a pawn attacks": an enemy pawn attacked by an own pawn.
     const Bitboard targets =
-        Pieces(Them) | (enemy_pawns & sc_.pawns_attacked) | enemy_weak | Forward<Them>(enemy_weak);
-    const int ek = f_.king_square[Them];
-    const Bitboard checks = KnightTargets[ek] & ~OwnMen() & ~eatt2 & (~eatt | sc_.pawn_attacks[Us]);
-    Bitboard knights = Own(kKnight);
+        Pieces(THEM) | (enemyPawns & sc_.pawnsAttacked) | enemyWeak | Forward<THEM>(enemyWeak);
+    const int ek = f_.kingSquare[THEM];
+    const Bitboard checks = KnightTargets[ek] & ~OwnMen() & ~eatt2 & (~eatt | sc_.pawnAttacks[Us]);
+    Bitboard knights = Own(KNIGHT);
     while (knights) {
         const int s = PopLowest(knights);
         const int file = s >> 3, rel = Rel<Us>(s);
-        const Bitboard att = sc_.attacks_from[s];
+        const Bitboard att = sc_.attacksFrom[s];
         a_.acc += sc_.pawn.knight;
-        if (s == Sq(2, 2) && Has(own_pawns, Sq(2, 1)) && Has(own_pawns, Sq(3, 3)) &&
-            Has(enemy_pawns, Sq(3, 4)))
-            a_.acc -= KnightBlocksCPawn;
-        const bool defended = Has(sc_.pawn_attacks[Us], s);
+        if (s == Sq(2, 2) && Has(ownPawns, Sq(2, 1)) && Has(ownPawns, Sq(3, 3)) &&
+            Has(enemyPawns, Sq(3, 4)))
+            a_.acc -= KNIGHT_BLOCKS_C_PAWN;
+        const bool defended = Has(sc_.pawnAttacks[Us], s);
         if (defended)
-            a_.acc += KnightDefended + KnightDefendedFileFree * !(enemy_pawns & FileMask(file));
-        if (!(enemy_pawns & ~sc_.rams & AdjacentAhead(s))) {
-            a_.acc += KnightOutpost[rel];
+            a_.acc += KNIGHT_DEFENDED + KNIGHT_DEFENDED_FILE_FREE * !(enemyPawns & FileMask(file));
+        if (!(enemyPawns & ~sc_.rams & AdjacentAhead(s))) {
+            a_.acc += KNIGHT_OUTPOST[rel];
             if (defended) {
                 outposts_[Us][file] = std::uint8_t(s);
-                a_.acc += KnightOutpostSupported[rel] +
-                          KnightOutpostFileFree * !(own_pawns & FileMask(file)) +
-                          KnightOutpostFileFree * !(enemy_pawns & FileMask(file));
+                a_.acc += KNIGHT_OUTPOST_SUPPORTED[rel] +
+                          KNIGHT_OUTPOST_FILE_FREE * !(ownPawns & FileMask(file)) +
+                          KNIGHT_OUTPOST_FILE_FREE * !(enemyPawns & FileMask(file));
             }
         }
-        Files(KnightGoodCentralSquare, att & good_central);
-        Files(KnightCentralSquare, att & central);
-        Files(KnightAttacksTarget, att & targets);
-        Files(KnightCheckSquare, att & checks);
-        if (RelRank<Us>(s) == 0 && !(att & ~OwnMen() & ~eatt)) a_.acc -= KnightTrappedOnBackRank;
+        Files(KNIGHT_GOOD_CENTRAL_SQUARE, att & goodCentral);
+        Files(KNIGHT_CENTRAL_SQUARE, att & central);
+        Files(KNIGHT_ATTACKS_TARGET, att & targets);
+        Files(KNIGHT_CHECK_SQUARE, att & checks);
+        if (RelRank<Us>(s) == 0 && !(att & ~OwnMen() & ~eatt))
+            a_.acc -= KNIGHT_TRAPPED_ON_BACK_RANK;
         // Knights change the value of the opponent's bishops by square colour.
-        auto* bytes = reinterpret_cast<std::int8_t*>(sc_.pawn.bishop_colour);
-        bytes[Them * 2 + SquareColour(s)] += KnightBishopColour;
-        bytes[Them * 2 + (SquareColour(s) ^ 1)] -= KnightBishopColour;
+        auto* bytes = reinterpret_cast<std::int8_t*>(sc_.pawn.bishopColour);
+        bytes[THEM * 2 + SquareColour(s)] += KNIGHT_BISHOP_COLOUR;
+        bytes[THEM * 2 + (SquareColour(s) ^ 1)] -= KNIGHT_BISHOP_COLOUR;
     }
 }
 
 template <int Us>
 void PieceEval<Us>::Bishops() {
-    const Bitboard own_pawns = sc_.pawns[Us], enemy_pawns = sc_.pawns[Them];
-    const Bitboard enemy_weak = sc_.pawn.weak & enemy_pawns;
-    const Bitboard targets = enemy_weak | sc_.levers | Forward<Them>(enemy_weak) | Enemy(kKnight);
-    const Bitboard passable = ~(own_pawns & sc_.pawn.blocked) & ~sc_.pawn_attacks[Them];
-    const auto* bytes = reinterpret_cast<const std::int8_t*>(sc_.pawn.bishop_colour);
-    Bitboard bishops = Own(kBishop);
+    const Bitboard ownPawns = sc_.pawns[Us], enemyPawns = sc_.pawns[THEM];
+    const Bitboard enemyWeak = sc_.pawn.weak & enemyPawns;
+    const Bitboard targets = enemyWeak | sc_.levers | Forward<THEM>(enemyWeak) | Enemy(KNIGHT);
+    const Bitboard passable = ~(ownPawns & sc_.pawn.blocked) & ~sc_.pawnAttacks[THEM];
+    const auto* bytes = reinterpret_cast<const std::int8_t*>(sc_.pawn.bishopColour);
+    Bitboard bishops = Own(BISHOP);
     while (bishops) {
         const int s = PopLowest(bishops);
         const int file = s >> 3, rel = Rel<Us>(s);
-        const Bitboard att = sc_.attacks_from[s];
-        if (RelRank<Us>(s) > 0 && Has(own_pawns, s - ForwardStep<Us>()))
-            a_.acc += BishopBlocksPawn[rel];
-        if (Has(sc_.pawn_attacks[Us], s) && !(enemy_pawns & ~sc_.rams & AdjacentAhead(s))) {
+        const Bitboard att = sc_.attacksFrom[s];
+        if (RelRank<Us>(s) > 0 && Has(ownPawns, s - ForwardStep<Us>()))
+            a_.acc += BISHOP_BLOCKS_PAWN[rel];
+        if (Has(sc_.pawnAttacks[Us], s) && !(enemyPawns & ~sc_.rams & AdjacentAhead(s))) {
             outposts_[Us][file] = std::uint8_t(s);
-            if (!(own_pawns & FileMask(file))) {
-                int o = BishopOutpost[rel];
+            if (!(ownPawns & FileMask(file))) {
+                int o = BISHOP_OUTPOST[rel];
                 a_.acc += sc_.endgame ? o >> 1 : o;
             }
         }
         a_.acc += bytes[Us * 2 + SquareColour(s)];
-        Files(BishopAttacksTarget, att & targets);
+        Files(BISHOP_ATTACKS_TARGET, att & targets);
         // Trapped on a7 (h7) behind the enemy pawn on b6 (g6), shut in for good with c7 (f7).
         if ((file == 0 || file == 7) && RelRank<Us>(s) == 6) {
             const int inward = file == 0 ? 1 : -1;
-            if (Has(enemy_pawns, Sq(file + inward, 5))) {
-                a_.acc -= BishopTrapped;
-                if (Has(enemy_pawns, Sq(file + 2 * inward, 6))) a_.acc -= BishopTrappedShutIn;
+            if (Has(enemyPawns, Sq(file + inward, 5))) {
+                a_.acc -= BISHOP_TRAPPED;
+                if (Has(enemyPawns, Sq(file + 2 * inward, 6))) a_.acc -= BISHOP_TRAPPED_SHUT_IN;
             }
         }
-        const int left = DiagonalWalk<Us>(f_, sc_, s, -1, BishopDiagonalLeft[rel], a_.acc);
-        const int right = DiagonalWalk<Us>(f_, sc_, s, 1, BishopDiagonalRight[rel], a_.acc);
-        if (left + right <= BishopShutInWalkLimit && RelRank<Us>(s) <= 1) {
+        const int left = DiagonalWalk<Us>(f_, sc_, s, -1, BISHOP_DIAGONAL_LEFT[rel], a_.acc);
+        const int right = DiagonalWalk<Us>(f_, sc_, s, 1, BISHOP_DIAGONAL_RIGHT[rel], a_.acc);
+        if (left + right <= BISHOP_SHUT_IN_WALK_LIMIT && RelRank<Us>(s) <= 1) {
             Bitboard reach = att & passable;
             for (int i = 0; i < 3; ++i) reach |= DiagonalSteps(reach) & passable;
             if (!(reach & RelBand(2, 7))) {
-                a_.acc -= BishopShutIn;
-                if (!(reach & RelBand(1, 7))) a_.acc -= BishopShutInDeeper;
+                a_.acc -= BISHOP_SHUT_IN;
+                if (!(reach & RelBand(1, 7))) a_.acc -= BISHOP_SHUT_IN_DEEPER;
             }
         }
         a_.acc += std::max(left, right) + (std::min(left, right) >> 1);
@@ -207,106 +206,106 @@ void PieceEval<Us>::Bishops() {
 
 template <int Us>
 void PieceEval<Us>::BishopPair() {
-    const Bitboard b = Own(kBishop);
-    if ((b & kDarkSquares) && (b & ~kDarkSquares)) {
-        a_.acc += BishopPairBonus;
-        if (!Enemy(kBishop)) a_.acc += BishopPairAlone;
+    const Bitboard b = Own(BISHOP);
+    if ((b & DARK_SQUARES) && (b & ~DARK_SQUARES)) {
+        a_.acc += BISHOP_PAIR_BONUS;
+        if (!Enemy(BISHOP)) a_.acc += BISHOP_PAIR_ALONE;
     }
 }
 
 template <int Us>
 void PieceEval<Us>::Rooks() {
-    const Bitboard own_pawns = sc_.pawns[Us], enemy_pawns = sc_.pawns[Them];
-    const Bitboard eatt = sc_.pawn_attacks[Them];
-    const int ek = f_.king_square[Them];
-    const Bitboard outer = sc_.wing[Them] == 1   ? FileMask(0) | FileMask(1)
-                           : sc_.wing[Them] == 3 ? FileMask(6) | FileMask(7)
+    const Bitboard ownPawns = sc_.pawns[Us], enemyPawns = sc_.pawns[THEM];
+    const Bitboard eatt = sc_.pawnAttacks[THEM];
+    const int ek = f_.kingSquare[THEM];
+    const Bitboard outer = sc_.wing[THEM] == 1   ? FileMask(0) | FileMask(1)
+                           : sc_.wing[THEM] == 3 ? FileMask(6) | FileMask(7)
                                                  : 0;
-    const Bitboard wing_targets = sc_.pawn.targets & outer & ~OwnMen() & ~eatt;
-    const Bitboard loose_own = own_pawns & RelBand(3, 7) & eatt & ~sc_.pawn_attacks[Us];
-    const Bitboard pawnless_files = ~FilesToSquares(FilesOf(own_pawns | enemy_pawns));
-    const Bitboard enemy_weak = sc_.pawn.weak & enemy_pawns;
-    const Bitboard rooks_all = Own(kRook);
+    const Bitboard wingTargets = sc_.pawn.targets & outer & ~OwnMen() & ~eatt;
+    const Bitboard looseOwn = ownPawns & RelBand(3, 7) & eatt & ~sc_.pawnAttacks[Us];
+    const Bitboard pawnlessFiles = ~FilesToSquares(FilesOf(ownPawns | enemyPawns));
+    const Bitboard enemyWeak = sc_.pawn.weak & enemyPawns;
+    const Bitboard rooksAll = Own(ROOK);
     // Files holding own pawns as the pawn entry counts them: a file in tension is not one.
-    const int own_pawn_files = PopCount32(sc_.pawn.pawn_files[Us]);
-    Bitboard rooks = rooks_all;
+    const int ownPawnFiles = PopCount32(sc_.pawn.pawnFiles[Us]);
+    Bitboard rooks = rooksAll;
     while (rooks) {
         const int s = PopLowest(rooks);
         const int file = s >> 3, rr = RelRank<Us>(s);
-        const Bitboard others = rooks_all & ~Bit(s);
+        const Bitboard others = rooksAll & ~Bit(s);
         // A rook's attacks along its file and along its rank never share a square.
-        const Bitboard att = sc_.attacks_from[s];
-        const Bitboard file_att = att & FileMask(file);
-        const Bitboard rank_att = att & ~FileMask(file);
+        const Bitboard att = sc_.attacksFrom[s];
+        const Bitboard fileAtt = att & FileMask(file);
+        const Bitboard rankAtt = att & ~FileMask(file);
         a_.acc += sc_.pawn.rook[Us];
-        sc_.pawn.rook[Us] = std::int8_t(sc_.pawn.rook[Us] - RookNextRookStep);
-        Files(RookWingTarget, att & wing_targets);
-        Files(-RookLooseOwnPawn, att & loose_own);
+        sc_.pawn.rook[Us] = std::int8_t(sc_.pawn.rook[Us] - ROOK_NEXT_ROOK_STEP);
+        Files(ROOK_WING_TARGET, att & wingTargets);
+        Files(-ROOK_LOOSE_OWN_PAWN, att & looseOwn);
         if (rr == 6 && RelRank<Us>(ek) == 7) {
-            a_.acc += RookOnSeventh;
-            if (others & RelRankMask<Us>(6)) a_.acc += RookOnSeventhDoubled;
+            a_.acc += ROOK_ON_SEVENTH;
+            if (others & RelRankMask<Us>(6)) a_.acc += ROOK_ON_SEVENTH_DOUBLED;
             if (!(KingTargets[ek] & EnemyMen() & ~(FileMask(0) | FileMask(7))))
-                a_.acc += RookOnSeventhKingBare;
+                a_.acc += ROOK_ON_SEVENTH_KING_BARE;
             if (sc_.endgame) {
-                a_.acc += RookOnSeventhEndgame;
-                scale_[Them] = std::max(kScaleLowest, scale_[Them] - RookOnSeventhEndgameScale);
+                a_.acc += ROOK_ON_SEVENTH_ENDGAME;
+                scale_[THEM] = std::max(SCALE_LOWEST, scale_[THEM] - ROOK_ON_SEVENTH_ENDGAME_SCALE);
             }
         }
-        Files(RookConnectedOnRank, rank_att & others);
-        if (att & others) Files(RookAttacksEnemyRook, att & Enemy(kRook));
-        Files(RookPawnlessFileSquare, att & ~f_.occupied & pawnless_files & ~eatt);
+        Files(ROOK_CONNECTED_ON_RANK, rankAtt & others);
+        if (att & others) Files(ROOK_ATTACKS_ENEMY_ROOK, att & Enemy(ROOK));
+        Files(ROOK_PAWNLESS_FILE_SQUARE, att & ~f_.occupied & pawnlessFiles & ~eatt);
 
-        const Bitboard on_file = FileMask(file);
-        const Bitboard own_on_file = own_pawns & on_file;
-        bool half_open = !own_on_file;
-        if (own_on_file) {
-            if (own_on_file & (own_on_file - 1)) {
-                a_.acc -= RookOwnPawnsDoubled;
+        const Bitboard onFile = FileMask(file);
+        const Bitboard ownOnFile = ownPawns & onFile;
+        bool halfOpen = !ownOnFile;
+        if (ownOnFile) {
+            if (ownOnFile & (ownOnFile - 1)) {
+                a_.acc -= ROOK_OWN_PAWNS_DOUBLED;
             } else {
-                const int p = LowestSquare(own_on_file);
+                const int p = LowestSquare(ownOnFile);
                 if (RelRank<Us>(p) < rr || Has(eatt, p)) {
-                    a_.acc -= RookOwnPawnBehindOrAttacked;
-                    half_open = true;
+                    a_.acc -= ROOK_OWN_PAWN_BEHIND_OR_ATTACKED;
+                    halfOpen = true;
                 } else {
-                    if ((s == Sq(0, 1) && Has(own_pawns, Sq(1, 1))) ||
-                        (s == Sq(7, 1) && Has(own_pawns, Sq(6, 1))))
-                        a_.acc -= RookCornerBesidePawn;
-                    a_.acc += RookPawnAhead[Rel<Us>(p)];
+                    if ((s == Sq(0, 1) && Has(ownPawns, Sq(1, 1))) ||
+                        (s == Sq(7, 1) && Has(ownPawns, Sq(6, 1))))
+                        a_.acc -= ROOK_CORNER_BESIDE_PAWN;
+                    a_.acc += ROOK_PAWN_AHEAD[Rel<Us>(p)];
                     const int front = p + ForwardStep<Us>();
                     if (Has(sc_.pawn.blocked, p)) {
-                        a_.acc -= RookOwnPawnBlocked;
+                        a_.acc -= ROOK_OWN_PAWN_BLOCKED;
                     } else if (RelRank<Us>(p) < 7 && Has(EnemyMen(), front)) {
-                        a_.acc -= RookOwnPawnStopped;
-                        if (Has(enemy_pawns, front) && Has(sc_.pawns_attacked, front))
-                            a_.acc += RookOwnPawnStopperAttacked;
+                        a_.acc -= ROOK_OWN_PAWN_STOPPED;
+                        if (Has(enemyPawns, front) && Has(sc_.pawnsAttacked, front))
+                            a_.acc += ROOK_OWN_PAWN_STOPPER_ATTACKED;
                     }
                 }
             }
         }
-        if (!half_open) continue;
-        const int post = outposts_[Them][file];
-        if (post != kNoSquare &&
-            (f_.board[post] == (kKnight | Them) || f_.board[post] == (kBishop | Them))) {
-            if (!Has(sc_.pawn_attacks2[Them], post)) a_.acc += RookFacesOutpost;
+        if (!halfOpen) continue;
+        const int post = outposts_[THEM][file];
+        if (post != NO_SQUARE &&
+            (f_.board[post] == (KNIGHT | THEM) || f_.board[post] == (BISHOP | THEM))) {
+            if (!Has(sc_.pawnAttacks2[THEM], post)) a_.acc += ROOK_FACES_OUTPOST;
             continue;
         }
-        a_.acc += RookFileBonus[sc_.wing[Them]][file];
-        const Bitboard enemy_on_file = enemy_pawns & on_file;
-        if (!enemy_on_file) {
-            a_.acc += RookOpenFile[own_pawn_files];
-            if (rr >= 4 && Has(sc_.pawn_attacks[Us], s) && !(enemy_pawns & AdjacentAhead(s))) {
-                a_.acc += RookOpenFileOutpost;
-                if (rr == 7) a_.acc += RookOpenFileOutpostEighth;
-                if (Has(sc_.pawn_attacks2[Us], s)) a_.acc += RookOpenFileOutpostDoubly;
+        a_.acc += ROOK_FILE_BONUS[sc_.wing[THEM]][file];
+        const Bitboard enemyOnFile = enemyPawns & onFile;
+        if (!enemyOnFile) {
+            a_.acc += ROOK_OPEN_FILE[ownPawnFiles];
+            if (rr >= 4 && Has(sc_.pawnAttacks[Us], s) && !(enemyPawns & AdjacentAhead(s))) {
+                a_.acc += ROOK_OPEN_FILE_OUTPOST;
+                if (rr == 7) a_.acc += ROOK_OPEN_FILE_OUTPOST_EIGHTH;
+                if (Has(sc_.pawnAttacks2[Us], s)) a_.acc += ROOK_OPEN_FILE_OUTPOST_DOUBLY;
             }
-            if (file_att & others) a_.acc += RookDoubledOpenFile;  // connected along the file
+            if (fileAtt & others) a_.acc += ROOK_DOUBLED_OPEN_FILE;  // connected along the file
         } else {
-            if (enemy_weak & on_file) a_.acc += RookFileEnemyWeakPawn;
-            const Bitboard above = enemy_on_file & Ahead(s);
+            if (enemyWeak & onFile) a_.acc += ROOK_FILE_ENEMY_WEAK_PAWN;
+            const Bitboard above = enemyOnFile & Ahead(s);
             if (above) {
                 const int p = Us ? 63 - __builtin_clzll(above) : LowestSquare(above);
-                a_.acc -= RookPawnAhead[Rel<Them>(p)];
-                if (!Has(sc_.pawn_attacks[Them], p)) a_.acc += RookEnemyPawnAheadUndefended;
+                a_.acc -= ROOK_PAWN_AHEAD[Rel<THEM>(p)];
+                if (!Has(sc_.pawnAttacks[THEM], p)) a_.acc += ROOK_ENEMY_PAWN_AHEAD_UNDEFENDED;
             }
         }
     }
@@ -314,187 +313,189 @@ void PieceEval<Us>::Rooks() {
 
 template <int Us>
 void PieceEval<Us>::Queen() {
-    const Bitboard queens = Own(kQueen);
+    const Bitboard queens = Own(QUEEN);
     if (!queens) return;
     const int s = LowestSquare(queens);  // only the first queen in square order
     const int file = s >> 3, rel = Rel<Us>(s);
-    const int ek = f_.king_square[Them], ok = f_.king_square[Us];
-    const Bitboard enemy_pawns = sc_.pawns[Them], own_pawns = sc_.pawns[Us];
-    const Bitboard eatt = sc_.pawn_attacks[Them];
-    const Bitboard att = sc_.queen_attacks[Us];
-    const Bitboard enemy_queen_att = sc_.queen_attacks[Them];
-    const Bitboard enemy_king_att = KingTargets[ek];
+    const int ek = f_.kingSquare[THEM], ok = f_.kingSquare[Us];
+    const Bitboard enemyPawns = sc_.pawns[THEM], ownPawns = sc_.pawns[Us];
+    const Bitboard eatt = sc_.pawnAttacks[THEM];
+    const Bitboard att = sc_.queenAttacks[Us];
+    const Bitboard enemyQueenAtt = sc_.queenAttacks[THEM];
+    const Bitboard enemyKingAtt = KingTargets[ek];
     a_.acc += sc_.pawn.queen[Us];
-    a_.acc += LineTest(s, Enemy(kRook), Enemy(kBishop), QueenLineOwn, QueenLineEnemy);
-    a_.files += QueenCheckSquare * PopCount(att & QueenAttacks(f_, ek) & ~OwnMen() & ~eatt &
-                                            ~enemy_queen_att & ~enemy_king_att);
-    a_.acc += QueenPlacement[sc_.wing[Them]][rel];
-    if (!(enemy_pawns & FileMask(file))) a_.acc += QueenFileBonus[sc_.wing[Them]][file];
+    a_.acc += LineTest(s, Enemy(ROOK), Enemy(BISHOP), QUEEN_LINE_OWN, QUEEN_LINE_ENEMY);
+    a_.files += QUEEN_CHECK_SQUARE * PopCount(att & QueenAttacks(f_, ek) & ~OwnMen() & ~eatt &
+                                              ~enemyQueenAtt & ~enemyKingAtt);
+    a_.acc += QUEEN_PLACEMENT[sc_.wing[THEM]][rel];
+    if (!(enemyPawns & FileMask(file))) a_.acc += QUEEN_FILE_BONUS[sc_.wing[THEM]][file];
     // Not nested under the test above: a weak enemy pawn on the file needs an enemy pawn there.
-    if (!(own_pawns & Ahead(s))) {
-        a_.acc += QueenFileFreeAhead;
-        if (sc_.pawn.weak & enemy_pawns & FileMask(file)) a_.acc += QueenFileEnemyWeakPawn;
+    if (!(ownPawns & Ahead(s))) {
+        a_.acc += QUEEN_FILE_FREE_AHEAD;
+        if (sc_.pawn.weak & enemyPawns & FileMask(file)) a_.acc += QUEEN_FILE_ENEMY_WEAK_PAWN;
     }
     // Support: own pawns, the own king, or a rook behind the queen on its file (x-ray).
-    Bitboard support = sc_.pawn_attacks[Us] | KingTargets[ok];
-    if (FileAttacks(f_.occupied, s) & Own(kRook) & FillBackward<Us>(Backward<Us>(Bit(s))))
+    Bitboard support = sc_.pawnAttacks[Us] | KingTargets[ok];
+    if (FileAttacks(f_.occupied, s) & Own(ROOK) & FillBackward<Us>(Backward<Us>(Bit(s))))
         support |= FileAttacks(f_.occupied, s) & Ahead(s);
-    const Bitboard near_king = KingTargets[ek];
-    Files(QueenSupportedNearKing, att & near_king & ~OwnMen() & ~eatt & ~enemy_queen_att & support);
-    const Bitboard hit = near_king & (att | sc_.pawn_attacks[Us]);
-    a_.acc += QueenHitsNearKing * PopCount(hit) +
-              QueenHitsNearKingSafe * PopCount(hit & ~enemy_queen_att & ~eatt);
-    const int wing = sc_.wing[Them];
+    const Bitboard nearKing = KingTargets[ek];
+    Files(QUEEN_SUPPORTED_NEAR_KING, att & nearKing & ~OwnMen() & ~eatt & ~enemyQueenAtt & support);
+    const Bitboard hit = nearKing & (att | sc_.pawnAttacks[Us]);
+    a_.acc += QUEEN_HITS_NEAR_KING * PopCount(hit) +
+              QUEEN_HITS_NEAR_KING_SAFE * PopCount(hit & ~enemyQueenAtt & ~eatt);
+    const int wing = sc_.wing[THEM];
     if (wing == 1 || wing == 3) {
         const Bitboard outer = wing == 1 ? FileMask(0) | FileMask(1) : FileMask(6) | FileMask(7);
-        const Bitboard wing_files = wing == 1 ? FileMask(0) | FileMask(1) | FileMask(2)
-                                              : FileMask(5) | FileMask(6) | FileMask(7);
-        const Bitboard outer_pawns = enemy_pawns & outer;
-        Files(QueenWinsWingPawn, outer_pawns & att & sc_.pawn_attacks[Us] &
-                                     ~sc_.piece_attacks[Them] & ~sc_.pawn_attacks2[Them]);
-        Files(QueenWingPawnAttacked, outer_pawns & sc_.pawn_attacks[Us] & ~sc_.pawn_attacks[Them]);
+        const Bitboard wingFiles = wing == 1 ? FileMask(0) | FileMask(1) | FileMask(2)
+                                             : FileMask(5) | FileMask(6) | FileMask(7);
+        const Bitboard outerPawns = enemyPawns & outer;
+        Files(QUEEN_WINS_WING_PAWN, outerPawns & att & sc_.pawnAttacks[Us] &
+                                        ~sc_.pieceAttacks[THEM] & ~sc_.pawnAttacks2[THEM]);
+        Files(QUEEN_WING_PAWN_ATTACKED, outerPawns & sc_.pawnAttacks[Us] & ~sc_.pawnAttacks[THEM]);
         // Shelter squares: the enemy's second and third ranks on the king's wing.
-        const Bitboard shelter = wing_files & (RelRankMask<Them>(1) | RelRankMask<Them>(2));
-        Files(-QueenWingShelterMinor,
-              (Enemy(kKnight) | Enemy(kBishop)) & shelter & ~sc_.pawn_attacks[Us]);
+        const Bitboard shelter = wingFiles & (RelRankMask<THEM>(1) | RelRankMask<THEM>(2));
+        Files(-QUEEN_WING_SHELTER_MINOR,
+              (Enemy(KNIGHT) | Enemy(BISHOP)) & shelter & ~sc_.pawnAttacks[Us]);
         // Safe: attacked by no enemy man.
-        Files(QueenWingSafeTarget, att & sc_.pawn.targets & outer & ~sc_.all_attacks[Them]);
+        Files(QUEEN_WING_SAFE_TARGET, att & sc_.pawn.targets & outer & ~sc_.allAttacks[THEM]);
     }
     if (file == 0 || file == 7) {
         // A move cannot end on an own man, so all own men are excluded, not only pawns.
-        const int safe = PopCount(att & ~OwnMen() & ~enemy_queen_att & ~eatt & ~enemy_king_att);
-        if (safe == 0) a_.acc -= QueenOnEdgeNoSafeSquare;
-        if (safe == 1) a_.acc -= QueenOnEdgeOneSafeSquare;
+        const int safe = PopCount(att & ~OwnMen() & ~enemyQueenAtt & ~eatt & ~enemyKingAtt);
+        if (safe == 0) a_.acc -= QUEEN_ON_EDGE_NO_SAFE_SQUARE;
+        if (safe == 1) a_.acc -= QUEEN_ON_EDGE_ONE_SAFE_SQUARE;
     }
 }
 
 template <int Us>
 void PieceEval<Us>::King() {
-    const int k = f_.king_square[Us];
-    const Bitboard own_pawns = sc_.pawns[Us];
-    a_.acc += LineTest(k, Enemy(kRook) | Enemy(kQueen), Enemy(kBishop) | Enemy(kQueen), KingLineOwn,
-                       KingLineEnemy);
-    auto pawn = [&](int file, int rr) { return Has(own_pawns, Sq(file, rr)); };
+    const int k = f_.kingSquare[Us];
+    const Bitboard ownPawns = sc_.pawns[Us];
+    a_.acc += LineTest(k, Enemy(ROOK) | Enemy(QUEEN), Enemy(BISHOP) | Enemy(QUEEN), KING_LINE_OWN,
+                       KING_LINE_ENEMY);
+    auto pawn = [&](int file, int rr) { return Has(ownPawns, Sq(file, rr)); };
     auto piece = [&](int type, int file, int rr) { return f_.board[Sq(file, rr)] == (type | Us); };
     if ((k == Sq(6, 0) && pawn(5, 1) && pawn(6, 1) && pawn(7, 1)) ||
         (k == Sq(7, 0) && pawn(6, 1) && pawn(7, 1))) {
-        if (sc_.endgame) a_.acc -= KingCastledEndgame;
-        a_.acc += -KingCastledNoRook +
-                  KingCastledPerFirstRankRook * PopCount(Own(kRook) & RelRankMask<Us>(0));
+        if (sc_.endgame) a_.acc -= KING_CASTLED_ENDGAME;
+        a_.acc += -KING_CASTLED_NO_ROOK +
+                  KING_CASTLED_PER_FIRST_RANK_ROOK * PopCount(Own(ROOK) & RelRankMask<Us>(0));
     }
     const int wing = sc_.wing[Us];
-    const bool first_rank = RelRank<Us>(k) == 0;
-    const Bitboard low_ranks = RelBand(0, 3);
+    const bool firstRank = RelRank<Us>(k) == 0;
+    const Bitboard lowRanks = RelBand(0, 3);
     if (wing == 3) {
-        if (first_rank &&
-            ((piece(kRook, 6, 0) && (own_pawns & FileMask(6) & low_ranks) && k != Sq(7, 0)) ||
-             ((piece(kRook, 7, 0) || piece(kRook, 7, 1)) && (own_pawns & FileMask(7) & low_ranks))))
-            a_.acc -= KingRookShutIn;
+        if (firstRank &&
+            ((piece(ROOK, 6, 0) && (ownPawns & FileMask(6) & lowRanks) && k != Sq(7, 0)) ||
+             ((piece(ROOK, 7, 0) || piece(ROOK, 7, 1)) && (ownPawns & FileMask(7) & lowRanks))))
+            a_.acc -= KING_ROOK_SHUT_IN;
         if (!pawn(6, 1)) {
             // The long light diagonal from the own corner (h1-a8 for white), or f1, f3, h1, h3.
             Bitboard guard = 0;
             for (int i = 0; i < 8; ++i) guard |= Bit(Sq(7 - i, i));
             guard |= Bit(Sq(5, 0)) | Bit(Sq(5, 2)) | Bit(Sq(7, 0)) | Bit(Sq(7, 2));
-            if (!(Own(kBishop) & guard)) a_.acc -= KingG2GoneNoGuardBishop;
+            if (!(Own(BISHOP) & guard)) a_.acc -= KING_G2_GONE_NO_GUARD_BISHOP;
             // The colour of g2 (light for white; the board flip makes it dark for black).
-            const Bitboard g2_colour = Us ? kDarkSquares : ~kDarkSquares;
-            if (!(Own(kBishop) & g2_colour)) a_.acc -= KingG2GoneNoOwnBishop;
-            if (Enemy(kBishop) & g2_colour) a_.acc -= KingG2GoneEnemyBishop;
+            const Bitboard g2Colour = Us ? DARK_SQUARES : ~DARK_SQUARES;
+            if (!(Own(BISHOP) & g2Colour)) a_.acc -= KING_G2_GONE_NO_OWN_BISHOP;
+            if (Enemy(BISHOP) & g2Colour) a_.acc -= KING_G2_GONE_ENEMY_BISHOP;
         }
-        if (!pawn(5, 1) && !(Own(kRook) & FileMask(5))) a_.acc -= KingF2GoneNoRook;
+        if (!pawn(5, 1) && !(Own(ROOK) & FileMask(5))) a_.acc -= KING_F2_GONE_NO_ROOK;
     } else if (wing == 1) {
-        if (first_rank &&
-            ((piece(kRook, 1, 0) && (own_pawns & FileMask(1) & low_ranks) && k != Sq(0, 0)) ||
-             ((piece(kRook, 0, 0) || piece(kRook, 0, 1)) && (own_pawns & FileMask(0) & low_ranks))))
-            a_.acc -= KingRookShutIn;
+        if (firstRank &&
+            ((piece(ROOK, 1, 0) && (ownPawns & FileMask(1) & lowRanks) && k != Sq(0, 0)) ||
+             ((piece(ROOK, 0, 0) || piece(ROOK, 0, 1)) && (ownPawns & FileMask(0) & lowRanks))))
+            a_.acc -= KING_ROOK_SHUT_IN;
     } else if (wing == 2) {
-        const int short_right = Us ? kBlackShort : kWhiteShort;
-        if (f_.state & short_right) {
-            if (piece(kKnight, 6, 0)) a_.acc -= KingUncastledKnightHome;
-            if (piece(kBishop, 5, 0)) {
-                a_.acc -= KingUncastledBishopHome;  // and then, with the bishop on f1, the g2 tests
+        const int shortRight = Us ? BLACK_SHORT : WHITE_SHORT;
+        if (f_.state & shortRight) {
+            if (piece(KNIGHT, 6, 0)) a_.acc -= KING_UNCASTLED_KNIGHT_HOME;
+            if (piece(BISHOP, 5, 0)) {
+                a_.acc -=
+                    KING_UNCASTLED_BISHOP_HOME;  // and then, with the bishop on f1, the g2 tests
                 if (pawn(6, 1)) {
-                    if (f_.board[Sq(4, 1)] != kEmpty) a_.acc -= KingUncastledE2Occupied;
-                    if (Has(sc_.all_attacks[Them], Sq(6, 1))) a_.acc -= KingUncastledG2Attacked;
+                    if (f_.board[Sq(4, 1)] != EMPTY) a_.acc -= KING_UNCASTLED_E2_OCCUPIED;
+                    if (Has(sc_.allAttacks[THEM], Sq(6, 1))) a_.acc -= KING_UNCASTLED_G2_ATTACKED;
                 }
             }
-            if (Has(sc_.all_attacks[Them], Sq(5, 0)) || Has(sc_.all_attacks[Them], Sq(6, 0))) {
-                a_.acc -= KingUncastledPathAttacked;
-                if (!(own_pawns & FileMask(4))) a_.acc -= KingUncastledNoOwnEPawn;
-                if (!(sc_.pawns[Them] & FileMask(4))) a_.acc -= KingUncastledNoEnemyEPawn;
+            if (Has(sc_.allAttacks[THEM], Sq(5, 0)) || Has(sc_.allAttacks[THEM], Sq(6, 0))) {
+                a_.acc -= KING_UNCASTLED_PATH_ATTACKED;
+                if (!(ownPawns & FileMask(4))) a_.acc -= KING_UNCASTLED_NO_OWN_E_PAWN;
+                if (!(sc_.pawns[THEM] & FileMask(4))) a_.acc -= KING_UNCASTLED_NO_ENEMY_E_PAWN;
             }
         }
     } else {
         // Endgame: the squares the king reaches in five steps past no blocked own pawn and no
         // square an enemy pawn attacks.
-        const Bitboard passable = ~(own_pawns & sc_.pawn.blocked) & ~sc_.pawn_attacks[Them];
+        const Bitboard passable = ~(ownPawns & sc_.pawn.blocked) & ~sc_.pawnAttacks[THEM];
         Bitboard zone = Bit(k);
         for (int i = 0; i < 5; ++i) zone |= KingSteps(zone) & passable;
-        const Bitboard enemy = sc_.pawns[Them];
-        const Bitboard fronts = FrontMost<Them>(enemy);
-        const Bitboard paths = enemy | FillForward<Them>(fronts);
+        const Bitboard enemy = sc_.pawns[THEM];
+        const Bitboard fronts = FrontMost<THEM>(enemy);
+        const Bitboard paths = enemy | FillForward<THEM>(fronts);
         std::uint8_t files = FilesOf(zone & paths);
-        const int bonus = KingEndgamePawnReach +
-                          (sc_.phase <= KingEndgameLatePhase ? KingEndgamePawnReachLate : 0) +
-                          (sc_.phase <= KingEndgameLatestPhase ? KingEndgamePawnReachLatest : 0);
+        const int bonus =
+            KING_ENDGAME_PAWN_REACH +
+            (sc_.phase <= KING_ENDGAME_LATE_PHASE ? KING_ENDGAME_PAWN_REACH_LATE : 0) +
+            (sc_.phase <= KING_ENDGAME_LATEST_PHASE ? KING_ENDGAME_PAWN_REACH_LATEST : 0);
         for (int file = 0; file < 8; ++file) {
             if (!(files >> file & 1)) continue;
             a_.files += bonus;
-            if (fronts & FileMask(file) & sc_.pawn.passed) a_.files += KingEndgamePassedReach;
+            if (fronts & FileMask(file) & sc_.pawn.passed) a_.files += KING_ENDGAME_PASSED_REACH;
         }
     }
 }
 
 template <int Us>
 void PieceEval<Us>::Hanging() {
-    const Bitboard enemy = sc_.pawns[Them];
-    Files(HangingPawn, enemy & sc_.all_attacks[Us] & ~KingTargets[f_.king_square[Them]] &
-                           ~sc_.pawn_attacks[Them]);
+    const Bitboard enemy = sc_.pawns[THEM];
+    Files(HANGING_PAWN,
+          enemy & sc_.allAttacks[Us] & ~KingTargets[f_.kingSquare[THEM]] & ~sc_.pawnAttacks[THEM]);
 }
 
 template <int Us>
 void PieceEval<Us>::Blockade() {
-    const Bitboard weak = sc_.pawn.weak & sc_.pawns[Them] & ~sc_.rams;
-    Bitboard blockers = Forward<Them>(weak) & Pieces(Us);
+    const Bitboard weak = sc_.pawn.weak & sc_.pawns[THEM] & ~sc_.rams;
+    Bitboard blockers = Forward<THEM>(weak) & Pieces(Us);
     while (blockers) {
         const int s = PopLowest(blockers);
-        a_.acc += BlockadeValue[Rel<Them>(s)];
+        a_.acc += BLOCKADE_VALUE[Rel<THEM>(s)];
     }
 }
 
 template <int Us>
 void BuildAttacks(const Position& f, Scratch& sc) {
-    Bitboard n = f.bitboards[kKnight | Us], b = f.bitboards[kBishop | Us],
-             r = f.bitboards[kRook | Us], q = f.bitboards[kQueen | Us];
+    Bitboard n = f.bitboards[KNIGHT | Us], b = f.bitboards[BISHOP | Us], r = f.bitboards[ROOK | Us],
+             q = f.bitboards[QUEEN | Us];
     Bitboard na = 0, ba = 0, ra = 0, qa = 0;
     while (n) {
         const int s = PopLowest(n);
-        na |= sc.attacks_from[s] = KnightTargets[s];
+        na |= sc.attacksFrom[s] = KnightTargets[s];
     }
     while (b) {
         const int s = PopLowest(b);
-        ba |= sc.attacks_from[s] = BishopAttacks(f, s);
+        ba |= sc.attacksFrom[s] = BishopAttacks(f, s);
     }
     while (r) {
         const int s = PopLowest(r);
-        ra |= sc.attacks_from[s] = RookAttacks(f, s);
+        ra |= sc.attacksFrom[s] = RookAttacks(f, s);
     }
-    if (q) qa = sc.attacks_from[LowestSquare(q)] = QueenAttacks(f, LowestSquare(q));
-    Bitboard other_queens = q & (q - 1), oq = 0;
-    while (other_queens) oq |= QueenAttacks(f, PopLowest(other_queens));
-    sc.queen_attacks[Us] = qa;
-    sc.king_attacks[Us] = KingTargets[f.king_square[Us]];
-    sc.piece_attacks[Us] = na | ba | ra | qa | oq;
-    sc.all_attacks[Us] = sc.piece_attacks[Us] | sc.king_attacks[Us] | sc.pawn_attacks[Us];
+    if (q) qa = sc.attacksFrom[LowestSquare(q)] = QueenAttacks(f, LowestSquare(q));
+    Bitboard otherQueens = q & (q - 1), oq = 0;
+    while (otherQueens) oq |= QueenAttacks(f, PopLowest(otherQueens));
+    sc.queenAttacks[Us] = qa;
+    sc.kingAttacks[Us] = KingTargets[f.kingSquare[Us]];
+    sc.pieceAttacks[Us] = na | ba | ra | qa | oq;
+    sc.allAttacks[Us] = sc.pieceAttacks[Us] | sc.kingAttacks[Us] | sc.pawnAttacks[Us];
 }
 
 }  // namespace
 
-template <bool kTrace>
+template <bool Trace>
 int PieceTerms(const Position& f, Scratch& sc, int scale[2], EvalTrace* trace) {
     FillPawnAttackSets(f, sc);
     sc.levers = 0;
-    sc.endgame = (f.state & kEndgamePhase) != 0;
+    sc.endgame = (f.state & ENDGAME_PHASE) != 0;
     sc.phase = EvalPhaseOf(f.signature);
     sc.wing[0] = WingOf(f, 0);
     sc.wing[1] = WingOf(f, 1);
@@ -502,13 +503,13 @@ int PieceTerms(const Position& f, Scratch& sc, int scale[2], EvalTrace* trace) {
     BuildAttacks<1>(f, sc);
     // Supported outposts by file, one record per colour (a rook asks for the enemy's).
     std::uint8_t outposts[2][8];
-    std::fill(&outposts[0][0], &outposts[0][0] + 16, std::uint8_t(kNoSquare));
+    std::fill(&outposts[0][0], &outposts[0][0] + 16, std::uint8_t(NO_SQUARE));
 
     Accum acc[2];
     PieceEval<0> w(f, sc, acc[0], scale, outposts);
     PieceEval<1> b(f, sc, acc[1], scale, outposts);
     auto group = [&](EvalGroup g, auto&& run) {
-        if constexpr (kTrace) {
+        if constexpr (Trace) {
             int before[2] = {acc[0].acc + acc[0].files, acc[1].acc + acc[1].files};
             run();
             for (int c = 0; c < 2; ++c) trace->group[g][c] += acc[c].acc + acc[c].files - before[c];
@@ -516,38 +517,38 @@ int PieceTerms(const Position& f, Scratch& sc, int scale[2], EvalTrace* trace) {
             run();
         }
     };
-    group(kGroupLevers, [&] { w.Levers(), b.Levers(); });
-    group(kGroupKnights, [&] { w.Knights(), b.Knights(); });
-    group(kGroupBishops, [&] { w.Bishops(), b.Bishops(); });
-    group(kGroupBishopPair, [&] { w.BishopPair(), b.BishopPair(); });
-    group(kGroupRooks, [&] { w.Rooks(), b.Rooks(); });
-    group(kGroupQueens, [&] { w.Queen(), b.Queen(); });
-    group(kGroupKings, [&] { w.King(), b.King(); });
-    group(kGroupHanging, [&] { w.Hanging(), b.Hanging(); });
-    group(kGroupBlockade, [&] { w.Blockade(), b.Blockade(); });
+    group(GROUP_LEVERS, [&] { w.Levers(), b.Levers(); });
+    group(GROUP_KNIGHTS, [&] { w.Knights(), b.Knights(); });
+    group(GROUP_BISHOPS, [&] { w.Bishops(), b.Bishops(); });
+    group(GROUP_BISHOP_PAIR, [&] { w.BishopPair(), b.BishopPair(); });
+    group(GROUP_ROOKS, [&] { w.Rooks(), b.Rooks(); });
+    group(GROUP_QUEENS, [&] { w.Queen(), b.Queen(); });
+    group(GROUP_KINGS, [&] { w.King(), b.King(); });
+    group(GROUP_HANGING, [&] { w.Hanging(), b.Hanging(); });
+    group(GROUP_BLOCKADE, [&] { w.Blockade(), b.Blockade(); });
 
-    int passed_sum = 0;
+    int passedSum = 0;
     Bitboard passed = sc.pawn.passed;
     while (passed) {
         const int s = PopLowest(passed);
         const int term =
-            f.board[s] == kWhitePawn ? PassedPawnTerm<0>(f, sc, s) : -PassedPawnTerm<1>(f, sc, s);
-        passed_sum += term;
-        if constexpr (kTrace) {
-            if (f.board[s] == kWhitePawn)
-                trace->group[kGroupPassed][0] += term;
+            f.board[s] == WHITE_PAWN ? PassedPawnTerm<0>(f, sc, s) : -PassedPawnTerm<1>(f, sc, s);
+        passedSum += term;
+        if constexpr (Trace) {
+            if (f.board[s] == WHITE_PAWN)
+                trace->group[GROUP_PASSED][0] += term;
             else
-                trace->group[kGroupPassed][1] -= term;
+                trace->group[GROUP_PASSED][1] -= term;
         }
     }
     const int a = std::int8_t(acc[0].acc - acc[1].acc);
     const int files = std::int8_t(acc[0].files - acc[1].files);
-    if constexpr (kTrace) {
-        trace->piece_acc = a;
-        trace->piece_files = files;
-        trace->passed_sum = passed_sum;
+    if constexpr (Trace) {
+        trace->pieceAcc = a;
+        trace->pieceFiles = files;
+        trace->passedSum = passedSum;
     }
-    return a + passed_sum + files;
+    return a + passedSum + files;
 }
 
 template int PieceTerms<false>(const Position&, Scratch&, int*, EvalTrace*);

@@ -25,15 +25,15 @@ void Append(std::string& out, const char* format, ...) {
 
 const char* EndgameName(int kind) {
     switch (kind) {
-        case kEndgameCorrection:
+        case ENDGAME_CORRECTION:
             return "correction";
-        case kEndgameDeadDraw:
+        case ENDGAME_DEAD_DRAW:
             return "dead draw";
-        case kEndgameDraw:
+        case ENDGAME_DRAW:
             return "draw";
-        case kEndgameExact:
+        case ENDGAME_EXACT:
             return "fixed value";
-        case kEndgameScaled:
+        case ENDGAME_SCALED:
             return "fixed value, scaled";
         default:
             return "none";
@@ -47,34 +47,34 @@ std::string EvaluationReport(const Position& root, bool groups) {
     EvalFrame work[2];
     PrepareStatic(root, work);
     EvalTrace t;
-    const int mover_view = EvaluateTraced(work[1], work[0], {}, t).value;
-    const int stm = -mover_view;
-    const char* mover = root.side == kWhite ? "black" : "white";
+    const int moverView = EvaluateTraced(work[1], work[0], {}, t).value;
+    const int stm = -moverView;
+    const char* mover = root.side == WHITE ? "black" : "white";
     Append(out, "fen        %s\n", ToFen(root).c_str());
-    Append(out, "phase      %d%s\n", t.phase, (root.state & kEndgamePhase) ? " (endgame)" : "");
-    Append(out, "factors    start %d/%d, final %d/%d (white/black, 128 = 1.0)\n", t.scale_start[0],
-           t.scale_start[1], t.scale_final[0], t.scale_final[1]);
-    Append(out, "endgame    %s", EndgameName(t.endgame_kind));
-    if (t.endgame_kind) Append(out, " %d (white's view)", t.endgame_value);
+    Append(out, "phase      %d%s\n", t.phase, (root.state & ENDGAME_PHASE) ? " (endgame)" : "");
+    Append(out, "factors    start %d/%d, final %d/%d (white/black, 128 = 1.0)\n", t.scaleStart[0],
+           t.scaleStart[1], t.scaleFinal[0], t.scaleFinal[1]);
+    Append(out, "endgame    %s", EndgameName(t.endgameKind));
+    if (t.endgameKind) Append(out, " %d (white's view)", t.endgameValue);
     Append(out, "\n");
-    const int* terms = work[1].eval_terms;
+    const int* terms = work[1].evalTerms;
     Append(out, "terms      material %d, pawn %d, estimate %d, result %d (%s's view)\n",
-           terms[kMaterialTerm], terms[kPawnTerm], terms[kEstimateTerm], terms[kResultTerm], mover);
-    if (t.endgame_kind < kEndgameDeadDraw) {
-        Append(out, "material   phased %d, scaled %d\n", t.phased_material, terms[kMaterialTerm]);
-        int pawns = t.group[kGroupPawns][0] - t.group[kGroupPawns][1];
+           terms[MATERIAL_TERM], terms[PAWN_TERM], terms[ESTIMATE_TERM], terms[RESULT_TERM], mover);
+    if (t.endgameKind < ENDGAME_DEAD_DRAW) {
+        Append(out, "material   phased %d, scaled %d\n", t.phasedMaterial, terms[MATERIAL_TERM]);
+        int pawns = t.group[GROUP_PAWNS][0] - t.group[GROUP_PAWNS][1];
         Append(out, "pawns      pawn score %d x 8 (white's view), scaled %d\n", pawns,
-               terms[kPawnTerm]);
-        Append(
-            out, "pieces     accumulator %d + passed pawns %d + files %d = %d x 8 (white's view)\n",
-            t.piece_acc, t.passed_sum, t.piece_files, t.piece_acc + t.passed_sum + t.piece_files);
+               terms[PAWN_TERM]);
+        Append(out,
+               "pieces     accumulator %d + passed pawns %d + files %d = %d x 8 (white's view)\n",
+               t.pieceAcc, t.passedSum, t.pieceFiles, t.pieceAcc + t.passedSum + t.pieceFiles);
     }
     Append(out, "eval       %d for the side to move (%+.2f pawns), %d for white\n", stm,
-           stm / 256.0, root.side == kWhite ? stm : -stm);
-    if (!groups || t.endgame_kind >= kEndgameDeadDraw) return out;
+           stm / 256.0, root.side == WHITE ? stm : -stm);
+    if (!groups || t.endgameKind >= ENDGAME_DEAD_DRAW) return out;
     Append(out, "\n%-12s %7s %7s   (units of 8, each colour's own view)\n", "group", "white",
            "black");
-    for (int g = 0; g < kGroupCount; ++g)
+    for (int g = 0; g < GROUP_COUNT; ++g)
         Append(out, "%-12s %7d %7d\n", EvalGroupName(g), t.group[g][0], t.group[g][1]);
     return out;
 }

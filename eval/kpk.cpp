@@ -17,10 +17,10 @@ using board::RankOf;
 
 // Index: pawn on files a-d, ranks 2-7 (24 squares; files e-h are mirrored onto a-d), then the
 // strong king's square, then the weak king's square. One bit per position per side to move.
-constexpr int kPawnSquares = 24;
-constexpr int kPositions = kPawnSquares * 64 * 64;
+constexpr int PAWN_SQUARES = 24;
+constexpr int POSITIONS = PAWN_SQUARES * 64 * 64;
 
-uint64_t g_win[2][kPositions / 64];  // [0] strong side to move, [1] weak side to move
+uint64_t Win[2][POSITIONS / 64];  // [0] strong side to move, [1] weak side to move
 
 int Distance(int a, int b) {
     return std::max(std::abs(FileOf(a) - FileOf(b)), std::abs(RankOf(a) - RankOf(b)));
@@ -42,10 +42,10 @@ int Index(int sk, int p, int wk) {
 }
 
 bool Get(int stm, int idx) {
-    return (g_win[stm][idx >> 6] >> (idx & 63)) & 1;
+    return (Win[stm][idx >> 6] >> (idx & 63)) & 1;
 }
 void Set(int stm, int idx) {
-    g_win[stm][idx >> 6] |= uint64_t{1} << (idx & 63);
+    Win[stm][idx >> 6] |= uint64_t{1} << (idx & 63);
 }
 
 bool PawnAttacks(int p, int s) {
@@ -81,7 +81,7 @@ bool SliderAttacks(int q, int k, int s, bool diagonal) {
 // side to move: won unless the piece is lost at once or the weak king is stalemated.
 bool PromotionWins(int sk, int q, int wk, bool diagonal) {
     if (Adjacent(wk, q) && !Adjacent(sk, q)) return false;
-    bool in_check = SliderAttacks(q, sk, wk, diagonal);
+    bool inCheck = SliderAttacks(q, sk, wk, diagonal);
     int steps[8];
     int n = KingSteps(wk, steps);
     for (int i = 0; i < n; ++i) {
@@ -91,7 +91,7 @@ bool PromotionWins(int sk, int q, int wk, bool diagonal) {
         if (SliderAttacks(q, sk, t, diagonal)) continue;
         return true;  // a legal move: the lone piece wins from here
     }
-    return in_check;  // mate wins, stalemate draws
+    return inCheck;  // mate wins, stalemate draws
 }
 
 bool Legal(int sk, int p, int wk, int stm) {
@@ -160,15 +160,15 @@ void Generate() {
 
 }  // namespace
 
-std::once_flag g_built;
+std::once_flag Built;
 
 void BuildKpkTables() {
-    std::call_once(g_built, Generate);
+    std::call_once(Built, Generate);
 }
 
-bool KpkWin(int strong_king, int pawn, int weak_king, bool strong_to_move) {
+bool KpkWin(int strongKing, int pawn, int weakKing, bool strongToMove) {
     BuildKpkTables();  // a single acquire load once built
-    return Get(strong_to_move ? 0 : 1, Index(strong_king, pawn, weak_king));
+    return Get(strongToMove ? 0 : 1, Index(strongKing, pawn, weakKing));
 }
 
 }  // namespace zuva::eval

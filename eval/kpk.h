@@ -8,6 +8,6 @@ void BuildKpkTables();
 
 // Squares are file * 8 + rank from the view of the side with the pawn, whose pawn moves up
 // (towards rank 7). Returns whether that side wins. The position must be legal.
-bool KpkWin(int strong_king, int pawn, int weak_king, bool strong_to_move);
+bool KpkWin(int strongKing, int pawn, int weakKing, bool strongToMove);
 
 }  // namespace zuva::eval

@@ -16,7 +16,7 @@ std::atomic_ref<std::uint32_t> Word(PawnSlot& slot, int i) {
 
 // Set in every stored entry, so that a cleared slot never reads as a hit for a key whose
 // check value happens to be 0.
-constexpr std::uint8_t kStoredMark = 0xA5;
+constexpr std::uint8_t STORED_MARK = 0xA5;
 
 }  // namespace
 
@@ -45,14 +45,14 @@ bool ProbePawnTable(PawnTable table, std::uint32_t key, PawnEntry& out) {
     // A writer that started meanwhile has complemented the check value.
     if (Word(slot, 0).load(std::memory_order_relaxed) != head) return false;
     std::memcpy(&out, words, sizeof out);
-    return out.spare3[1] == kStoredMark;
+    return out.spare3[1] == STORED_MARK;
 }
 
 void StorePawnEntry(PawnTable table, std::uint32_t key, const PawnEntry& entry) {
     if (!table.count) return;
     PawnSlot& slot = table.slots[key & (table.count - 1)];
     PawnEntry marked = entry;
-    marked.spare3[1] = kStoredMark;
+    marked.spare3[1] = STORED_MARK;
     std::uint32_t words[16];
     std::memcpy(words, &marked, sizeof words);
     std::uint16_t check = std::uint16_t(key >> 16);

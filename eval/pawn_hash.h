@@ -12,21 +12,21 @@ namespace zuva::eval {
 // The pawn stage's result as the evaluation reads it (the 64-byte entry layout).
 struct PawnEntry {
     std::uint16_t check;
-    std::int16_t score8;            // pawn score x 8, white's view
-    std::uint8_t bishop_colour[4];  // white dark, white light, black dark, black light
+    std::int16_t score8;           // pawn score x 8, white's view
+    std::uint8_t bishopColour[4];  // white dark, white light, black dark, black light
     board::Bitboard passed;
     board::Bitboard weak;
     board::Bitboard targets;
     board::Bitboard blocked;
-    board::Bitboard under_fire;
+    board::Bitboard underFire;
     std::int8_t knight;
     std::int8_t spare1;
     std::int8_t rook[2];   // always 0 when stored
     std::int8_t queen[2];  // white, black
     std::int8_t spare2[2];
-    std::uint8_t pawn_files[2];    // one bit per file holding pawns of that colour
-    std::uint8_t passed_files[2];  // files holding passed pawns
-    std::int8_t scale_delta[2];
+    std::uint8_t pawnFiles[2];    // one bit per file holding pawns of that colour
+    std::uint8_t passedFiles[2];  // files holding passed pawns
+    std::int8_t scaleDelta[2];
     std::uint8_t spare3[2];
 };
 static_assert(sizeof(PawnEntry) == 64);
@@ -49,10 +49,10 @@ void ClearPawnTable(PawnTable table);
 // Pawns and kings plus castling rights and the endgame bit (not the en passant bit).
 inline std::uint32_t PawnHashKey(const board::Position& position) {
     // State keys read as 32-bit words: word n is the low half of key n/2 for even n.
-    unsigned n = position.state & board::kCastlingAndPhase;
-    std::uint64_t k = board::StateKeys[n >> 1];
+    unsigned n = position.state & board::CASTLING_AND_PHASE;
+    std::uint64_t k = board::STATE_KEYS[n >> 1];
     std::uint32_t word = (n & 1) ? std::uint32_t(k >> 32) : std::uint32_t(k);
-    return position.pawn_king_key ^ word;
+    return position.pawnKingKey ^ word;
 }
 
 // Starts loading the slot a probe of key will read.

@@ -11,51 +11,51 @@ using namespace board;
 
 namespace {
 
-constexpr int kRookBehindEndgameFactor = 2;
-// Control of the path: each side's attack on a square counts kPathAttack, a rook behind the
+constexpr int ROOK_BEHIND_ENDGAME_FACTOR = 2;
+// Control of the path: each side's attack on a square counts PATH_ATTACK, a rook behind the
 // pawn leans it towards its side.
-constexpr int kPathAttack = 2;
-constexpr int kOwnRookBehind = 1;
-constexpr int kEnemyRookBehind = 2;
+constexpr int PATH_ATTACK = 2;
+constexpr int OWN_ROOK_BEHIND = 1;
+constexpr int ENEMY_ROOK_BEHIND = 2;
 // On the seventh with a rook of either side behind, against a queen alone on the promotion square.
-constexpr int kQueenAloneOnPromotion = 64;
-constexpr int kPathBase = 4;  // off the walk's value
+constexpr int QUEEN_ALONE_ON_PROMOTION = 64;
+constexpr int PATH_BASE = 4;  // off the walk's value
 
 }  // namespace
 
 template <int Us>
 int PassedPawnTerm(const Position& f, const Scratch& sc, int s) {
-    constexpr int Them = Us ^ 1;
+    constexpr int THEM = Us ^ 1;
     const int file = s >> 3, rr = RelRank<Us>(s);
     const bool endgame = sc.endgame;
     int v = 0, r = 0;
     // Rooks reaching the pawn from behind along its file.
     const Bitboard behind = FileAttacks(f.occupied, s) & FillBackward<Us>(Backward<Us>(Bit(s)));
-    if (behind & f.bitboards[kRook | Us]) {
-        v += PassedRookBehind[Rel<Us>(s)] * (endgame ? kRookBehindEndgameFactor : 1);
-        r = kOwnRookBehind;
+    if (behind & f.bitboards[ROOK | Us]) {
+        v += PASSED_ROOK_BEHIND[Rel<Us>(s)] * (endgame ? ROOK_BEHIND_ENDGAME_FACTOR : 1);
+        r = OWN_ROOK_BEHIND;
     }
-    if (behind & f.bitboards[kRook | Them]) r -= kEnemyRookBehind;
+    if (behind & f.bitboards[ROOK | THEM]) r -= ENEMY_ROOK_BEHIND;
     const int promo = file * 8 + (Us ? 0 : 7);
-    if (rr == 6 && f.board[promo] == (kQueen | Them) && r != 0 &&
-        !(f.bitboards[kKnight | Them] | f.bitboards[kBishop | Them] | f.bitboards[kRook | Them]))
-        v += kQueenAloneOnPromotion;
+    if (rr == 6 && f.board[promo] == (QUEEN | THEM) && r != 0 &&
+        !(f.bitboards[KNIGHT | THEM] | f.bitboards[BISHOP | THEM] | f.bitboards[ROOK | THEM]))
+        v += QUEEN_ALONE_ON_PROMOTION;
 
     // The walk: weights halve with each square passed.
     int b = 0, n = 0, last = s, end = s;
     bool contested = false;
     for (int q = s + ForwardStep<Us>(); RelRank<Us>(q) <= 7 && (q >> 3) == file;
          q += ForwardStep<Us>()) {
-        if (Has(f.bitboards[Them], q)) {
-            v += PassedBlocked[Rel<Us>(last)];
+        if (Has(f.bitboards[THEM], q)) {
+            v += PASSED_BLOCKED[Rel<Us>(last)];
             break;
         }
         const int c =
-            kPathAttack * (int(Has(sc.all_attacks[Us], q)) - int(Has(sc.all_attacks[Them], q))) + r;
+            PATH_ATTACK * (int(Has(sc.allAttacks[Us], q)) - int(Has(sc.allAttacks[THEM], q))) + r;
         if (c < 0) break;
         if (c == 0) contested = true;
         const int t =
-            contested ? PassedPathContested[Rel<Us>(q)] : PassedPathControlled[Rel<Us>(q)];
+            contested ? PASSED_PATH_CONTESTED[Rel<Us>(q)] : PASSED_PATH_CONTROLLED[Rel<Us>(q)];
         b = 2 * b + t;
         ++n;
         last = end = q;
@@ -63,16 +63,16 @@ int PassedPawnTerm(const Position& f, const Scratch& sc, int s) {
     }
     if (n > 0) b >>= (n - 1);
     // b above accumulates table[i] * 2^(n - i); the shift scales it down by 2^(n - 1).
-    v += b - kPathBase;
+    v += b - PATH_BASE;
 
-    const Bitboard own_passed = sc.pawn.passed & f.bitboards[kPawn | Us];
-    const Bitboard west = file > 0 ? own_passed & FileMask(file - 1) : 0;
-    const Bitboard east = file < 7 ? own_passed & FileMask(file + 1) : 0;
+    const Bitboard ownPassed = sc.pawn.passed & f.bitboards[PAWN | Us];
+    const Bitboard west = file > 0 ? ownPassed & FileMask(file - 1) : 0;
+    const Bitboard east = file < 7 ? ownPassed & FileMask(file + 1) : 0;
     if (endgame && west && east) {
         int low = rr;
         Bitboard group = west | east;
         while (group) low = std::min(low, RelRank<Us>(PopLowest(group)));
-        v += ThreeConnectedPassers[low];
+        v += THREE_CONNECTED_PASSERS[low];
     }
     // Half of the duo values of the group's lowest pawn, of the walk's last square (the pawn's
     // own square when it walked nowhere) and of the most advanced passed neighbour.
@@ -84,8 +84,8 @@ int PassedPawnTerm(const Position& f, const Scratch& sc, int s) {
             if (RelRank<Us>(q) < RelRank<Us>(lowest)) lowest = q;
             if (highest < 0 || RelRank<Us>(q) > RelRank<Us>(highest)) highest = q;
         }
-        v += (PassedPawnDuo[Rel<Us>(lowest)] + PassedPawnDuo[Rel<Us>(end)] +
-              PassedPawnDuo[Rel<Us>(highest)]) >>
+        v += (PASSED_PAWN_DUO[Rel<Us>(lowest)] + PASSED_PAWN_DUO[Rel<Us>(end)] +
+              PASSED_PAWN_DUO[Rel<Us>(highest)]) >>
              1;
     }
     return std::int8_t(v);

@@ -17,7 +17,7 @@ namespace zuva::host {
 namespace {
 
 using control::Controller;
-using control::controller;
+using control::GetController;
 
 constexpr std::size_t COMMAND_STACK = 0x4000;
 constexpr std::size_t SEARCH_STACK = 0x10000;
@@ -37,184 +37,185 @@ struct MemoryJob {
     std::int64_t hashKilobytes = 0;
 };
 
-void waitForSearch(Controller& c) {
-    while (c.searchBusy.load()) platform::sleepMs(COMMAND_POLL_MS);
+void WaitForSearch(Controller& c) {
+    while (c.searchBusy.load()) platform::SleepMs(COMMAND_POLL_MS);
 }
 
 // The engine is free again before the host hears that the command is done, so that a command
 // sent on receipt of the signal is not dropped as arriving while this one runs.
-void finishCommand(Controller& c, control::Signal s) {
+void FinishCommand(Controller& c, control::Signal s) {
     c.commandBusy.store(0);
-    hostReports().signal(s);
+    GetHostReports().Signal(s);
 }
 
 // The caller holds the command flag, so no search can start: a search thread or a new game
 // that takes the search flag meanwhile sees the command flag and gives the flag back at once.
 // Waiting for that, instead of giving up, keeps a shut-down from leaving the tables allocated.
-void uninitialiseEngine(Controller& c) {
-    waitForSearch(c);
+void UninitialiseEngine(Controller& c) {
+    WaitForSearch(c);
     if (!c.engineInitialised.load()) return;
-    c.closeTablebases();
-    c.uninitialise();
+    c.CloseTablebases();
+    c.Uninitialise();
     c.engineInitialised.exchange(0);
 }
 
-void initThread(void* arg) {
+void InitThread(void* arg) {
     std::unique_ptr<InitJob> job(static_cast<InitJob*>(arg));
-    Controller& c = controller();
-    waitForSearch(c);
+    Controller& c = GetController();
+    WaitForSearch(c);
     // Here and not in the handler: the report lock may be held by a worker that is calling
     // the host, and the host may be initialising from inside its report function.
-    reports().connect(job->reportFunction, job->reportContext, job->outboundKey);
+    Reports().Connect(job->reportFunction, job->reportContext, job->outboundKey);
     if (c.engineInitialised.load() || c.engineInitialised.exchange(1) == 1) {
-        hostReports().status(control::StatusCode::AlreadyInitialised, control::StatusOrigin::None);
-        finishCommand(c, control::Signal::InitialisationFinished);
+        GetHostReports().Status(control::StatusCode::AlreadyInitialised,
+                                control::StatusOrigin::None);
+        FinishCommand(c, control::Signal::InitialisationFinished);
         return;
     }
     try {
-        c.setThreadSlots(static_cast<int>(
-            std::min<unsigned>(platform::processorCount(), platform::MAX_THREADS)));
-        c.sizeHash(job->hashKilobytes);
-        c.setupEngine();
-        if (!c.allocateHash()) {
-            hostReports().status(control::StatusCode::NoHashMemory, control::StatusOrigin::None);
-            uninitialiseEngine(c);
+        c.SetThreadSlots(static_cast<int>(
+            std::min<unsigned>(platform::ProcessorCount(), platform::MAX_THREADS)));
+        c.SizeHash(job->hashKilobytes);
+        c.SetupEngine();
+        if (!c.AllocateHash()) {
+            GetHostReports().Status(control::StatusCode::NoHashMemory, control::StatusOrigin::None);
+            UninitialiseEngine(c);
         } else {
-            c.markTablesClean();
+            c.MarkTablesClean();
             c.newGameHandled.store(true);
-            c.setInitialPosition();
-            platform::showInitDialog();
-            c.openTablebases(job->libraryFolder, job->dataFolder);
-            platform::closeInitDialog();
-            c.startReporter();
+            c.SetInitialPosition();
+            platform::ShowInitDialog();
+            c.OpenTablebases(job->libraryFolder, job->dataFolder);
+            platform::CloseInitDialog();
+            c.StartReporter();
         }
     } catch (...) {
-        hostReports().status(control::StatusCode::Exception, control::StatusOrigin::Command);
+        GetHostReports().Status(control::StatusCode::Exception, control::StatusOrigin::Command);
     }
-    finishCommand(c, control::Signal::InitialisationFinished);
+    FinishCommand(c, control::Signal::InitialisationFinished);
 }
 
-void exitThread(void*) {
-    Controller& c = controller();
-    waitForSearch(c);
-    c.stopReporter();
-    uninitialiseEngine(c);
-    finishCommand(c, control::Signal::ShutdownFinished);
+void ExitThread(void*) {
+    Controller& c = GetController();
+    WaitForSearch(c);
+    c.StopReporter();
+    UninitialiseEngine(c);
+    FinishCommand(c, control::Signal::ShutdownFinished);
 }
 
-void memoryThread(void* arg) {
+void MemoryThread(void* arg) {
     std::unique_ptr<MemoryJob> job(static_cast<MemoryJob*>(arg));
-    Controller& c = controller();
-    waitForSearch(c);
+    Controller& c = GetController();
+    WaitForSearch(c);
     if (c.engineInitialised.load()) {
         try {
-            c.sizeHash(job->hashKilobytes);
-            if (c.allocateHash())
-                c.markTablesClean();
+            c.SizeHash(job->hashKilobytes);
+            if (c.AllocateHash())
+                c.MarkTablesClean();
             else
-                hostReports().status(control::StatusCode::NoHashMemory,
-                                     control::StatusOrigin::None);
+                GetHostReports().Status(control::StatusCode::NoHashMemory,
+                                        control::StatusOrigin::None);
         } catch (...) {
-            hostReports().status(control::StatusCode::Exception, control::StatusOrigin::Command);
+            GetHostReports().Status(control::StatusCode::Exception, control::StatusOrigin::Command);
             c.engineInitialised.exchange(0);
         }
     }
-    finishCommand(c, control::Signal::MemoryFinished);
+    FinishCommand(c, control::Signal::MemoryFinished);
 }
 
-void searchThread(void*) {
-    controller().runSearchCommand();
+void SearchThread(void*) {
+    GetController().RunSearchCommand();
 }
 
 // The handlers' view of search control, bound to this module's reports on first use.
-Controller& engine() {
+Controller& Engine() {
     static Controller& bound = []() -> Controller& {
-        controller().setSink(&hostReports());
-        return controller();
+        GetController().SetSink(&GetHostReports());
+        return GetController();
     }();
     return bound;
 }
 
 // An initialisation, shut-down or memory command that comes while one of them runs is dropped.
-bool takeCommand() {
-    return engine().commandBusy.exchange(1) == 0;
+bool TakeCommand() {
+    return Engine().commandBusy.exchange(1) == 0;
 }
 
 template <typename Job>
-void startWorker(void (*worker)(void*), Job* job) {
-    if (!platform::startThread(worker, job, COMMAND_STACK)) {
+void StartWorker(void (*worker)(void*), Job* job) {
+    if (!platform::StartThread(worker, job, COMMAND_STACK)) {
         delete job;
-        engine().commandBusy.store(0);
+        Engine().commandBusy.store(0);
     }
 }
 
 }  // namespace
 
-std::int32_t onInit(const InitMessage& message) {
-    if (!takeCommand()) return 0;
+std::int32_t OnInit(const InitMessage& message) {
+    if (!TakeCommand()) return 0;
     // The inbound key at once: the host's next message is scrambled with it. The outbound
     // link goes to the worker, which takes it over before its first report.
     const HostLinkRecord& link = message.hostLink;
-    engineChannel().inboundKey = ChannelKey::fromSeed(link.inboundSeed);
-    outboundKey() = ChannelKey::fromSeed(link.outboundSeed);
+    GetEngineChannel().inboundKey = ChannelKey::FromSeed(link.inboundSeed);
+    OutboundKey() = ChannelKey::FromSeed(link.outboundSeed);
     auto* job = new InitJob{reinterpret_cast<HostReportFunction>(link.reportFunction.address),
                             link.reportFunction.context,
-                            outboundKey(),
+                            OutboundKey(),
                             message.memory.hashKilobytes,
-                            link.libraryFolder.str(),
-                            message.folder.dataFolder.str()};
-    startWorker(initThread, job);
+                            link.libraryFolder.Str(),
+                            message.folder.dataFolder.Str()};
+    StartWorker(InitThread, job);
     return 0;
 }
 
-std::int32_t onExit() {
-    if (takeCommand()) startWorker(exitThread, static_cast<MemoryJob*>(nullptr));
+std::int32_t OnExit() {
+    if (TakeCommand()) StartWorker(ExitThread, static_cast<MemoryJob*>(nullptr));
     return 0;
 }
 
-std::int32_t onMemory(const MemoryMessage& message) {
-    if (takeCommand()) startWorker(memoryThread, new MemoryJob{message.memory.hashKilobytes});
+std::int32_t OnMemory(const MemoryMessage& message) {
+    if (TakeCommand()) StartWorker(MemoryThread, new MemoryJob{message.memory.hashKilobytes});
     return 0;
 }
 
-std::int32_t onSearch(const SearchMessage& message) {
-    engine().queueSearch(controlRequest(message.request));
-    platform::startThread(searchThread, nullptr, SEARCH_STACK);
+std::int32_t OnSearch(const SearchMessage& message) {
+    Engine().QueueSearch(ControlRequest(message.request));
+    platform::StartThread(SearchThread, nullptr, SEARCH_STACK);
     return 0;
 }
 
-std::int32_t onStop() {
-    engine().stopSearch();
+std::int32_t OnStop() {
+    Engine().StopSearch();
     return 0;
 }
 
-std::int32_t onPonderHit() {
-    engine().ponderHit();
+std::int32_t OnPonderHit() {
+    Engine().PonderHit();
     return 0;
 }
 
-std::int32_t onExcludeBestMove() {
-    engine().excludeBestMove();
+std::int32_t OnExcludeBestMove() {
+    Engine().ExcludeBestMove();
     return 0;
 }
 
-std::int32_t onProgress() {
-    engine().requestProgress();
+std::int32_t OnProgress() {
+    Engine().RequestProgress();
     return 0;
 }
 
-std::int32_t onNewGame() {
-    engine().newGame();
+std::int32_t OnNewGame() {
+    Engine().NewGame();
     return 0;
 }
 
-std::int32_t onOptions(const OptionsMessage& message) {
-    optionRegistry().apply(message.options);
+std::int32_t OnOptions(const OptionsMessage& message) {
+    GetOptionRegistry().Apply(message.options);
     return 0;
 }
 
-bool engineInitialised() {
-    return engine().engineInitialised.load() != 0;
+bool EngineInitialised() {
+    return Engine().engineInitialised.load() != 0;
 }
 
 }  // namespace zuva::host

@@ -17,20 +17,20 @@ struct ModuleIdentity {
     std::uint32_t descriptorSeed = 0;
 };
 
-ModuleIdentity& moduleIdentity();
-EngineChannel& engineChannel();
+ModuleIdentity& GetModuleIdentity();
+EngineChannel& GetEngineChannel();
 // The key of the reports; set at attach and replaced by every initialisation.
-ChannelKey& outboundKey();
+ChannelKey& OutboundKey();
 
 // Binds the command handlers into the channel's slots (the unused tags and MSG_PARAMETER stay
 // unbound).
-void bindCommands(EngineChannel& channel);
+void BindCommands(EngineChannel& channel);
 
 // Run once when the module is loaded, with its own path.
-void attachModule(const std::string& modulePath);
+void AttachModule(const std::string& modulePath);
 
 // The body of the exported Engine: out[0] = block address, out[1] = block length. Returns 0.
-std::int32_t engineEntry(std::uintptr_t* out);
+std::int32_t EnterEngine(std::uintptr_t* out);
 
 // The path separator of the platform's module paths.
 #ifdef _WIN32
@@ -41,5 +41,5 @@ inline constexpr char PATH_SEPARATOR = '/';
 
 }  // namespace zuva::host
 
-extern "C" std::int32_t receiveHostMessage(std::uintptr_t context,
+extern "C" std::int32_t ReceiveHostMessage(std::uintptr_t context,
                                            const zuva::host::MessageRef* message);

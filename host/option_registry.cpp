@@ -27,52 +27,52 @@ const SpinOptionRow ENGINE_OPTION_ROWS[15] = {
 
 OptionRegistry::OptionRegistry() : OptionSet(ENGINE_NAME) {}
 
-bool OptionRegistry::apply(const OptionSet& incoming) {
+bool OptionRegistry::Apply(const OptionSet& incoming) {
     std::lock_guard guard(lock_);
-    changed = OptionSet::apply(incoming);
+    changed = OptionSet::Apply(incoming);
     return changed;
 }
 
-bool OptionRegistry::valueById(std::int32_t id, std::int32_t& out) const {
+bool OptionRegistry::ValueById(std::int32_t id, std::int32_t& out) const {
     auto named = namesById.find(id);
     if (named == namesById.end()) return false;
     for (const auto& option : items) {
-        if ((option->isSpin() || option->isChoice()) && option->name == named->second) {
-            out = option->intValue();
+        if ((option->IsSpin() || option->IsChoice()) && option->name == named->second) {
+            out = option->IntValue();
             return true;
         }
     }
     return false;
 }
 
-void OptionRegistry::copyInto(OptionSet& target) const {
-    target.clear();
+void OptionRegistry::CopyInto(OptionSet& target) const {
+    target.Clear();
     target.title = title;
-    for (const auto& option : items) target.add(option->clone());
+    for (const auto& option : items) target.Add(option->Clone());
 }
 
-void OptionRegistry::registerSpin(std::int32_t id, const SharedText& name,
+void OptionRegistry::RegisterSpin(std::int32_t id, const SharedText& name,
                                   std::int32_t defaultValue, std::int32_t minimum,
                                   std::int32_t maximum) {
     SpinOption option(name, defaultValue, minimum, maximum);
-    add(option.clone());
+    Add(option.Clone());
     namesById.emplace(id, name);
 }
 
-void registerEngineOptions(OptionRegistry& registry, unsigned processors,
+void RegisterEngineOptions(OptionRegistry& registry, unsigned processors,
                            const std::function<std::string(unsigned)>& localName) {
-    if (registry.registered()) return;
+    if (registry.Registered()) return;
     auto n = static_cast<std::int32_t>(std::clamp<unsigned>(processors, 1, platform::MAX_THREADS));
     for (const SpinOptionRow& row : ENGINE_OPTION_ROWS) {
         std::string name = localName ? localName(static_cast<unsigned>(row.id)) : std::string();
         if (name.empty()) name = row.englishName;
         if (name.size() > 126) name.resize(126);  // the resource buffer's size
-        registry.registerSpin(row.id, SharedText(name), row.defaultValue < 0 ? n : row.defaultValue,
+        registry.RegisterSpin(row.id, SharedText(name), row.defaultValue < 0 ? n : row.defaultValue,
                               row.minimum, row.maximum < 0 ? n : row.maximum);
     }
 }
 
-OptionRegistry& optionRegistry() {
+OptionRegistry& GetOptionRegistry() {
     static OptionRegistry registry;
     return registry;
 }

@@ -16,18 +16,18 @@ class OptionRegistry : public OptionSet {
     OptionRegistry();
 
     // The locked form: changed = OptionSet::apply(incoming), so it reflects the last set only.
-    bool apply(const OptionSet& incoming) override;
+    bool Apply(const OptionSet& incoming) override;
     // The current value of a registered spin or choice option. Call with lock() held.
-    bool valueById(std::int32_t id, std::int32_t& out) const;
+    bool ValueById(std::int32_t id, std::int32_t& out) const;
     // Empties target, copies the title and appends a clone of every option in registry order.
-    void copyInto(OptionSet& target) const;
+    void CopyInto(OptionSet& target) const;
 
-    void registerSpin(std::int32_t id, const SharedText& name, std::int32_t defaultValue,
+    void RegisterSpin(std::int32_t id, const SharedText& name, std::int32_t defaultValue,
                       std::int32_t minimum, std::int32_t maximum);
-    bool registered() const { return !namesById.empty(); }
+    bool Registered() const { return !namesById.empty(); }
 
     // A recursive lock, as a system critical section is. Guards the values and `changed`.
-    std::recursive_mutex& lock() const { return lock_; }
+    std::recursive_mutex& Lock() const { return lock_; }
 
     bool changed = false;
     std::map<std::int32_t, SharedText> namesById;
@@ -48,10 +48,10 @@ extern const SpinOptionRow ENGINE_OPTION_ROWS[15];
 
 // Registers the fifteen spin options unless registration was done. localName(id) gives the
 // string-table text of an id ("" when absent: the English literal is used).
-void registerEngineOptions(OptionRegistry& registry, unsigned processors,
+void RegisterEngineOptions(OptionRegistry& registry, unsigned processors,
                            const std::function<std::string(unsigned)>& localName);
 
 // The module's registry.
-OptionRegistry& optionRegistry();
+OptionRegistry& GetOptionRegistry();
 
 }  // namespace zuva::host

@@ -24,15 +24,15 @@ class ReportBatcher {
     ReportBatcher& operator=(const ReportBatcher&) = delete;
 
     // Set by every initialisation before its own reports are sent.
-    void connect(HostReportFunction function, std::uintptr_t context, const ChannelKey& key);
-    void setKey(const ChannelKey& key);
+    void Connect(HostReportFunction function, std::uintptr_t context, const ChannelKey& key);
+    void SetKey(const ChannelKey& key);
 
-    void beginReports();
-    void addReport(const ReportRecord& record);
-    void endReports();
-    void sendReport(const ReportRecord& record);
+    void BeginReports();
+    void AddReport(const ReportRecord& record);
+    void EndReports();
+    void SendReport(const ReportRecord& record);
 
-    std::int32_t lastHostResult() const { return lastHostResult_; }
+    std::int32_t LastHostResult() const { return lastHostResult_; }
 
   private:
     SpinLock reportLock_;
@@ -49,32 +49,32 @@ class HostReports : public control::ReportSink {
   public:
     explicit HostReports(ReportBatcher& batcher) : out_(batcher) {}
 
-    void signal(control::Signal s) override;
-    void status(control::StatusCode code, control::StatusOrigin origin) override;
-    void applyPendingOptions(control::EngineSettings& settings, int threadSlots) override;
-    void resetForSearch(bool rootMoveList) override;
-    void depth(std::int32_t depth, std::int32_t selectiveDepth) override;
-    void count(const control::Counts& counts) override;
-    void currentMove(std::int32_t number, std::int32_t moveCount, board::Move move) override;
-    void setPrincipalVariation(const control::LineData& line) override;
-    void sendPrincipalVariation() override { out_.sendReport(pv_); }
-    bool principalVariationHasMoves() const override { return !pv_.moves.empty(); }
-    void addMultiLine(const control::LineData& line, int lines, std::int32_t& bestKept,
+    void Signal(control::Signal s) override;
+    void Status(control::StatusCode code, control::StatusOrigin origin) override;
+    void ApplyPendingOptions(control::EngineSettings& settings, int threadSlots) override;
+    void ResetForSearch(bool rootMoveList) override;
+    void Depth(std::int32_t depth, std::int32_t selectiveDepth) override;
+    void Count(const control::Counts& counts) override;
+    void CurrentMove(std::int32_t number, std::int32_t moveCount, board::Move move) override;
+    void SetPrincipalVariation(const control::LineData& line) override;
+    void SendPrincipalVariation() override { out_.SendReport(pv_); }
+    bool PrincipalVariationHasMoves() const override { return !pv_.moves.empty(); }
+    void AddMultiLine(const control::LineData& line, int lines, std::int32_t& bestKept,
                       std::int32_t& worstKept) override;
-    void sendMultiLineList() override { out_.sendReport(multiLine_); }
-    bool multiLineListHasEntries() const override { return multiLine_.entryCount > 0; }
-    void addRootMoveLine(const control::LineData& line) override;
-    void sendRootMoveList() override { out_.sendReport(rootMoves_); }
-    bool rootMoveListHasEntries() const override { return rootMoves_.entryCount > 0; }
-    void currentLine(const board::Move* moves, int moveCount,
+    void SendMultiLineList() override { out_.SendReport(multiLine_); }
+    bool MultiLineListHasEntries() const override { return multiLine_.entryCount > 0; }
+    void AddRootMoveLine(const control::LineData& line) override;
+    void SendRootMoveList() override { out_.SendReport(rootMoves_); }
+    bool RootMoveListHasEntries() const override { return rootMoves_.entryCount > 0; }
+    void CurrentLine(const board::Move* moves, int moveCount,
                      const control::Counts& counts) override;
-    void statistics(const std::uint16_t* table, std::size_t entries) override;
-    void progress(const control::Counts& counts, std::int32_t milliseconds) override;
+    void Statistics(const std::uint16_t* table, std::size_t entries) override;
+    void Progress(const control::Counts& counts, std::int32_t milliseconds) override;
 
-    const LineListReport& multiLineList() const { return multiLine_; }
+    const LineListReport& MultiLineList() const { return multiLine_; }
 
   private:
-    static void fill(LineReport& report, const control::LineData& line);
+    static void Fill(LineReport& report, const control::LineData& line);
 
     ReportBatcher& out_;
     DepthRecord depth_;
@@ -93,7 +93,7 @@ class HostReports : public control::ReportSink {
 };
 
 // The engine's one outbound channel and its report objects.
-ReportBatcher& reports();
-HostReports& hostReports();
+ReportBatcher& Reports();
+HostReports& GetHostReports();
 
 }  // namespace zuva::host

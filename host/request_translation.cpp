@@ -6,26 +6,26 @@ namespace zuva::host {
 
 namespace {
 
-control::RequestPosition controlPosition(const PositionBlock& p) {
+control::RequestPosition ControlPosition(const PositionBlock& p) {
     control::RequestPosition out;
     out.given = p.positionFlags & POSITION_GIVEN;
-    for (int sq = 0; sq < 64; ++sq) out.board[sq] = boardPiece(p.board[sq]);
-    out.side = p.sideToMove == 0 ? board::kWhite : board::kBlack;
-    out.castling = boardCastling(p.castling);
+    for (int sq = 0; sq < 64; ++sq) out.board[sq] = BoardPiece(p.board[sq]);
+    out.side = p.sideToMove == 0 ? board::WHITE : board::BLACK;
+    out.castling = BoardCastling(p.castling);
     out.epSquare = p.epSquare;
     out.halfmoveClock = p.halfmoveClock;
     out.gameMoves.reserve(p.gameMoves.size());
-    for (const WireMove& m : p.gameMoves) out.gameMoves.push_back(boardMove(m));
+    for (const WireMove& m : p.gameMoves) out.gameMoves.push_back(BoardMove(m));
     return out;
 }
 
 // A root move to search is told by its squares and, for a promotion, the piece's kind whatever
 // its colour bit and flags.
-board::Move searchMove(const WireMove& m) {
-    return board::EncodeMove(m.from, m.to, promotionKind(m.promotionPiece & HOST_KIND_BITS));
+board::Move SearchMove(const WireMove& m) {
+    return board::EncodeMove(m.from, m.to, PromotionKind(m.promotionPiece & HOST_KIND_BITS));
 }
 
-control::TimeControl controlTimeControl(const TimeControlBlock& t) {
+control::TimeControl ControlTimeControl(const TimeControlBlock& t) {
     control::TimeControl out;
     const ClockBlock& c = t.primaryClock;
     out.clock = {c.remaining, c.increment, c.movesToGo, c.nextPeriodTime, c.nextPeriodMoves};
@@ -41,14 +41,14 @@ control::TimeControl controlTimeControl(const TimeControlBlock& t) {
     out.nodeLimit = t.nodeLimit;
     out.scoreBounds = t.reportFlags & REPORT_SCORE_BOUNDS;
     out.searchMoves.reserve(t.searchMoves.size());
-    for (const WireMove& m : t.searchMoves) out.searchMoves.push_back(searchMove(m));
+    for (const WireMove& m : t.searchMoves) out.searchMoves.push_back(SearchMove(m));
     return out;
 }
 
 }  // namespace
 
-control::SearchRequest controlRequest(const SearchRequest& request) {
-    return {controlPosition(request.position), controlTimeControl(request.timeControl)};
+control::SearchRequest ControlRequest(const SearchRequest& request) {
+    return {ControlPosition(request.position), ControlTimeControl(request.timeControl)};
 }
 
 }  // namespace zuva::host

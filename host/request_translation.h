@@ -8,6 +8,6 @@ namespace zuva::host {
 
 // What search control reads of a request: the position with the board's pieces and moves, the
 // primary clock, the modes and options as flags. The carried words are left behind.
-control::SearchRequest controlRequest(const SearchRequest& request);
+control::SearchRequest ControlRequest(const SearchRequest& request);
 
 }  // namespace zuva::host

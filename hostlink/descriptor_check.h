@@ -9,6 +9,6 @@
 namespace zuva::hostlink {
 
 // "" when the record lengths and texts of the descrambled block fit together, else what is wrong.
-std::string descriptorBlockProblem(const std::uint8_t* block, std::size_t length);
+std::string DescriptorBlockProblem(const std::uint8_t* block, std::size_t length);
 
 }  // namespace zuva::hostlink

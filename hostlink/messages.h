@@ -14,21 +14,21 @@ namespace zuva::hostlink {
 class MessageBuilder {
   public:
     MessageBuilder();
-    MessageBuilder& add(const host::PayloadRecord& record);
-    MessageBuilder& addEmpty(std::int32_t tag);  // a message without payload (MSG_STOP, ...)
-    std::uint32_t count() const { return count_; }
-    void clear();
+    MessageBuilder& Add(const host::PayloadRecord& record);
+    MessageBuilder& AddEmpty(std::int32_t tag);  // a message without payload (MSG_STOP, ...)
+    std::uint32_t Count() const { return count_; }
+    void Clear();
     // The plain bytes, and the bytes scrambled for the wire.
-    std::vector<std::uint8_t> plain() const;
-    std::vector<std::uint8_t> scrambled(const host::ChannelKey& key) const;
+    std::vector<std::uint8_t> Plain() const;
+    std::vector<std::uint8_t> Scrambled(const host::ChannelKey& key) const;
 
   private:
     host::MessageStream stream_;
     std::uint32_t count_ = 0;
 };
 
-host::MemoryMessage memoryMessage(std::int64_t hashKilobytes);
-host::ParameterMessage parameterMessage(std::int32_t value);
-host::OptionsMessage optionsMessage(const host::OptionSet& options);
+host::MemoryMessage MemoryMessage(std::int64_t hashKilobytes);
+host::ParameterMessage ParameterMessage(std::int32_t value);
+host::OptionsMessage OptionsMessage(const host::OptionSet& options);
 
 }  // namespace zuva::hostlink

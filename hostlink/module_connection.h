@@ -33,35 +33,35 @@ class ModuleConnection {
     // Loads the module, derives the keys from its name, calls Engine and decodes the descriptor.
     // Fails, naming why, when the descriptor does not decode or its entry lies outside the
     // module, and when another connection of this process already drives the module.
-    bool load(const std::string& path, std::string* error);
+    bool Load(const std::string& path, std::string* error);
     // Calls Engine again and decodes the fresh descriptor.
-    const host::EngineDescriptor& refreshDescriptor();
+    const host::EngineDescriptor& RefreshDescriptor();
     // "" when the last descriptor decoded soundly, else what was wrong with it.
-    const std::string& descriptorProblem() const { return descriptorProblem_; }
-    const host::EngineDescriptor& descriptor() const { return descriptor_; }
-    const std::string& moduleName() const { return moduleName_; }
-    const host::ModuleKeys& keys() const { return keys_; }
+    const std::string& DescriptorProblem() const { return descriptorProblem_; }
+    const host::EngineDescriptor& Descriptor() const { return descriptor_; }
+    const std::string& ModuleName() const { return moduleName_; }
+    const host::ModuleKeys& Keys() const { return keys_; }
 
     // An initialisation message that links the module's reports to this connection, with seeds
     // that keep the keys the name gave (so nothing changes hands mid-stream).
-    host::InitMessage initMessage(std::int64_t hashKilobytes) const;
+    host::InitMessage MakeInitMessage(std::int64_t hashKilobytes) const;
     // Sends one message. An initialisation with other seeds switches this side's keys too:
     // wait for the init-done signal before sending more.
-    void send(const MessageBuilder& message);
-    void send(const host::PayloadRecord& record);
-    void sendEmpty(std::int32_t tag);
+    void Send(const MessageBuilder& message);
+    void Send(const host::PayloadRecord& record);
+    void SendEmpty(std::int32_t tag);
     // Sends bytes exactly as given (already scrambled, or deliberately broken).
-    void sendRaw(const std::vector<std::uint8_t>& bytes);
+    void SendRaw(const std::vector<std::uint8_t>& bytes);
 
     // The next report, waiting up to timeoutMs.
-    std::optional<Report> nextReport(std::uint32_t timeoutMs);
+    std::optional<Report> NextReport(std::uint32_t timeoutMs);
     // Reports up to and including the first that matches, waiting up to timeoutMs in all;
     // every report passed over goes to seen (if given). None on timeout.
-    std::optional<Report> waitFor(const std::function<bool(const Report&)>& match,
+    std::optional<Report> WaitFor(const std::function<bool(const Report&)>& match,
                                   std::uint32_t timeoutMs, std::vector<Report>* seen = nullptr);
     // Reports already received and not yet taken.
-    std::size_t pending();
-    std::uint32_t batchesReceived();
+    std::size_t Pending();
+    std::uint32_t BatchesReceived();
 
   private:
     // What the module's report calls reach: owned by the connection until the module is given
@@ -75,8 +75,8 @@ class ModuleConnection {
         bool closed = false;  // the connection is gone: reports are dropped
     };
 
-    static std::int32_t onReports(std::uintptr_t context, const host::MessageRef* message);
-    void takeOverSeeds(const host::PayloadRecord& record);
+    static std::int32_t OnReports(std::uintptr_t context, const host::MessageRef* message);
+    void TakeOverSeeds(const host::PayloadRecord& record);
 
     void* library_ = nullptr;
     bool claimed_ = false;

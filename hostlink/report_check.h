@@ -12,7 +12,7 @@ namespace zuva::hostlink {
 // What is wrong with one report record (length word first); empty when nothing is. With
 // boundsAsked, a score record's extra word may mark a lower (1) or upper (2) bound, as it does
 // for a host whose search request asked for the marks.
-std::vector<std::string> reportLayoutFaults(const std::vector<std::uint8_t>& record,
+std::vector<std::string> ReportLayoutFaults(const std::vector<std::uint8_t>& record,
                                             bool boundsAsked);
 
 }  // namespace zuva::hostlink

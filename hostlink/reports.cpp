@@ -10,33 +10,33 @@ namespace zuva::hostlink {
 
 using namespace zuva::host;
 
-std::vector<Report> decodeBatch(const std::uint8_t* bytes, std::size_t length) {
+std::vector<Report> DecodeBatch(const std::uint8_t* bytes, std::size_t length) {
     std::vector<Report> reports;
     if (bytes == nullptr || length == 0 || length > std::size_t(MessageStream::MAX_PAYLOAD))
         return reports;
     MessageStream s;
-    s.writeBytes(bytes, static_cast<std::int32_t>(length));
-    s.setPosition(4);
-    s.beginReadRecord();
-    std::uint32_t count = s.readUInt32();
-    for (std::uint32_t i = 0; i < count && s.remaining() > 0; ++i) {
-        std::int32_t start = s.position();
-        s.beginReadRecord();
-        std::int32_t tag = s.readInt32();
-        s.endReadRecord();
-        std::int32_t end = s.position();
-        s.setPosition(start);
+    s.WriteBytes(bytes, static_cast<std::int32_t>(length));
+    s.SetPosition(4);
+    s.BeginReadRecord();
+    std::uint32_t count = s.ReadUInt32();
+    for (std::uint32_t i = 0; i < count && s.Remaining() > 0; ++i) {
+        std::int32_t start = s.Position();
+        s.BeginReadRecord();
+        std::int32_t tag = s.ReadInt32();
+        s.EndReadRecord();
+        std::int32_t end = s.Position();
+        s.SetPosition(start);
         Report report;
         report.tag = tag;
         const std::size_t from = std::size_t(start - 4),
                           to = std::min(std::size_t(end - 4), length);
         if (from < to) report.bytes.assign(bytes + from, bytes + to);
-        if (auto record = makeReport(tag)) {
-            record->read(s);
+        if (auto record = MakeReport(tag)) {
+            record->Read(s);
             report.record = std::move(record);
         }
         reports.push_back(std::move(report));
-        s.setPosition(end);
+        s.SetPosition(end);
     }
     return reports;
 }
@@ -66,78 +66,78 @@ constexpr KindName KIND_NAMES[] = {
     {REPORT_STATISTICS, "stats"},
 };
 
-std::string format(const char* fmt, auto... args) {
+std::string Format(const char* fmt, auto... args) {
     char buffer[256];
     std::snprintf(buffer, sizeof buffer, fmt, args...);
     return buffer;
 }
 
-std::string scoreText(const ScoreRecord& s) {
+std::string ScoreText(const ScoreRecord& s) {
     const char* bound = s.extra == SCORE_LOWER_BOUND   ? " lowerbound"
                         : s.extra == SCORE_UPPER_BOUND ? " upperbound"
                                                        : "";
-    if (scoreKindOf(s.kind) == SCORE_MATE) return format("mate %d%s", s.value, bound);
-    if (scoreKindOf(s.kind) == SCORE_CENTIPAWNS) return format("cp %d%s", s.value, bound);
-    return format("kind%d %d%s", s.kind, s.value, bound);
+    if (ScoreKindOf(s.kind) == SCORE_MATE) return Format("mate %d%s", s.value, bound);
+    if (ScoreKindOf(s.kind) == SCORE_CENTIPAWNS) return Format("cp %d%s", s.value, bound);
+    return Format("kind%d %d%s", s.kind, s.value, bound);
 }
 
-std::string lineText(const LineReport& line) {
-    std::string text = format("depth=%d seldepth=%d score=%s time=%d nodes=%lld tbhits=%lld pv",
+std::string LineText(const LineReport& line) {
+    std::string text = Format("depth=%d seldepth=%d score=%s time=%d nodes=%lld tbhits=%lld pv",
                               line.depthRecord.depth, line.depthRecord.selectiveDepth,
-                              scoreText(line.scoreRecord).c_str(), line.timeRecord.milliseconds,
+                              ScoreText(line.scoreRecord).c_str(), line.timeRecord.milliseconds,
                               static_cast<long long>(line.countRecord.nodes),
                               static_cast<long long>(line.countRecord.tablebaseHits));
     for (const auto& m : line.moves) {
         text += ' ';
-        text += moveText(m);
+        text += MoveText(m);
     }
     return text;
 }
 
 }  // namespace
 
-const char* reportKindName(std::int32_t tag) {
+const char* ReportKindName(std::int32_t tag) {
     for (const KindName& k : KIND_NAMES)
         if (k.tag == tag) return k.name;
     return "unknown";
 }
 
-std::int32_t reportTagByName(const std::string& name) {
+std::int32_t ReportTagByName(const std::string& name) {
     for (const KindName& k : KIND_NAMES)
         if (name == k.name) return k.tag;
     return 0;
 }
 
-std::string describeReport(const Report& report) {
-    std::string kind = reportKindName(report.tag);
-    if (!report.record) return format("unknown tag=%d", report.tag);
-    if (auto* r = report.as<StatusReport>())
-        return kind + format(" code=%d origin=%d", r->code, r->origin);
-    if (auto* r = report.as<DepthRecord>())
-        return kind + format(" %d seldepth=%d", r->depth, r->selectiveDepth);
-    if (auto* r = report.as<CurrentMoveRecord>())
-        return kind + format(" %s number=%d of=%d", moveText(r->move).c_str(), r->moveNumber,
+std::string DescribeReport(const Report& report) {
+    std::string kind = ReportKindName(report.tag);
+    if (!report.record) return Format("unknown tag=%d", report.tag);
+    if (auto* r = report.As<StatusReport>())
+        return kind + Format(" code=%d origin=%d", r->code, r->origin);
+    if (auto* r = report.As<DepthRecord>())
+        return kind + Format(" %d seldepth=%d", r->depth, r->selectiveDepth);
+    if (auto* r = report.As<CurrentMoveRecord>())
+        return kind + Format(" %s number=%d of=%d", MoveText(r->move).c_str(), r->moveNumber,
                              r->moveCount);
-    if (auto* r = report.as<CountRecord>())
-        return kind + format(" nodes=%lld tbhits=%lld", static_cast<long long>(r->nodes),
+    if (auto* r = report.As<CountRecord>())
+        return kind + Format(" nodes=%lld tbhits=%lld", static_cast<long long>(r->nodes),
                              static_cast<long long>(r->tablebaseHits));
-    if (auto* r = report.as<ScoreRecord>()) return kind.append(1, ' ').append(scoreText(*r));
-    if (auto* r = report.as<TimeRecord>()) return kind + format(" %d", r->milliseconds);
-    if (auto* r = report.as<LineReport>()) return kind.append(1, ' ').append(lineText(*r));
-    if (auto* r = report.as<LineListReport>()) {
+    if (auto* r = report.As<ScoreRecord>()) return kind.append(1, ' ').append(ScoreText(*r));
+    if (auto* r = report.As<TimeRecord>()) return kind + Format(" %d", r->milliseconds);
+    if (auto* r = report.As<LineReport>()) return kind.append(1, ' ').append(LineText(*r));
+    if (auto* r = report.As<LineListReport>()) {
         std::string text =
-            kind + format(" lines=%d depth=%d nodes=%lld", r->entryCount, r->depthRecord.depth,
+            kind + Format(" lines=%d depth=%d nodes=%lld", r->entryCount, r->depthRecord.depth,
                           static_cast<long long>(r->countRecord.nodes));
         for (std::int32_t i = 0; i < r->entryCount; ++i) {
-            text += format(" | %d: ", i + 1);
-            text += lineText(*r->entries[i]);
+            text += Format(" | %d: ", i + 1);
+            text += LineText(*r->entries[i]);
         }
         return text;
     }
-    if (auto* r = report.as<StatisticsReport>()) {
+    if (auto* r = report.As<StatisticsReport>()) {
         std::size_t nonzero = 0;
         for (std::uint8_t b : r->bytes) nonzero += b != 0;
-        return kind + format(" bytes=%zu nonzero=%zu", r->bytes.size(), nonzero);
+        return kind + Format(" bytes=%zu nonzero=%zu", r->bytes.size(), nonzero);
     }
     return kind;
 }

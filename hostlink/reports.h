@@ -19,19 +19,19 @@ struct Report {
     std::vector<std::uint8_t> bytes;                   // the record as it came, length word first
 
     template <typename R>
-    const R* as() const {
+    const R* As() const {
         return dynamic_cast<const R*>(record.get());
     }
 };
 
 // Decodes one plain (descrambled) batch: outer record, count, tagged records.
-std::vector<Report> decodeBatch(const std::uint8_t* bytes, std::size_t length);
+std::vector<Report> DecodeBatch(const std::uint8_t* bytes, std::size_t length);
 
 // The kind of a report as scripts name it: "status", "init-done", ..., "stats".
-const char* reportKindName(std::int32_t tag);
+const char* ReportKindName(std::int32_t tag);
 // The tag of a kind name, or 0.
-std::int32_t reportTagByName(const std::string& name);
+std::int32_t ReportTagByName(const std::string& name);
 // One line: the kind and its values.
-std::string describeReport(const Report& report);
+std::string DescribeReport(const Report& report);
 
 }  // namespace zuva::hostlink

@@ -10,19 +10,19 @@
 namespace zuva::platform {
 
 namespace {
-std::atomic<AllocationHook> allocationHook{nullptr};
+std::atomic<AllocationHook> CurrentAllocationHook{nullptr};
 }
 
-void* allocateMemory(std::size_t bytes) {
-    AllocationHook hook = allocationHook.load();
+void* AllocateMemory(std::size_t bytes) {
+    AllocationHook hook = CurrentAllocationHook.load();
     if (hook && !hook(bytes)) return nullptr;
 #ifndef _WIN32
     // The hash tables are probed at random: on 2 MB pages most probes miss the cache but not
     // the address translation. free() releases this block like any other.
-    constexpr std::size_t kHugePage = std::size_t(2) << 20;
-    if (bytes >= kHugePage) {
+    constexpr std::size_t HUGE_PAGE = std::size_t(2) << 20;
+    if (bytes >= HUGE_PAGE) {
         void* p = nullptr;
-        if (posix_memalign(&p, kHugePage, bytes) != 0) return nullptr;
+        if (posix_memalign(&p, HUGE_PAGE, bytes) != 0) return nullptr;
 #ifdef MADV_HUGEPAGE
         madvise(p, bytes, MADV_HUGEPAGE);
 #endif
@@ -32,12 +32,12 @@ void* allocateMemory(std::size_t bytes) {
     return std::malloc(bytes);
 }
 
-void freeMemory(void* p) {
+void FreeMemory(void* p) {
     std::free(p);
 }
 
-void setAllocationHook(AllocationHook hook) {
-    allocationHook.store(hook);
+void SetAllocationHook(AllocationHook hook) {
+    CurrentAllocationHook.store(hook);
 }
 
 }  // namespace zuva::platform

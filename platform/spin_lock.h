@@ -29,22 +29,22 @@ class SpinLock {
     SpinLock& operator=(const SpinLock&) = delete;
 
     // Waiters spin with the pause hint on plain reads, so they do not fight over the cache line.
-    void lock() {
+    void Lock() {
         Backoff backoff;
         while (word_.exchange(1, std::memory_order_acquire) != 0)
             while (word_.load(std::memory_order_relaxed) != 0) backoff();
     }
     // Waiters give up the time slice between plain reads.
-    void lockYielding() {
+    void LockYielding() {
         while (word_.exchange(1, std::memory_order_acquire) != 0)
             while (word_.load(std::memory_order_relaxed) != 0) std::this_thread::yield();
     }
     // The short form for locks held only a moment: retry the exchange after a yield.
-    void lockShort() {
+    void LockShort() {
         while (word_.exchange(1, std::memory_order_acquire) != 0) std::this_thread::yield();
     }
-    bool tryLock() { return word_.exchange(1, std::memory_order_acquire) == 0; }
-    void unlock() { word_.store(0, std::memory_order_release); }
+    bool TryLock() { return word_.exchange(1, std::memory_order_acquire) == 0; }
+    void Unlock() { word_.store(0, std::memory_order_release); }
 
   private:
     std::atomic<std::uint32_t> word_{0};
@@ -55,11 +55,11 @@ class SpinGuard {
   public:
     explicit SpinGuard(SpinLock& lock, bool shortForm = false) : lock_(lock) {
         if (shortForm)
-            lock_.lockShort();
+            lock_.LockShort();
         else
-            lock_.lockYielding();
+            lock_.LockYielding();
     }
-    ~SpinGuard() { lock_.unlock(); }
+    ~SpinGuard() { lock_.Unlock(); }
     SpinGuard(const SpinGuard&) = delete;
     SpinGuard& operator=(const SpinGuard&) = delete;
 

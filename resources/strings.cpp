@@ -25,7 +25,7 @@ constexpr std::string_view DIALOG_TEXT[6] = ZUVA_DIALOG_TEXT(ZUVA_ALL);
 
 }  // namespace
 
-Language languageFromCode(std::string_view code) {
+Language LanguageFromCode(std::string_view code) {
     if (code.size() < 2) return Language::Neutral;
     char a = static_cast<char>(std::tolower(static_cast<unsigned char>(code[0])));
     char b = static_cast<char>(std::tolower(static_cast<unsigned char>(code[1])));
@@ -39,13 +39,13 @@ Language languageFromCode(std::string_view code) {
     return Language::Neutral;
 }
 
-std::string_view findString(unsigned id, Language language) {
+std::string_view FindString(unsigned id, Language language) {
     for (const Row& row : ROWS)
         if (row.id == id) return row.text[static_cast<int>(language)];
     return {};
 }
 
-std::string_view initDialogText(Language language) {
+std::string_view InitDialogText(Language language) {
     return DIALOG_TEXT[static_cast<int>(language)];
 }
 

@@ -9,13 +9,13 @@ namespace zuva::resources {
 enum class Language { German, English, French, Hungarian, Spanish, Neutral };
 
 // Maps a two-letter language code ("de", "en", "fr", "hu", "es"; any case) to its column.
-Language languageFromCode(std::string_view code);
+Language LanguageFromCode(std::string_view code);
 
 // The string-table text with this id in this language (UTF-8), "" for an unknown id.
-std::string_view findString(unsigned id, Language language);
+std::string_view FindString(unsigned id, Language language);
 
 // The text of the initialisation window in this language (UTF-8).
-std::string_view initDialogText(Language language);
+std::string_view InitDialogText(Language language);
 
 // String-table ids, in table order.
 inline constexpr unsigned STRING_IDS[] = {1, 2, 3, 4, 5, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20};

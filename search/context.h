@@ -15,7 +15,7 @@
 namespace zuva::search {
 
 constexpr std::int32_t TIME_POLL_INTERVAL = 2000;
-constexpr std::uint8_t STOP_BIT = 0x80;  // runFlags: stop; limitFlags: time is up
+constexpr std::uint8_t STOP_BIT = 0x80;  // RunFlags: stop; LimitFlags: time is up
 
 // How search control reaches into a running search and how the search asks for the clock.
 struct SearchControl {
@@ -56,11 +56,11 @@ struct SearchContext {
     ThreadSlot slots[platform::MAX_THREADS];
     alignas(64) int threadsInUse = 1;
 
-    int selectivity_level = 2;
-    int null_reduction = 3;  // the null move's depth reduction, set by BeginSearch
-    int mate_threat_mode = 2;
-    int tablebase_depth = 3;
-    int tablebase_max_men = 0;  // 0: no tablebases
+    int selectivityLevel = 2;
+    int nullReduction = 3;  // the null move's depth reduction, set by BeginSearch
+    int mateThreatMode = 2;
+    int tablebaseDepth = 3;
+    int tablebaseMaxMen = 0;  // 0: no tablebases
 
     [[no_unique_address]] SmpStats smpStats;  // empty unless built with ZUVA_SMP_STATS
 };

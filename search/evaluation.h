@@ -13,17 +13,17 @@ namespace zuva::search {
 // What the search makes of an evaluation's outcome for the child c it just made.
 inline void ActOnOutcome(PlyFrame& c, eval::Outcome outcome) {
     switch (outcome) {
-        case eval::Outcome::kPlain:
+        case eval::Outcome::Plain:
             break;
-        case eval::Outcome::kPawnEndingReached:
-            c.node_flags |= EXTEND_BOTH;  // every reply is searched a ply deeper
+        case eval::Outcome::PawnEndingReached:
+            c.nodeFlags |= EXTEND_BOTH;  // every reply is searched a ply deeper
             break;
-        case eval::Outcome::kDeadDraw:
+        case eval::Outcome::DeadDraw:
             // Straight to the quiescence search; the mark keeps the null move and ProbCut away.
             c.depth = -2;
-            c.last_move |= board::kPassedPawnPush;
+            c.lastMove |= board::PASSED_PAWN_PUSH;
             break;
-        case eval::Outcome::kDrawReached:
+        case eval::Outcome::DrawReached:
             c.depth = std::int8_t(c.depth >> 1);
             break;
     }
@@ -34,7 +34,7 @@ inline std::int32_t EvaluateChild(PlyFrame& frame, PlyFrame& c, const eval::Pawn
     // The parent's alpha may rise under us while helpers share the parent's moves.
     const eval::LazyBounds bounds{ReadShared(frame.alpha), frame.beta, c.depth, c.ply};
     const eval::Evaluation e = eval::Evaluate(c, frame, bounds, pawns);
-    if (e.outcome != eval::Outcome::kPlain) [[unlikely]]
+    if (e.outcome != eval::Outcome::Plain) [[unlikely]]
         ActOnOutcome(c, e.outcome);
     return e.value;
 }

@@ -21,27 +21,27 @@ FixedDepthResult SearchFixedDepth(SearchContext& ctx, ThreadFrames& thread0, boa
         r.alpha = NO_SCORE;
         r.beta = MATE_VALUE;
         r.best = NO_SCORE;
-        int best_index = -1;
+        int bestIndex = -1;
         bool aborted = false;
         for (int i = 0; i < list.count; ++i) {
-            r.child_reduction = 0;
-            const std::int32_t s = SearchMove(r, list.moves[i] | kMergeByCaller);
+            r.childReduction = 0;
+            const std::int32_t s = SearchMove(r, list.moves[i] | MERGE_BY_CALLER);
             if (s == ABORT_VALUE) {
                 aborted = true;
                 break;
             }
             if (s > r.best) {
                 r.best = s;
-                best_index = i;
+                bestIndex = i;
                 if (s > r.alpha) r.alpha = s;
             }
         }
-        if (aborted || best_index < 0) break;
+        if (aborted || bestIndex < 0) break;
         // The best move goes first for the next iteration; the others keep their order.
-        const board::Move best = list.moves[best_index];
-        for (int i = best_index; i > 0; --i) list.moves[i] = list.moves[i - 1];
+        const board::Move best = list.moves[bestIndex];
+        for (int i = bestIndex; i > 0; --i) list.moves[i] = list.moves[i - 1];
         list.moves[0] = best;
-        out.best_move = best;
+        out.bestMove = best;
         out.score = MateDistanceStep(r.best);  // the root's own exit step
         out.depth = iteration;
     }

@@ -11,9 +11,9 @@
 namespace zuva::search {
 
 struct FixedDepthResult {
-    board::Move best_move = 0;  // 0 when the root has no legal move
-    std::int32_t score = 0;     // side to move's view
-    int depth = 0;              // last completed iteration
+    board::Move bestMove = 0;  // 0 when the root has no legal move
+    std::int32_t score = 0;    // side to move's view
+    int depth = 0;             // last completed iteration
     std::uint64_t nodes = 0;
 };
 

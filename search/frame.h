@@ -11,13 +11,13 @@
 
 namespace zuva::search {
 
-constexpr int kFrameCount = 102;
-constexpr int kMoveBufferSize = 6000;
+constexpr int FRAME_COUNT = 102;
+constexpr int MOVE_BUFFER_SIZE = 6000;
 // Thread 0's current line: the search writes the end marker after its last move, and each
 // iteration starts from the empty fill. Both have a top bit of the from or to byte set, which
 // no move has, so that bit ends the line.
-constexpr std::uint32_t kLineEndMarker = 0xC0C0C0C0u;
-constexpr std::uint32_t kLineEmptyFill = 0xFFFFFFFFu;
+constexpr std::uint32_t LINE_END_MARKER = 0xC0C0C0C0u;
+constexpr std::uint32_t LINE_EMPTY_FILL = 0xFFFFFFFFu;
 constexpr bool IsLineEnd(std::uint32_t entry) {
     return (entry & 0xC0C0) != 0;
 }
@@ -30,8 +30,8 @@ struct ThreadSlot;
 // on the way), the distance from the root and the depth left. The search's make step moves all
 // four as one word (search/make_move.cpp).
 struct PlyCounters {
-    std::uint8_t saved_depth;
-    std::uint8_t clock_at_root;
+    std::uint8_t savedDepth;
+    std::uint8_t clockAtRoot;
     std::uint8_t ply;
     std::int8_t depth;
 };
@@ -42,26 +42,26 @@ struct NodeStanding : PlyCounters {
     std::int32_t alpha;
     std::int32_t beta;
     std::int32_t best;
-    std::int32_t saved_alpha;  // the window as set up on entry, for re-searches at the depth
-    std::uint8_t node_flags;   // search/node_flags.h
+    std::int32_t savedAlpha;  // the window as set up on entry, for re-searches at the depth
+    std::uint8_t nodeFlags;   // search/nodeFlags.h
 };
 
 // The search's part of a frame: the node's standing, what it learned for move ordering, the
 // moves it counts for the reduction, and its links.
 struct SearchNode : NodeStanding {
-    std::int32_t saved_beta;
-    board::Move best_move;
-    std::uint32_t hash_move;  // ShortMove in a word
-    std::uint32_t killer1;    // ShortMove in a word
+    std::int32_t savedBeta;
+    board::Move bestMove;
+    std::uint32_t hashMove;  // ShortMove in a word
+    std::uint32_t killer1;   // ShortMove in a word
     board::ShortMove killer2;
-    std::uint8_t moves_counted;
-    std::uint8_t child_reduction;  // plies taken off the next child's depth (0 or 1)
-    std::uint8_t saved_flags;      // node_flags before the null-move step
-    std::uint8_t thread_index;
-    std::uint8_t frame_index;
-    board::Move* move_list_end;
-    SplitBlock* split_block;   // the split point the node belongs to
-    ThreadSlot* thread_block;  // the owning thread's slot
+    std::uint8_t movesCounted;
+    std::uint8_t childReduction;  // plies taken off the next child's depth (0 or 1)
+    std::uint8_t savedFlags;      // nodeFlags before the null-move step
+    std::uint8_t threadIndex;
+    std::uint8_t frameIndex;
+    board::Move* moveListEnd;
+    SplitBlock* splitBlock;   // the split point the node belongs to
+    ThreadSlot* threadBlock;  // the owning thread's slot
 };
 
 // One complete position per ply with its evaluation and its node. Copy-make: the child is the
@@ -69,8 +69,8 @@ struct SearchNode : NodeStanding {
 struct PlyFrame : eval::EvalFrame, SearchNode {};
 
 // While a node shares its move list with helper threads, they fold their results into its
-// best, alpha, best_move, node_flags and moves_counted under the split block's lock, and the
-// node's own children read alpha and node_flags without it: both sides use these.
+// best, alpha, bestMove, nodeFlags and movesCounted under the split block's lock, and the
+// node's own children read alpha and nodeFlags without it: both sides use these.
 template <typename T>
 inline T ReadShared(const T& field) {
     return std::atomic_ref<T>(const_cast<T&>(field)).load(std::memory_order_relaxed);
@@ -82,29 +82,29 @@ inline void WriteShared(T& field, T value) {
 
 // Everything one search thread works in. The search owns one per thread; nothing here is global.
 struct alignas(16) ThreadFrames {
-    PlyFrame frames[kFrameCount];  // first: OwnerOf steps back from a frame to its array
-    // key_history[board::kGameKeyCount + p] is the key of the frame at ply p; the entries before
+    PlyFrame frames[FRAME_COUNT];  // first: OwnerOf steps back from a frame to its array
+    // keyHistory[board::GAME_KEY_COUNT + p] is the key of the frame at ply p; the entries before
     // it hold the game positions before the root, newest last.
-    std::uint64_t key_history[board::kGameKeyCount + kFrameCount];
+    std::uint64_t keyHistory[board::GAME_KEY_COUNT + FRAME_COUNT];
     // Thread 0's moves along the current path, read by the reporting thread.
-    std::atomic<std::uint32_t> current_line[kFrameCount + 1];
-    board::Move moves[kMoveBufferSize];
+    std::atomic<std::uint32_t> currentLine[FRAME_COUNT + 1];
+    board::Move moves[MOVE_BUFFER_SIZE];
 
     // Gives every frame its indices, clears hash move and killers, and roots the move list.
-    void Init(std::uint8_t thread_index, ThreadSlot* slot);
+    void Init(std::uint8_t threadIndex, ThreadSlot* slot);
     PlyFrame& Root() { return frames[0]; }
     const PlyFrame& Root() const { return frames[0]; }
-    std::uint64_t* KeyAtPly(int ply) { return &key_history[board::kGameKeyCount + ply]; }
+    std::uint64_t* KeyAtPly(int ply) { return &keyHistory[board::GAME_KEY_COUNT + ply]; }
 };
 
 // The owner of a frame, found from the frame's index in its array.
 inline ThreadFrames& OwnerOf(PlyFrame& f) {
-    return *reinterpret_cast<ThreadFrames*>(&f - f.frame_index);
+    return *reinterpret_cast<ThreadFrames*>(&f - f.frameIndex);
 }
 
 // Start of the frame's move list: the parent's list end, or the buffer start at the root.
 inline board::Move* ListStart(PlyFrame& f) {
-    return f.frame_index == 0 ? OwnerOf(f).moves : (&f - 1)->move_list_end;
+    return f.frameIndex == 0 ? OwnerOf(f).moves : (&f - 1)->moveListEnd;
 }
 
 }  // namespace zuva::search

@@ -26,8 +26,8 @@ HashProbe ProbeTable(PlyFrame& f, const TranspositionTable& table) {
     p.depth = e.depth;
     p.flags = e.flags;
     p.move = e.move;
-    p.kind_bits = e.kind_bits;
-    f.node_flags |= e.flags & CARRIED_FLAGS;
+    p.kindBits = e.kindBits;
+    f.nodeFlags |= e.flags & CARRIED_FLAGS;
     return p;
 }
 
@@ -38,12 +38,12 @@ const std::uint64_t* KeysAt(PlyFrame& f) {
 }  // namespace
 
 HashProbe ProbeHash(PlyFrame& f, const TranspositionTable& table) {
-    if (DrawByRule(KeysAt(f), f.halfmove_clock) != RuleDraw::None) return DrawHit();
+    if (DrawByRule(KeysAt(f), f.halfmoveClock) != RuleDraw::None) return DrawHit();
     return ProbeTable(f, table);
 }
 
 HashProbe ProbeHashInCheck(PlyFrame& f, const TranspositionTable& table) {
-    switch (DrawByRule(KeysAt(f), f.halfmove_clock)) {
+    switch (DrawByRule(KeysAt(f), f.halfmoveClock)) {
         case RuleDraw::Repetition:
             return DrawHit();
         case RuleDraw::FiftyMoves:
@@ -62,14 +62,14 @@ bool HashBoundTest(PlyFrame& f, std::int32_t score, std::uint8_t flags) {
     if (flags & FAIL_HIGH) {  // lower bound
         if (score >= f.beta) return true;
         if (score > f.alpha) {
-            f.alpha = f.saved_alpha = f.best = score;
-            f.node_flags |= ALPHA_RAISED;
+            f.alpha = f.savedAlpha = f.best = score;
+            f.nodeFlags |= ALPHA_RAISED;
         }
         return false;
     }
     if (flags & ALPHA_RAISED) return true;  // exact
     if (score <= f.alpha) return true;      // upper bound
-    if (score < f.beta) f.beta = f.saved_beta = score;
+    if (score < f.beta) f.beta = f.savedBeta = score;
     return false;
 }
 
@@ -77,11 +77,11 @@ void StoreHash(const PlyFrame& f, TranspositionTable& table, std::int32_t score,
                std::uint8_t flags) {
     HashStore s;
     s.score = score;
-    s.move = (flags & HAS_BEST_MOVE) ? f.best_move : f.hash_move;
+    s.move = (flags & HAS_BEST_MOVE) ? f.bestMove : f.hashMove;
     s.depth = f.depth;
     s.flags = flags;
     s.ply = f.ply;
-    s.reversible_short = f.halfmove_clock - f.clock_at_root < 11;
+    s.reversibleShort = f.halfmoveClock - f.clockAtRoot < 11;
     table.Store(MakeHashKey(f.key, f.side), s);
 }
 

@@ -15,11 +15,11 @@ struct HashProbe {
     std::int8_t depth = 0;
     std::uint8_t flags = 0;
     board::ShortMove move = 0;
-    std::uint8_t kind_bits = 0;
+    std::uint8_t kindBits = 0;
 };
 
 // Draws by rule answer as an exact hit of depth 127 with score 0 and no move. A hit ORs the
-// stored SINGULAR, MATE_THREAT and NULL_UNSAFE bits into the frame's node_flags.
+// stored SINGULAR, MATE_THREAT and NULL_UNSAFE bits into the frame's nodeFlags.
 HashProbe ProbeHash(PlyFrame& f, const TranspositionTable& table);
 // In check, the fifty-move rule is no hit: instead the window opens fully and depth becomes
 // -2, so that every evasion is searched and only a mate beats the draw.
@@ -29,7 +29,7 @@ HashProbe ProbeHashInCheck(PlyFrame& f, const TranspositionTable& table);
 // Mate and tablebase scores never end a node or narrow a window.
 bool HashBoundTest(PlyFrame& f, std::int32_t score, std::uint8_t flags);
 
-// Stores the frame's result with its depth and ply; the move is best_move when flags carry
+// Stores the frame's result with its depth and ply; the move is bestMove when flags carry
 // HAS_BEST_MOVE, else the frame's hash move.
 void StoreHash(const PlyFrame& f, TranspositionTable& table, std::int32_t score,
                std::uint8_t flags);

@@ -13,32 +13,32 @@
 
 namespace zuva::search {
 
-LocalSearch::LocalSearch(std::size_t table_segments, std::size_t pawn_table_bytes)
+LocalSearch::LocalSearch(std::size_t tableSegments, std::size_t pawnTableBytes)
     : context_(std::make_unique<SearchContext>()),
       frames_(std::make_unique<ThreadFrames>()),
       root_(std::make_unique<board::RootState>()),
       list_(std::make_unique<RootMoveList>()),
       history_(std::make_unique<board::HistoryTable>()),
-      pawn_bytes_(pawn_table_bytes) {
+      pawnBytes_(pawnTableBytes) {
     board::BuildStaticTables();
     eval::BuildKpkTables();  // built before the search, so no search stalls on them
-    const std::size_t bytes = table_segments * SEGMENT_BYTES;
-    table_memory_ = platform::allocateMemory(bytes + 63);
-    pawn_memory_ = platform::allocateMemory(pawn_bytes_ + 63);
-    if (!table_memory_ || !pawn_memory_) throw std::bad_alloc();
-    table_.Attach(platform::alignUp64(table_memory_), bytes);
+    const std::size_t bytes = tableSegments * SEGMENT_BYTES;
+    tableMemory_ = platform::AllocateMemory(bytes + 63);
+    pawnMemory_ = platform::AllocateMemory(pawnBytes_ + 63);
+    if (!tableMemory_ || !pawnMemory_) throw std::bad_alloc();
+    table_.Attach(platform::AlignUp64(tableMemory_), bytes);
     context_->table = &table_;
     context_->history = history_.get();
-    context_->pawns = eval::MakePawnTable(platform::alignUp64(pawn_memory_), pawn_bytes_);
+    context_->pawns = eval::MakePawnTable(platform::AlignUp64(pawnMemory_), pawnBytes_);
     AttachThread(*context_, 0, *frames_);
     ClearTables();
     std::string error;
-    SetPosition(board::kStartFen, error);
+    SetPosition(board::START_FEN, error);
 }
 
 LocalSearch::~LocalSearch() {
-    platform::freeMemory(table_memory_);
-    platform::freeMemory(pawn_memory_);
+    platform::FreeMemory(tableMemory_);
+    platform::FreeMemory(pawnMemory_);
 }
 
 bool LocalSearch::SetPosition(std::string_view fen, std::string& error) {
@@ -49,10 +49,10 @@ bool LocalSearch::SetPosition(std::string_view fen, std::string& error) {
 
 bool LocalSearch::PlayMove(std::string_view text) {
     const board::Position& r = root_->position;
-    board::Move moves[board::kMaxMoves];
+    board::Move moves[board::MAX_MOVES];
     board::MoveList all = board::GenerateAll(r, moves, *history_);
     for (board::Move* p = all.begin; p < all.end; ++p) {
-        const board::Move m = *p & board::kNoKeyMask;
+        const board::Move m = *p & board::NO_KEY_MASK;
         if (board::MoveText(m) != text) continue;
         if (!board::ApplyGameMove(*root_, m)) return false;
         LoadRoot(*frames_, *root_);

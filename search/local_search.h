@@ -19,8 +19,8 @@ namespace zuva::search {
 
 class LocalSearch {
   public:
-    // table_segments: transposition table size in 8 MiB segments.
-    explicit LocalSearch(std::size_t table_segments = 1, std::size_t pawn_table_bytes = 1 << 20);
+    // tableSegments: transposition table size in 8 MiB segments.
+    explicit LocalSearch(std::size_t tableSegments = 1, std::size_t pawnTableBytes = 1 << 20);
     ~LocalSearch();
     LocalSearch(const LocalSearch&) = delete;
     LocalSearch& operator=(const LocalSearch&) = delete;
@@ -28,7 +28,7 @@ class LocalSearch {
     // Sets up the root from a FEN; false with the reason in error.
     bool SetPosition(std::string_view fen, std::string& error);
     // Plays a move given in coordinate notation at the root; false if it is not legal.
-    bool PlayMove(std::string_view move_text);
+    bool PlayMove(std::string_view moveText);
     // Empties the transposition, pawn and history tables.
     void ClearTables();
 
@@ -46,9 +46,9 @@ class LocalSearch {
     std::unique_ptr<RootMoveList> list_;
     std::unique_ptr<board::HistoryTable> history_;
     TranspositionTable table_;
-    void* table_memory_ = nullptr;
-    void* pawn_memory_ = nullptr;
-    std::size_t pawn_bytes_ = 0;
+    void* tableMemory_ = nullptr;
+    void* pawnMemory_ = nullptr;
+    std::size_t pawnBytes_ = 0;
 };
 
 }  // namespace zuva::search

@@ -9,7 +9,7 @@
 namespace zuva::search {
 
 // Plays m from frame into the next frame and returns it. The child's depth is the frame's less
-// one, unless the frame asked to extend this move: its node_flags extend a recapture on the
+// one, unless the frame asked to extend this move: its nodeFlags extend a recapture on the
 // square of its last move (EXTEND_RECAPTURE) or any other move (EXTEND_OTHERS). An equal trade
 // arms the child's recapture extension; a promotion or a check cancels the frame's reduction of
 // this child. Legality is the caller's: LeftKingInCheck(child).
@@ -24,8 +24,8 @@ PlyFrame& MakeNullMove(PlyFrame& frame, std::int8_t depth);
 // alone.
 inline void WriteCurrentLine(PlyFrame& frame, board::Move m) {
     ThreadFrames& owner = OwnerOf(frame);
-    owner.current_line[frame.ply].store(m, std::memory_order_relaxed);
-    owner.current_line[frame.ply + 1].store(kLineEndMarker, std::memory_order_relaxed);
+    owner.currentLine[frame.ply].store(m, std::memory_order_relaxed);
+    owner.currentLine[frame.ply + 1].store(LINE_END_MARKER, std::memory_order_relaxed);
 }
 
 }  // namespace zuva::search

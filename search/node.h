@@ -10,7 +10,7 @@ namespace zuva::search {
 
 // Plays move from frame into the next frame and searches it. Returns the score from the view
 // of frame's side to move; NO_SCORE for an illegal move; ABORT_VALUE once stopped. Without
-// kMergeByCaller in move the result is folded into frame first (MergeResult), and a cutoff
+// MERGE_BY_CALLER in move the result is folded into frame first (MergeResult), and a cutoff
 // there sets FAIL_HIGH in frame, which ends frame's move loops.
 std::int32_t SearchMove(PlyFrame& frame, board::Move move);
 

@@ -1,4 +1,4 @@
-// Bits of a frame's node_flags byte; the table stores them with every entry.
+// Bits of a frame's nodeFlags byte; the table stores them with every entry.
 #pragma once
 
 #include <cstdint>

@@ -15,15 +15,15 @@
 namespace zuva::search::detail {
 
 using board::Move;
-using eval::kEstimateTerm;
-using eval::kMaterialTerm;
-using eval::kPawnTerm;
-using eval::kResultTerm;
+using eval::ESTIMATE_TERM;
+using eval::MATERIAL_TERM;
+using eval::PAWN_TERM;
+using eval::RESULT_TERM;
 
 // How a step of the node ends.
 enum class Flow {
     Continue,  // go on with the next step
-    Cutoff,    // a merge failed high: best_move cut, finish through OnCutoff
+    Cutoff,    // a merge failed high: bestMove cut, finish through OnCutoff
     Finish,    // go to FinishNode
     Return,    // the node's result is ready (already from the caller's view)
     Abort,
@@ -38,17 +38,17 @@ inline PlyFrame& Child(PlyFrame& c) {
 inline bool IsCapture(const PlyFrame& c, Move m) {
     return c.board[board::ToOf(m)] != 0;
 }
-inline bool Uncounted(Move last_move) {
-    return (last_move & kUncountedMark) == kUncountedMark;
+inline bool Uncounted(Move lastMove) {
+    return (lastMove & UNCOUNTED_MARK) == UNCOUNTED_MARK;
 }
 // Passed-pawn push or null move: no null move, ProbCut or losing-move test after it.
-inline bool QuietFollowUp(Move last_move) {
-    return (last_move & (board::kPassedPawnPush | board::kNullMark)) != 0;
+inline bool QuietFollowUp(Move lastMove) {
+    return (lastMove & (board::PASSED_PAWN_PUSH | board::NULL_MARK)) != 0;
 }
-// A null move's flags byte is exactly kNullFlags; kUncountedMark also sets bit 18, so test the
+// A null move's flags byte is exactly NULL_FLAGS; UNCOUNTED_MARK also sets bit 18, so test the
 // whole byte.
-inline bool IsNullLastMove(Move last_move) {
-    return board::FlagsOf(last_move) == board::FlagsOf(kNullFlags);
+inline bool IsNullLastMove(Move lastMove) {
+    return board::FlagsOf(lastMove) == board::FlagsOf(NULL_FLAGS);
 }
 
 // Counts from the material signature.
@@ -62,7 +62,7 @@ inline int Pieces(const PlyFrame& f, int colour) {
     return board::PiecesOf(f.signature, colour);
 }
 
-// The search's margin for a frame: LazyMargin entry margin_index + 1, held at the last entry.
+// The search's margin for a frame: LAZY_MARGIN entry marginIndex + 1, held at the last entry.
 std::int32_t SearchMargin(const PlyFrame& c);
 
 // The node exit: killers, store, mate distance, negation. Returns the caller's view.
@@ -79,7 +79,7 @@ std::int32_t OnCutoff(PlyFrame& c);
 // The time poll of thread 0, then FinishNode.
 std::int32_t PollAndFinish(PlyFrame& c);
 
-// The shared inner loops: each searches with kMergeByCaller clear, so every child merges
+// The shared inner loops: each searches with MERGE_BY_CALLER clear, so every child merges
 // itself; they stop at a cutoff or an abort.
 Flow SearchHashMove(PlyFrame& c);
 template <typename Skip>
@@ -115,21 +115,21 @@ using Generator = board::MoveList (*)(const board::Position&, Move*, const board
                                       board::ShortMove, board::ShortMove, board::ShortMove);
 inline board::MoveList Generate(PlyFrame& c, Generator generate,
                                 const board::HistoryTable& history) {
-    const board::MoveList list = generate(c, ListStart(c), history, board::ShortMove(c.hash_move),
+    const board::MoveList list = generate(c, ListStart(c), history, board::ShortMove(c.hashMove),
                                           board::ShortMove(c.killer1), c.killer2);
-    c.move_list_end = list.end;
+    c.moveListEnd = list.end;
     return list;
 }
 
 template <typename Skip>
 Flow SearchPickedMoves(PlyFrame& c, Skip skip) {
     Move* start = ListStart(c);
-    while (c.move_list_end > start) {
-        const Move m = board::PickBest(start, c.move_list_end);
+    while (c.moveListEnd > start) {
+        const Move m = board::PickBest(start, c.moveListEnd);
         if (skip(m)) continue;
-        const Move plain = m & ~kMergeByCaller;
+        const Move plain = m & ~MERGE_BY_CALLER;
         if (SearchMove(c, plain) == ABORT_VALUE) return Flow::Abort;
-        if (c.node_flags & FAIL_HIGH) return Flow::Cutoff;
+        if (c.nodeFlags & FAIL_HIGH) return Flow::Cutoff;
     }
     return Flow::Continue;
 }

@@ -7,7 +7,7 @@ namespace zuva::search {
 using namespace detail;
 
 void UpdateKillers(PlyFrame& c, Move move) {
-    if (IsCapture(c, move) && !IsNullLastMove(c.last_move)) return;
+    if (IsCapture(c, move) && !IsNullLastMove(c.lastMove)) return;
     if (board::ShortOf(move) == board::ShortMove(c.killer1)) return;
     c.killer2 = board::ShortMove(c.killer1);
     c.killer1 = move;
@@ -22,7 +22,7 @@ void RecordCutoff(PlyFrame& c, Move move) {
     const std::uint32_t sum =
         counter.load(std::memory_order_relaxed) + std::uint32_t(c.depth * c.depth);
     counter.store(sum, std::memory_order_relaxed);
-    if ((sum & 0x80000000u) && c.thread_index == 0) {
+    if ((sum & 0x80000000u) && c.threadIndex == 0) {
         for (auto& a : ctx.statistics->counter)
             for (auto& b : a)
                 for (auto& n : b)

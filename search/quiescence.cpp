@@ -11,9 +11,9 @@ namespace zuva::search::detail {
 namespace {
 
 // With less material than this on the board every capture is searched.
-constexpr std::uint32_t kDeltaPruningPhase = 20;
+constexpr std::uint32_t DELTA_PRUNING_PHASE = 20;
 
-const board::PieceCode kSliderCodes[] = {board::kBishop, board::kRook, board::kQueen};
+const board::PieceCode SLIDER_CODES[] = {board::BISHOP, board::ROOK, board::QUEEN};
 
 // Would the move give check, judged on the board before it (direct or discovered)?
 bool GivesCheck(const PlyFrame& c, Move m) {
@@ -21,44 +21,44 @@ bool GivesCheck(const PlyFrame& c, Move m) {
     const Square from = FromOf(m), to = ToOf(m);
     const PieceCode piece = c.board[from];
     const int type = TypeOf(piece);
-    const Square king = c.king_square[c.side ^ 1];
+    const Square king = c.kingSquare[c.side ^ 1];
     const std::uint8_t rel = MoveRelation[to][king];
     bool direct = false;
     switch (type) {
-        case kPawn:
-            direct = (rel & (c.side == kWhite ? kRelWhiteStep : kRelBlackStep)) &&
+        case PAWN:
+            direct = (rel & (c.side == WHITE ? REL_WHITE_STEP : REL_BLACK_STEP)) &&
                      FileOf(to) != FileOf(king);
             break;
-        case kKnight:
-            direct = rel & kRelKnight;
+        case KNIGHT:
+            direct = rel & REL_KNIGHT;
             break;
-        case kBishop:
-            direct = rel & kRelDiagonal;
+        case BISHOP:
+            direct = rel & REL_DIAGONAL;
             break;
-        case kRook:
-            direct = rel & kRelStraight;
+        case ROOK:
+            direct = rel & REL_STRAIGHT;
             break;
-        case kQueen:
-            direct = rel & (kRelDiagonal | kRelStraight);
+        case QUEEN:
+            direct = rel & (REL_DIAGONAL | REL_STRAIGHT);
             break;
         default:
             break;
     }
-    if (direct && type != kPawn && type != kKnight && (Between[to][king] & c.occupied))
+    if (direct && type != PAWN && type != KNIGHT && (Between[to][king] & c.occupied))
         direct = false;
     if (direct) return true;
     // Discovered: from the king along the line through the from-square, which is skipped.
     const int dir = DirectionIndex[from][king];
-    if (dir == kNotAligned) return false;
-    const int step = kDirectionOffset[dir];
+    if (dir == NOT_ALIGNED) return false;
+    const int step = DIRECTION_OFFSET[dir];
     for (Square s = king;;) {
         const Square next = s + step;
         if (next < 0 || next > 63 || SquareDistance[s][next] != 1 || next == to) return false;
         s = next;
-        if (s == from || c.board[s] == kEmpty) continue;
+        if (s == from || c.board[s] == EMPTY) continue;
         const PieceCode p = c.board[s];
         if (ColourOf(p) != c.side) return false;
-        for (PieceCode sc : kSliderCodes)
+        for (PieceCode sc : SLIDER_CODES)
             if (TypeOf(p) == sc) return true;
         return false;
     }
@@ -68,14 +68,14 @@ bool GivesCheck(const PlyFrame& c, Move m) {
 
 bool DeltaPrune(PlyFrame& c, Move m) {
     using namespace board;
-    if (PhaseOf(c.signature) < kDeltaPruningPhase) return false;
+    if (PhaseOf(c.signature) < DELTA_PRUNING_PHASE) return false;
     const Square to = ToOf(m);
     const std::int32_t threshold =
-        SearchMargin(c) - c.eval_terms[kEstimateTerm] + PieceValue[c.board[to]];
+        SearchMargin(c) - c.evalTerms[ESTIMATE_TERM] + PIECE_VALUE[c.board[to]];
     if (threshold >= c.alpha) return false;
-    if (KindOf(m) >= kEnPassant) return false;  // en passant, castling and promotions
+    if (KindOf(m) >= EN_PASSANT) return false;  // en passant, castling and promotions
     const int rank = RankOf(to);
-    if (TypeOf(c.board[FromOf(m)]) == kPawn && (rank == 0 || rank == 7)) return false;
+    if (TypeOf(c.board[FromOf(m)]) == PAWN && (rank == 0 || rank == 7)) return false;
     if (GivesCheck(c, m)) return false;
     if (threshold > c.best) c.best = threshold;
     return true;
@@ -87,12 +87,12 @@ std::int32_t QuiescenceDepthZero(PlyFrame& c, std::int32_t e) {
     c.alpha = -frame.beta;
     if (-e > c.alpha) {
         c.alpha = -e;
-        c.node_flags |= ALPHA_RAISED;
+        c.nodeFlags |= ALPHA_RAISED;
     }
     c.beta = -ReadShared(frame.alpha);
 
     const HashProbe probe = ProbeHash(c, *ContextOf(c).table);
-    c.hash_move = probe.move;
+    c.hashMove = probe.move;
     if (probe.hit && probe.depth >= 0 && HashBoundTest(c, probe.score, probe.flags))
         return EndNode(probe.score);
 
@@ -118,14 +118,14 @@ std::int32_t QuiescenceDepthZero(PlyFrame& c, std::int32_t e) {
 
 std::int32_t Quiescence(PlyFrame& c, std::int32_t e) {
     PlyFrame& frame = Parent(c);
-    const std::int32_t parent_alpha = ReadShared(frame.alpha);
-    if (e <= parent_alpha) return e;  // stand pat: the caller's merge only raises its best
+    const std::int32_t parentAlpha = ReadShared(frame.alpha);
+    if (e <= parentAlpha) return e;  // stand pat: the caller's merge only raises its best
     if (c.depth == 0) return QuiescenceDepthZero(c, e);
 
     c.best = -e;
     c.alpha = -frame.beta > -e ? -frame.beta : -e;
-    c.beta = -parent_alpha;
-    c.hash_move = 0;
+    c.beta = -parentAlpha;
+    c.hashMove = 0;
     Generate(c, board::GenerateCaptures, HistoryOf(c));
     const Flow flow =
         SearchPickedMoves(c, [&c](Move m) { return DeltaPrune(c, m) || board::SeeLoses(c, m); });

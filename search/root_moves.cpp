@@ -16,12 +16,12 @@ using namespace board;
 void LoadRoot(ThreadFrames& thread0, const RootState& root) {
     PlyFrame& r = thread0.Root();
     static_cast<Position&>(r) = root.position;
-    std::copy(std::begin(root.keys), std::end(root.keys), thread0.key_history);
-    r.move_list_end = thread0.moves;
-    r.hash_move = 0;
+    std::copy(std::begin(root.keys), std::end(root.keys), thread0.keyHistory);
+    r.moveListEnd = thread0.moves;
+    r.hashMove = 0;
     r.ply = 0;
-    r.alpha = kNoScore;
-    r.beta = kMateValue;
+    r.alpha = NO_SCORE;
+    r.beta = MATE_VALUE;
 }
 
 void PrepareRoot(ThreadFrames& thread0, RootState& root, RootMoveList& list, eval::PawnTable pawns,
@@ -32,15 +32,15 @@ void PrepareRoot(ThreadFrames& thread0, RootState& root, RootMoveList& list, eva
     // The root's terms as a child of its (absent) parent: the view of the side not to move.
     eval::EvalFrame work[2];
     eval::EvaluateStatic(r, work, pawns);
-    for (int i = 0; i < eval::kEvalTermCount; ++i) r.eval_terms[i] = work[1].eval_terms[i];
+    for (int i = 0; i < eval::EVAL_TERM_COUNT; ++i) r.evalTerms[i] = work[1].evalTerms[i];
 
     MoveList all = GenerateAll(r, ListStart(r), history);
-    const bool in_check = r.InCheck();
+    const bool inCheck = r.InCheck();
     Move* out = all.begin;
     int n = 0;
-    for (Move* p = all.begin; p < all.end && n < kMaxRootMoves; ++p) {
-        const Move m = *p & kNoKeyMask;
-        if (in_check && KindOf(m) == kCastling) continue;
+    for (Move* p = all.begin; p < all.end && n < MAX_ROOT_MOVES; ++p) {
+        const Move m = *p & NO_KEY_MASK;
+        if (inCheck && KindOf(m) == CASTLING) continue;
         PlyFrame& child = MakeMove(r, m);
         if (LeftKingInCheck(child)) continue;
         list.scores[n] = EvaluateChild(r, child, pawns);
@@ -48,7 +48,7 @@ void PrepareRoot(ThreadFrames& thread0, RootState& root, RootMoveList& list, eva
     }
     list.moves = all.begin;
     list.count = n;
-    r.move_list_end = all.begin + n;
+    r.moveListEnd = all.begin + n;
 }
 
 void SortRootMoves(Move* moves, std::int32_t* scores, int count) {
@@ -65,11 +65,12 @@ void SortRootMoves(Move* moves, std::int32_t* scores, int count) {
 }
 
 int ExcludeRootMoves(Move* moves, std::int32_t* scores, int count, const Move* excluded,
-                     int excluded_count) {
-    for (int e = 0; e < excluded_count; ++e) {
+                     int excludedCount) {
+    for (int e = 0; e < excludedCount; ++e) {
         int kept = 0;
         for (int i = 0; i < count; ++i) {
-            if ((moves[i] & kNoKeyMask) == (excluded[e] & kNoKeyMask)) continue;  // from, to, flags
+            if ((moves[i] & NO_KEY_MASK) == (excluded[e] & NO_KEY_MASK))
+                continue;  // from, to, flags
             moves[kept] = moves[i];
             scores[kept] = scores[i];
             ++kept;

@@ -12,12 +12,12 @@
 
 namespace zuva::search {
 
-constexpr int kMaxRootMoves = 256;
+constexpr int MAX_ROOT_MOVES = 256;
 
 // The moves live at the start of thread 0's move buffer, without ordering keys.
 struct RootMoveList {
     board::Move* moves = nullptr;
-    std::int32_t scores[kMaxRootMoves]{};
+    std::int32_t scores[MAX_ROOT_MOVES]{};
     int count = 0;
 };
 
@@ -25,7 +25,7 @@ struct RootMoveList {
 // open window and no hash move.
 void LoadRoot(ThreadFrames& thread0, const board::RootState& root);
 
-// Refreshes the root and loads it, evaluates it (the root's eval_terms), and builds the legal root
+// Refreshes the root and loads it, evaluates it (the root's evalTerms), and builds the legal root
 // moves with their scores. Castling is never a root move while the root side is in check.
 void PrepareRoot(ThreadFrames& thread0, board::RootState& root, RootMoveList& list,
                  eval::PawnTable pawns, const board::HistoryTable& history);
@@ -34,6 +34,6 @@ void SortRootMoves(board::Move* moves, std::int32_t* scores, int count);
 // Removes every move whose from square, to square and flags byte equal an excluded move,
 // with its score; the later ones move down. Returns the number of moves left.
 int ExcludeRootMoves(board::Move* moves, std::int32_t* scores, int count,
-                     const board::Move* excluded, int excluded_count);
+                     const board::Move* excluded, int excludedCount);
 
 }  // namespace zuva::search

@@ -7,11 +7,11 @@
 
 namespace zuva::search {
 
-// The ends of the scale are the board's: a fresh frame's window is (kNoScore, kMateValue).
-constexpr std::int32_t MATE_VALUE = board::kMateValue;
-constexpr std::int32_t NO_SCORE = board::kNoScore;
+// The ends of the scale are the board's: a fresh frame's window is (NO_SCORE, MATE_VALUE).
+using board::MATE_VALUE;
+using board::NO_SCORE;
 constexpr std::int32_t MATED_LIMIT = -28680;  // at or below: being mated, one step per level
-constexpr std::int32_t MATE_STEP = board::kMateStep;
+using board::MATE_STEP;
 constexpr std::int32_t MATE_SCORE_LIMIT = 24576;  // beyond it: mate or tablebase scores
 constexpr std::int32_t ABORT_VALUE = INT32_MIN;
 constexpr std::int32_t DRAW_SCORE = 0;

@@ -18,7 +18,7 @@ constexpr std::uint32_t WAIT_POLL_SPINS = 256;  // a few yields of the waiting o
 
 #if ZUVA_SMP_STATS
 SmpThreadStats& StatsOf(const PlyFrame& f) {
-    return ContextOf(f).smpStats.thread[f.thread_index];
+    return ContextOf(f).smpStats.thread[f.threadIndex];
 }
 #define SMP_STATS(...) __VA_ARGS__
 #else
@@ -28,13 +28,13 @@ SmpThreadStats& StatsOf(const PlyFrame& f) {
 // The split lock, timed when counting.
 void LockSplit([[maybe_unused]] const PlyFrame& f, SplitPoints& split) {
     SMP_STATS(const std::uint64_t t0 = SmpClock();)
-    split.splitLock.lock();
+    split.splitLock.Lock();
     SMP_STATS(SmpThreadStats& st = StatsOf(f); st.cyclesSplitLock += SmpClock() - t0;
               ++st.splitLockTaken;)
 }
 void LockBlock([[maybe_unused]] const PlyFrame& f, SplitBlock& b) {
     SMP_STATS(const std::uint64_t t0 = SmpClock();)
-    b.lock.lock();
+    b.lock.Lock();
     SMP_STATS(StatsOf(f).cyclesBlockLock += SmpClock() - t0;)
 }
 
@@ -47,9 +47,9 @@ void AbortBelow(SplitPoints& split, SplitBlock& b) {
         AbortBelow(split, split.blocks[c]);
     }
     b.childMask.store(0, std::memory_order_relaxed);
-    b.lock.lock();
+    b.lock.Lock();
     b.listEnd = nullptr;
-    b.lock.unlock();
+    b.lock.Unlock();
 }
 
 bool ListEmpty(const SplitBlock& b) {
@@ -58,15 +58,15 @@ bool ListEmpty(const SplitBlock& b) {
 
 // A helper's move failed high at b (b's lock held): the node is done; stop everything below.
 void CutOff(SplitPoints& split, SplitBlock& b, PlyFrame& w, PlyFrame& owner, Move move) {
-    WriteShared(owner.node_flags,
-                std::uint8_t(owner.node_flags | ALPHA_RAISED | FAIL_HIGH | HAS_BEST_MOVE));
+    WriteShared(owner.nodeFlags,
+                std::uint8_t(owner.nodeFlags | ALPHA_RAISED | FAIL_HIGH | HAS_BEST_MOVE));
     b.listEnd = nullptr;
-    b.lock.unlock();
+    b.lock.Unlock();
     if (!IsCapture(owner, move) && !owner.InCheck()) RecordCutoff(owner, move);
     LockSplit(w, split);
     b.abortCode.store(ABORT_CUTOFF, std::memory_order_relaxed);
     AbortBelow(split, b);
-    split.splitLock.unlock();
+    split.splitLock.Unlock();
 }
 
 // Searches moves of b's list from work frame w (the owner frame itself for the opener) and
@@ -82,24 +82,24 @@ void WorkAt(SplitPoints& split, SplitBlock& b, PlyFrame& w) {
     } leave{st.workDepth};)
     LockBlock(w, b);
     while (!ListEmpty(b)) {
-        w.child_reduction = 0;
+        w.childReduction = 0;
         const Move m = board::PickBest(b.listStart, b.listEnd);
-        if (owner.depth >= 2 && owner.moves_counted >= 8) w.child_reduction = 1;
+        if (owner.depth >= 2 && owner.movesCounted >= 8) w.childReduction = 1;
         if (&w != &owner) w.alpha = owner.alpha;
         child.killer1 = std::uint32_t(b.sharedKiller);
         // A move picked while earlier ones are still out misses their count for the reduction.
         SMP_STATS(const std::int32_t alphaAtPick = owner.alpha;
                   std::uint32_t& inFlight = ContextOf(w).smpStats.blockInFlight[&b - split.blocks];
-                  const bool lateUnreduced = owner.depth >= 2 && owner.moves_counted < 8 &&
-                                             owner.moves_counted + inFlight >= 8;
+                  const bool lateUnreduced = owner.depth >= 2 && owner.movesCounted < 8 &&
+                                             owner.movesCounted + inFlight >= 8;
                   ++inFlight; const std::uint64_t moveStart =
                                   SlotOf(w).nodeCount.load(std::memory_order_relaxed);)
-        b.lock.unlock();
+        b.lock.Unlock();
         SMP_STATS(++st.movesAtSplits;)
         for (;;) {
             SMP_STATS(const std::uint64_t before =
                           SlotOf(w).nodeCount.load(std::memory_order_relaxed);)
-            const std::int32_t r = SearchMove(w, m | kMergeByCaller);
+            const std::int32_t r = SearchMove(w, m | MERGE_BY_CALLER);
             SMP_STATS(if (st.workDepth == 1) {
                 const std::uint64_t spent =
                     SlotOf(w).nodeCount.load(std::memory_order_relaxed) - before;
@@ -116,17 +116,17 @@ void WorkAt(SplitPoints& split, SplitBlock& b, PlyFrame& w) {
             })
             b.sharedKiller = std::int32_t(child.killer1);
             if (r > owner.best) {
-                if (r > owner.alpha && w.child_reduction != 0) {
-                    w.child_reduction = 0;  // a reduced move that raises alpha is searched again
-                    b.lock.unlock();
+                if (r > owner.alpha && w.childReduction != 0) {
+                    w.childReduction = 0;  // a reduced move that raises alpha is searched again
+                    b.lock.Unlock();
                     continue;
                 }
                 WriteShared(owner.best, r);
                 if (r > owner.alpha) {
-                    WriteShared(owner.best_move, m & board::kNoKeyMask & ~kMergeByCaller);
-                    if (r >= owner.beta) return CutOff(split, b, w, owner, owner.best_move);
-                    WriteShared(owner.node_flags,
-                                std::uint8_t(owner.node_flags | ALPHA_RAISED | HAS_BEST_MOVE));
+                    WriteShared(owner.bestMove, m & board::NO_KEY_MASK & ~MERGE_BY_CALLER);
+                    if (r >= owner.beta) return CutOff(split, b, w, owner, owner.bestMove);
+                    WriteShared(owner.nodeFlags,
+                                std::uint8_t(owner.nodeFlags | ALPHA_RAISED | HAS_BEST_MOVE));
                     WriteShared(owner.alpha, r);
                 }
             }
@@ -137,10 +137,10 @@ void WorkAt(SplitPoints& split, SplitBlock& b, PlyFrame& w) {
             st.nodesLateUnreduced +=
                 SlotOf(w).nodeCount.load(std::memory_order_relaxed) - moveStart;
         })
-        if (!Uncounted(child.last_move))
-            WriteShared(owner.moves_counted, std::uint8_t(owner.moves_counted + 1));
+        if (!Uncounted(child.lastMove))
+            WriteShared(owner.movesCounted, std::uint8_t(owner.movesCounted + 1));
     }
-    b.lock.unlock();
+    b.lock.Unlock();
 }
 
 // What a helper's work frame takes over from the node it joins: the position with its
@@ -157,7 +157,7 @@ void JoinSplitPoint(SplitPoints& split, PlyFrame& w, std::uint32_t candidates) {
     const std::uint32_t open = split.workMask.load(std::memory_order_relaxed) & candidates;
     if (open == 0) {
         SMP_STATS(++StatsOf(w).joinsMissed;)
-        return split.splitLock.unlock();
+        return split.splitLock.Unlock();
     }
     const int index = __builtin_ctz(open);
     SplitBlock& b = split.blocks[index];
@@ -165,23 +165,23 @@ void JoinSplitPoint(SplitPoints& split, PlyFrame& w, std::uint32_t candidates) {
     if (count >= MAX_SPLIT_THREADS) {
         SMP_STATS(++StatsOf(w).joinsMissed;)
         ClearBit(split.workMask, index);
-        return split.splitLock.unlock();
+        return split.splitLock.Unlock();
     }
     SMP_STATS(++StatsOf(w).joins; ++ContextOf(w).smpStats.blockJoins[index];)
     if (count == MAX_SPLIT_THREADS - 1) ClearBit(split.workMask, index);  // now full
     b.threadCount.store(std::uint8_t(count + 1), std::memory_order_relaxed);
 
     const PlyFrame& owner = *b.ownerFrame;
-    b.lock.lock();  // the owner's window and flags change under it
+    b.lock.Lock();  // the owner's window and flags change under it
     TakeOver(w, owner);
-    b.lock.unlock();
-    w.split_block = &b;
+    b.lock.Unlock();
+    w.splitBlock = &b;
     // The positions a repetition can reach back to: the reversible moves before the owner.
     const int p = owner.ply;
-    const int k = owner.halfmove_clock < 99 ? owner.halfmove_clock : 99;
+    const int k = owner.halfmoveClock < 99 ? owner.halfmoveClock : 99;
     const std::uint64_t* from = OwnerOf(const_cast<PlyFrame&>(owner)).KeyAtPly(p - k);
     std::memcpy(OwnerOf(w).KeyAtPly(p - k), from, std::size_t(k + 1) * sizeof *from);
-    split.splitLock.unlock();
+    split.splitLock.Unlock();
 
     WorkAt(split, b, w);
 
@@ -189,7 +189,7 @@ void JoinSplitPoint(SplitPoints& split, PlyFrame& w, std::uint32_t candidates) {
     b.threadCount.store(std::uint8_t(b.threadCount.load(std::memory_order_relaxed) - 1),
                         std::memory_order_relaxed);
     ClearBit(split.workMask, index);
-    split.splitLock.unlock();
+    split.splitLock.Unlock();
 }
 
 namespace {
@@ -212,19 +212,19 @@ void WaitForHelpers(SearchContext& ctx, SplitBlock& b, PlyFrame& f) {
     Backoff backoff;
     SMP_STATS(SmpThreadStats& st = StatsOf(f); std::uint64_t t0 = SmpClock();)
     while (b.threadCount.load(std::memory_order_relaxed) > 0) {
-        split.splitLock.unlock();
+        split.splitLock.Unlock();
         split.idleCount.fetch_add(1, std::memory_order_relaxed);
         while (b.threadCount.load(std::memory_order_relaxed) > 0) {
             const std::uint32_t below = b.childMask.load(std::memory_order_relaxed);
             if (below & split.workMask.load(std::memory_order_relaxed)) {
                 split.idleCount.fetch_sub(1, std::memory_order_relaxed);
-                work.move_list_end = f.move_list_end;
+                work.moveListEnd = f.moveListEnd;
                 SMP_STATS(st.cyclesWaiting += SmpClock() - t0;)
                 JoinSplitPoint(split, work, below);
                 SMP_STATS(t0 = SmpClock();)
                 split.idleCount.fetch_add(1, std::memory_order_relaxed);
             }
-            if (f.thread_index == 0 && ++spins % WAIT_POLL_SPINS == 0) PollWhileWaiting(ctx);
+            if (f.threadIndex == 0 && ++spins % WAIT_POLL_SPINS == 0) PollWhileWaiting(ctx);
             backoff();
         }
         split.idleCount.fetch_sub(1, std::memory_order_relaxed);
@@ -245,28 +245,28 @@ SplitResult OpenSplitPoint(PlyFrame& f) {
     // No block left, or the node is being aborted already: it goes on alone (and notices).
     if (split.freeMask == 0 || parent.abortCode.load(std::memory_order_relaxed) != ABORT_NONE) {
         SMP_STATS(if (split.freeMask == 0)++ StatsOf(f).splitsNoBlock;)
-        split.splitLock.unlock();
+        split.splitLock.Unlock();
         return SplitResult::NotOpened;
     }
     const int index = __builtin_ctz(split.freeMask);
     split.freeMask &= ~(1u << index);
     SplitBlock& b = split.blocks[index];
     b.parent = &parent;
-    f.split_block = &b;
+    f.splitBlock = &b;
     SetBit(parent.childMask, index);
     b.threadCount.store(1, std::memory_order_relaxed);
     b.ownerFrame = &f;
     b.childMask.store(0, std::memory_order_relaxed);
     b.abortCode.store(ABORT_NONE, std::memory_order_relaxed);
     b.listStart = ListStart(f);
-    b.listEnd = f.move_list_end;
+    b.listEnd = f.moveListEnd;
     b.sharedKiller = std::int32_t(Child(f).killer1);
     SMP_STATS(++StatsOf(f).splitsOpened; ctx.smpStats.blockJoins[index] = 0;
               ctx.smpStats.blockInFlight[index] = 0;)
 
     if (!ListEmpty(b)) {
         SetBit(split.workMask, index);
-        split.splitLock.unlock();
+        split.splitLock.Unlock();
         WorkAt(split, b, f);
         LockSplit(f, split);
         ClearBit(split.workMask, index);
@@ -281,17 +281,17 @@ SplitResult OpenSplitPoint(PlyFrame& f) {
     const std::uint8_t code = b.abortCode.load(std::memory_order_relaxed);
     split.freeMask |= (1u << index) & split.allowedMask;
     ClearBit(parent.childMask, index);
-    split.splitLock.unlock();
-    f.split_block = &parent;
-    f.move_list_end = ListStart(f);  // every move is taken, as after the serial loop
+    split.splitLock.Unlock();
+    f.splitBlock = &parent;
+    f.moveListEnd = ListStart(f);  // every move is taken, as after the serial loop
     return code == ABORT_STOP ? SplitResult::Aborted : SplitResult::Searched;
 }
 
 void StopSplitPoints(SplitPoints& split) {
-    split.splitLock.lock();
+    split.splitLock.Lock();
     split.blocks[0].abortCode.store(ABORT_STOP, std::memory_order_relaxed);
     AbortBelow(split, split.blocks[0]);
-    split.splitLock.unlock();
+    split.splitLock.Unlock();
 }
 
 void HelperLoop(ThreadSlot& slot) {

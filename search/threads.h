@@ -57,7 +57,7 @@ struct SplitPoints {
     // Between passes, with no helper running: every block free but the root's, nothing
     // aborted, nobody idle. Under the split lock, because a stop may walk the blocks now.
     void Reset() {
-        splitLock.lock();
+        splitLock.Lock();
         workMask.store(0, std::memory_order_relaxed);
         freeMask = ~1u;
         allowedMask = ~0u;
@@ -68,9 +68,9 @@ struct SplitPoints {
             b.parent = nullptr;
             b.childMask.store(0, std::memory_order_relaxed);
             b.listStart = b.listEnd = nullptr;
-            b.lock.unlock();
+            b.lock.Unlock();
         }
-        splitLock.unlock();
+        splitLock.Unlock();
     }
 };
 
@@ -86,10 +86,10 @@ struct alignas(64) ThreadSlot {
 };
 
 inline ThreadSlot& SlotOf(const PlyFrame& f) {
-    return *f.thread_block;
+    return *f.threadBlock;
 }
 inline SplitBlock& SplitOf(const PlyFrame& f) {
-    return *f.split_block;
+    return *f.splitBlock;
 }
 
 }  // namespace zuva::search

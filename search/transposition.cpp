@@ -4,10 +4,10 @@ namespace zuva::search {
 
 namespace {
 
-constexpr auto kRelaxed = std::memory_order_relaxed;
+constexpr auto RELAXED = std::memory_order_relaxed;
 
 std::uint32_t Load(const HashBucket& b, int i) {
-    return b.word[i].load(kRelaxed);
+    return b.word[i].load(RELAXED);
 }
 
 // Entry i of a bucket matches when both check words give back the key halves.
@@ -28,26 +28,25 @@ std::uint8_t InfoPly(std::uint32_t info) {
 }  // namespace
 
 void TranspositionTable::Attach(void* base, std::size_t bytes) {
-    segment_count_ = bytes / SEGMENT_BYTES;
+    segmentCount_ = bytes / SEGMENT_BYTES;
     auto* first = static_cast<HashBucket*>(base);
-    for (int i = 0; i < 256; ++i)
-        directory_[i] = first + (i % segment_count_) * BUCKETS_PER_SEGMENT;
+    for (int i = 0; i < 256; ++i) directory_[i] = first + (i % segmentCount_) * BUCKETS_PER_SEGMENT;
 }
 
 void TranspositionTable::Detach() {
     for (auto& d : directory_) d = nullptr;
-    segment_count_ = 0;
+    segmentCount_ = 0;
 }
 
 void TranspositionTable::Clear() {
-    for (std::size_t s = 0; s < segment_count_; ++s) {
+    for (std::size_t s = 0; s < segmentCount_; ++s) {
         HashBucket* seg = directory_[s];
         for (std::uint32_t b = 0; b < BUCKETS_PER_SEGMENT; ++b) {
             for (int i = 0; i < 4; ++i) {
-                seg[b].word[i].store(0, kRelaxed);
-                seg[b].word[4 + i].store(EMPTY_INFO, kRelaxed);
-                seg[b].word[8 + i].store(0, kRelaxed);
-                seg[b].word[12 + i].store(0, kRelaxed);
+                seg[b].word[i].store(0, RELAXED);
+                seg[b].word[4 + i].store(EMPTY_INFO, RELAXED);
+                seg[b].word[8 + i].store(0, RELAXED);
+                seg[b].word[12 + i].store(0, RELAXED);
             }
         }
     }
@@ -57,16 +56,16 @@ bool TranspositionTable::Probe(HashKey k, HashEntry& out) const {
     const HashBucket& b = BucketOf(k);
     for (int i = 0; i < 4; ++i) {
         // Read each word once so the returned fields are the ones the check approved.
-        std::uint32_t check_lo = Load(b, i), info = Load(b, 4 + i);
-        std::uint32_t check_hi = Load(b, 8 + i), data = Load(b, 12 + i);
-        if ((check_lo ^ info) != k.lo || (check_hi ^ data) != k.hi) continue;
+        std::uint32_t checkLo = Load(b, i), info = Load(b, 4 + i);
+        std::uint32_t checkHi = Load(b, 8 + i), data = Load(b, 12 + i);
+        if ((checkLo ^ info) != k.lo || (checkHi ^ data) != k.hi) continue;
         out.score = std::int16_t(data & 0xFFFF);
         out.depth = InfoDepth(info);
         out.generation = InfoGeneration(info);
         out.flags = std::uint8_t(info >> 16);
         out.ply = InfoPly(info);
         out.move = std::uint16_t(((data >> 16) & 63) | ((data >> 24) & 63) << 8);
-        out.kind_bits = std::uint8_t((data >> 22) & 3);
+        out.kindBits = std::uint8_t((data >> 22) & 3);
         return true;
     }
     return false;
@@ -85,7 +84,7 @@ void TranspositionTable::Store(HashKey k, const HashStore& s) {
         if (!Matches(b, i, k)) continue;
         const std::uint32_t old = Load(b, 4 + i);
         // A deeper entry of this position survives while draw detection could still differ.
-        if (s.reversible_short && InfoDepth(old) - s.depth >= 2 &&
+        if (s.reversibleShort && InfoDepth(old) - s.depth >= 2 &&
             InfoGeneration(old) >= generation_)
             return;
         victim = i;
@@ -109,10 +108,10 @@ void TranspositionTable::Store(HashKey k, const HashStore& s) {
             }
         }
     }
-    b.word[12 + victim].store(data, kRelaxed);
-    b.word[4 + victim].store(info, kRelaxed);
-    b.word[8 + victim].store(k.hi ^ data, kRelaxed);
-    b.word[victim].store(k.lo ^ info, kRelaxed);
+    b.word[12 + victim].store(data, RELAXED);
+    b.word[4 + victim].store(info, RELAXED);
+    b.word[8 + victim].store(k.hi ^ data, RELAXED);
+    b.word[victim].store(k.lo ^ info, RELAXED);
 }
 
 }  // namespace zuva::search

@@ -13,7 +13,7 @@ constexpr std::size_t SEGMENT_BYTES = 0x800000;
 constexpr std::uint32_t BUCKETS_PER_SEGMENT = 0x20000;
 constexpr std::uint32_t EMPTY_INFO = 0x7F000080;  // depth -128, generation 0, flags 0, ply 127
 
-// One bucket, stored column-wise: check_lo[4], info[4], check_hi[4], data[4].
+// One bucket, stored column-wise: checkLo[4], info[4], checkHi[4], data[4].
 struct alignas(64) HashBucket {
     std::atomic<std::uint32_t> word[16];
 };
@@ -34,8 +34,8 @@ struct HashEntry {
     std::uint8_t generation;
     std::uint8_t flags;
     std::uint8_t ply;
-    std::uint16_t move;      // ShortMove: from | to << 8
-    std::uint8_t kind_bits;  // the two low bits of the stored move's kind
+    std::uint16_t move;     // ShortMove: from | to << 8
+    std::uint8_t kindBits;  // the two low bits of the stored move's kind
 };
 
 // What a store writes besides the key.
@@ -45,7 +45,7 @@ struct HashStore {
     std::int8_t depth;
     std::uint8_t flags;
     std::uint8_t ply;
-    bool reversible_short;  // fewer than 11 reversible plies since the root or last capture
+    bool reversibleShort;  // fewer than 11 reversible plies since the root or last capture
 };
 
 class TranspositionTable {
@@ -53,9 +53,9 @@ class TranspositionTable {
     // Maps the table onto `bytes` (a multiple of SEGMENT_BYTES) at a 64-byte aligned base.
     void Attach(void* base, std::size_t bytes);
     void Detach();
-    bool Attached() const { return segment_count_ != 0; }
-    std::size_t SegmentCount() const { return segment_count_; }
-    HashBucket* Segment(int directory_index) const { return directory_[directory_index]; }
+    bool Attached() const { return segmentCount_ != 0; }
+    std::size_t SegmentCount() const { return segmentCount_; }
+    HashBucket* Segment(int directoryIndex) const { return directory_[directoryIndex]; }
 
     void Clear();
     void SetGeneration(std::uint8_t g) { generation_ = g; }
@@ -67,7 +67,7 @@ class TranspositionTable {
 
   private:
     HashBucket* directory_[256] = {};
-    std::size_t segment_count_ = 0;
+    std::size_t segmentCount_ = 0;
     std::uint8_t generation_ = 0;
 };
 

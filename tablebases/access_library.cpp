@@ -6,7 +6,7 @@ namespace zuva::tablebases {
 
 namespace {
 
-bool isAbsolute(const std::string& folder) {
+bool IsAbsolute(const std::string& folder) {
 #ifdef _WIN32
     // "C:\..." or a UNC path "\\server\...".
     if (folder.size() >= 3 && folder[1] == ':' && (folder[2] == '\\' || folder[2] == '/'))
@@ -19,15 +19,15 @@ bool isAbsolute(const std::string& folder) {
 }
 
 template <typename F>
-bool lookUp(void* handle, const char* name, F& out) {
-    out = reinterpret_cast<F>(platform::findSymbol(handle, name));
+bool LookUp(void* handle, const char* name, F& out) {
+    out = reinterpret_cast<F>(platform::FindSymbol(handle, name));
     return out != nullptr;
 }
 
 }  // namespace
 
-std::string accessLibraryPath(const std::string& libraryFolder) {
-    if (!isAbsolute(libraryFolder)) return {};
+std::string AccessLibraryPath(const std::string& libraryFolder) {
+    if (!IsAbsolute(libraryFolder)) return {};
     std::string path = libraryFolder;
     const char last = path.back();
     if (last != '\\' && last != '/') {
@@ -37,25 +37,25 @@ std::string accessLibraryPath(const std::string& libraryFolder) {
         path += '/';
 #endif
     }
-    return path + kAccessLibraryName;
+    return path + ACCESS_LIBRARY_NAME;
 }
 
-bool AccessLibrary::load(const std::string& libraryFolder) {
-    const std::string path = accessLibraryPath(libraryFolder);
+bool AccessLibrary::Load(const std::string& libraryFolder) {
+    const std::string path = AccessLibraryPath(libraryFolder);
     if (path.empty()) return false;
-    handle = platform::loadLibrary(path);
+    handle = platform::OpenLibrary(path);
     if (!handle) return false;
-    return lookUp(handle, "TBMaxPiece", maxPiece) && lookUp(handle, "TBIsReady", isReady) &&
-           lookUp(handle, "TBProbeList", probeList) && lookUp(handle, "TBNewGame", newGame) &&
-           lookUp(handle, "TBInit", init) && lookUp(handle, "TBExit", exit);
+    return LookUp(handle, "TBMaxPiece", maxPiece) && LookUp(handle, "TBIsReady", isReady) &&
+           LookUp(handle, "TBProbeList", probeList) && LookUp(handle, "TBNewGame", newGame) &&
+           LookUp(handle, "TBInit", init) && LookUp(handle, "TBExit", exit);
 }
 
-void AccessLibrary::release() {
+void AccessLibrary::Release() {
     if (exit) exit();
     maxPiece = isReady = nullptr;
     probeList = nullptr;
     newGame = init = exit = nullptr;
-    if (handle) platform::freeLibrary(handle);
+    if (handle) platform::CloseLibrary(handle);
     handle = nullptr;
 }
 

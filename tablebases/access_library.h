@@ -8,14 +8,14 @@
 namespace zuva::tablebases {
 
 #ifdef _WIN32
-inline constexpr const char* kAccessLibraryName = "Quorvant.dll";
+inline constexpr const char* ACCESS_LIBRARY_NAME = "Quorvant.dll";
 #else
-inline constexpr const char* kAccessLibraryName = "Quorvant.so";
+inline constexpr const char* ACCESS_LIBRARY_NAME = "Quorvant.so";
 #endif
 
 // The library's path inside the host's library folder; empty when the folder is empty or not
 // absolute, so that the system never searches its own library path for it.
-std::string accessLibraryPath(const std::string& libraryFolder);
+std::string AccessLibraryPath(const std::string& libraryFolder);
 
 extern "C" {
 typedef void (*TbVoidFunction)();
@@ -33,9 +33,9 @@ struct AccessLibrary {
 
     // Loads the library and looks the exports up in their fixed order, stopping at the first
     // one missing. True when all six were found.
-    bool load(const std::string& libraryFolder);
+    bool Load(const std::string& libraryFolder);
     // TBExit if it was found, then unloads; every entry point null again.
-    void release();
+    void Release();
 };
 
 }  // namespace zuva::tablebases

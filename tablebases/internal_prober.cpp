@@ -14,7 +14,7 @@ namespace zuva::tablebases {
 
 namespace {
 
-constexpr std::size_t kMinimumCacheKb = 1024;
+constexpr std::size_t MINIMUM_CACHE_KB = 1024;
 
 struct ProberState {
     platform::SpinLock lock;
@@ -22,24 +22,24 @@ struct ProberState {
     int maxMen = 0;
 };
 
-ProberState& state() {
+ProberState& State() {
     static ProberState s;
     return s;
 }
 
 class ProberLock {
   public:
-    ProberLock() { state().lock.lockShort(); }
-    ~ProberLock() { state().lock.unlock(); }
+    ProberLock() { State().lock.LockShort(); }
+    ~ProberLock() { State().lock.Unlock(); }
 };
 
 // Gaviota's men code of each probe group (pawn .. queen).
-constexpr unsigned char kGroupPiece[5] = {1, 2, 3, 4, 5};
-constexpr unsigned char kKingPiece = 6;
-constexpr unsigned kEndOfList = 64;
+constexpr unsigned char GROUP_PIECE[5] = {1, 2, 3, 4, 5};
+constexpr unsigned char KING_PIECE = 6;
+constexpr unsigned END_OF_LIST = 64;
 
 // The en passant square counts only when a pawn of the side to move can take onto it.
-bool capturable(int enPassant, int side, const std::int32_t* counts, const std::int32_t* own) {
+bool Capturable(int enPassant, int side, const std::int32_t* counts, const std::int32_t* own) {
     // Behind a pawn that just moved two squares: the sixth rank for white to move, else the third.
     if (enPassant <= 0 || enPassant >= 64 || enPassant / 8 != (side == 0 ? 5 : 2)) return false;
     const int file = enPassant % 8;
@@ -53,85 +53,85 @@ bool capturable(int enPassant, int side, const std::int32_t* counts, const std::
 }
 
 // One side's men in Gaviota's form: the king first, then each group.
-int fillSide(const std::int32_t* counts, const std::int32_t* list, unsigned* squares,
+int FillSide(const std::int32_t* counts, const std::int32_t* list, unsigned* squares,
              unsigned char* pieces) {
     int n = 0;
     if (list[0] < 0 || list[0] > 63) return -1;
     squares[n] = unsigned(list[0]);
-    pieces[n++] = kKingPiece;
+    pieces[n++] = KING_PIECE;
     for (int group = 0; group < 5; ++group) {
         if (counts[group] > 4) return -1;
         for (int i = 0; i < counts[group]; ++i) {
             const std::int32_t sq = list[ListSlot(group, i)];
             if (sq < 0 || sq > 63) return -1;
             squares[n] = unsigned(sq);
-            pieces[n++] = kGroupPiece[group];
+            pieces[n++] = GROUP_PIECE[group];
         }
     }
-    squares[n] = kEndOfList;
+    squares[n] = END_OF_LIST;
     pieces[n] = 0;
     return n;
 }
 
 }  // namespace
 
-std::size_t cacheKilobytes(const std::string& value) {
-    const std::string t = trimmed(value);
-    if (t.empty()) return kMinimumCacheKb;
+std::size_t CacheKilobytes(const std::string& value) {
+    const std::string t = Trimmed(value);
+    if (t.empty()) return MINIMUM_CACHE_KB;
     char* end = nullptr;
     const unsigned long long kb = std::strtoull(t.c_str(), &end, 10);
     // A value that is not a number reads as none, which the minimum then lifts.
-    if (end == t.c_str() || t[0] == '-') return kMinimumCacheKb;
-    if (kb < kMinimumCacheKb) return kMinimumCacheKb;
+    if (end == t.c_str() || t[0] == '-') return MINIMUM_CACHE_KB;
+    if (kb < MINIMUM_CACHE_KB) return MINIMUM_CACHE_KB;
     return kb > SIZE_MAX / 1024 ? SIZE_MAX / 1024 : std::size_t(kb);
 }
 
-std::string tablebasePath(const std::string& pathSetting, const std::string& dataFolder) {
+std::string TablebasePath(const std::string& pathSetting, const std::string& dataFolder) {
     return pathSetting.empty() ? dataFolder + "Tablebase" : pathSetting;
 }
 
-int initInternalProber(const std::string& dataFolder) {
+int InitInternalProber(const std::string& dataFolder) {
     ProberLock guard;
-    ProberState& s = state();
+    ProberState& s = State();
     if (s.references == 0) {
-        const std::string file = platform::settingsFilePath();
+        const std::string file = platform::SettingsFilePath();
         const std::size_t kb =
-            cacheKilobytes(platform::readSetting(file, "Tablebase", "CacheSizeKB", ""));
+            CacheKilobytes(platform::ReadSetting(file, "Tablebase", "CacheSizeKB", ""));
         const std::string path =
-            tablebasePath(platform::readSetting(file, "Tablebase", "Path", ""), dataFolder);
+            TablebasePath(platform::ReadSetting(file, "Tablebase", "Path", ""), dataFolder);
         // The library allocates the cache itself; without one it answers nothing.
-        s.maxMen = gaviota::open(splitFolders(path), kb * 1024);
+        s.maxMen = gaviota::Open(SplitFolders(path), kb * 1024);
     }
     ++s.references;
     return s.maxMen;
 }
 
-void shutdownInternalProber() {
+void ShutdownInternalProber() {
     ProberLock guard;
-    ProberState& s = state();
+    ProberState& s = State();
     if (s.references == 0) return;
     if (--s.references == 0) {
-        gaviota::close();
+        gaviota::Close();
         s.maxMen = 0;
     }
 }
 
-void internalProberNewGame() {
-    gaviota::closeFiles();
+void InternalProberNewGame() {
+    gaviota::CloseFiles();
 }
 
-extern "C" int internalProbe(const std::int32_t* counts, const std::int32_t* whiteList,
+extern "C" int InternalProbe(const std::int32_t* counts, const std::int32_t* whiteList,
                              const std::int32_t* blackList, std::int32_t side,
                              std::int32_t enPassant, std::int32_t* result) {
     unsigned whiteSquares[18], blackSquares[18];
     unsigned char whitePieces[18], blackPieces[18];
-    if (fillSide(counts, whiteList, whiteSquares, whitePieces) < 0 ||
-        fillSide(counts + 5, blackList, blackSquares, blackPieces) < 0)
+    if (FillSide(counts, whiteList, whiteSquares, whitePieces) < 0 ||
+        FillSide(counts + 5, blackList, blackSquares, blackPieces) < 0)
         return 0;
     const std::int32_t* own = side == 0 ? whiteList : blackList;
-    const int ep = capturable(enPassant, side, counts, own) ? enPassant : 0;
+    const int ep = Capturable(enPassant, side, counts, own) ? enPassant : 0;
     std::int32_t r = 0;
-    if (!gaviota::probe(side, ep, whiteSquares, blackSquares, whitePieces, blackPieces, r))
+    if (!gaviota::Probe(side, ep, whiteSquares, blackSquares, whitePieces, blackPieces, r))
         return 0;
     *result = r;
     return 1;

@@ -21,7 +21,7 @@ std::int32_t ScoreOfResult(std::int32_t result);
 bool ProbeTablebase(const board::Position& f, std::int32_t& score);
 
 // Successful probes since the last reset (the search start).
-std::int32_t tablebaseHits();
-void resetTablebaseHits();
+std::int32_t TablebaseHits();
+void ResetTablebaseHits();
 
 }  // namespace zuva::tablebases

@@ -14,8 +14,8 @@ constexpr int RankMajor(int engineSquare) {
 // counts: white pawns, knights, bishops, rooks, queens, then the same for black.
 // A side's list: [0] king square, [1..3] unused, then four slots each for pawns, knights,
 // bishops, rooks and queens from [4] on, filled from the first slot of each group.
-constexpr int kCountSlots = 10;
-constexpr int kListSlots = 24;
+constexpr int COUNT_SLOTS = 10;
+constexpr int LIST_SLOTS = 24;
 constexpr int ListSlot(int group, int index) {  // group 0 pawns .. 4 queens
     return 4 + group * 4 + index;
 }
@@ -30,9 +30,9 @@ typedef int (*ProbeFunction)(const std::int32_t* counts, const std::int32_t* whi
 }
 
 struct ProbeArguments {
-    std::int32_t counts[kCountSlots] = {};
-    std::int32_t white[kListSlots] = {};
-    std::int32_t black[kListSlots] = {};
+    std::int32_t counts[COUNT_SLOTS] = {};
+    std::int32_t white[LIST_SLOTS] = {};
+    std::int32_t black[LIST_SLOTS] = {};
     std::int32_t side = 0;
     std::int32_t enPassant = 0;
 };

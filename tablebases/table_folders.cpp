@@ -13,10 +13,10 @@ namespace {
 namespace fs = std::filesystem;
 
 // A folder of many subfolders (a home folder, the root) is looked into this far and no further.
-constexpr int kSubfoldersLookedInto = 100;
-constexpr std::size_t kMinMen = 3, kMaxMen = 5;
+constexpr int SUBFOLDERS_LOOKED_INTO = 100;
+constexpr std::size_t MIN_MEN = 3, MAX_MEN = 5;
 
-const char* suffix(Compression c) {
+const char* Suffix(Compression c) {
     switch (c) {
         case Compression::Cp4:
             return ".gtb.cp4";
@@ -32,27 +32,27 @@ const char* suffix(Compression c) {
     return "";
 }
 
-std::size_t indexOf(Compression c) {
+std::size_t IndexOf(Compression c) {
     return static_cast<std::size_t>(c);
 }
 
 // The strength order of the library's names: queen, rook, bishop, knight, pawn.
-int pieceRank(char c) {
-    static constexpr char kOrder[] = "qrbnp";
-    for (int i = 0; kOrder[i]; ++i)
-        if (kOrder[i] == c) return i;
+int PieceRank(char c) {
+    static constexpr char ORDER[] = "qrbnp";
+    for (int i = 0; ORDER[i]; ++i)
+        if (ORDER[i] == c) return i;
     return -1;
 }
 
 // One side's men after its king: the strongest first, as the library names them.
-bool inLibraryOrder(const std::string& side) {
+bool InLibraryOrder(const std::string& side) {
     for (std::size_t i = 0; i < side.size(); ++i)
-        if (pieceRank(side[i]) < 0 || (i > 0 && pieceRank(side[i]) < pieceRank(side[i - 1])))
+        if (PieceRank(side[i]) < 0 || (i > 0 && PieceRank(side[i]) < PieceRank(side[i - 1])))
             return false;
     return true;
 }
 
-bool isTableFile(const std::string& fileName, Compression c, std::string& table) {
+bool IsTableFile(const std::string& fileName, Compression c, std::string& table) {
 #ifdef _WIN32
     // The system finds files in any case; so does the library there.
     std::string name = fileName;
@@ -60,15 +60,15 @@ bool isTableFile(const std::string& fileName, Compression c, std::string& table)
 #else
     const std::string& name = fileName;
 #endif
-    const std::string end = suffix(c);
+    const std::string end = Suffix(c);
     if (name.size() <= end.size() || name.compare(name.size() - end.size(), end.size(), end))
         return false;
     table = name.substr(0, name.size() - end.size());
-    return tableMen(table) > 0;
+    return TableMen(table) > 0;
 }
 
 // The table files directly in folder, per compression; false when it cannot be read.
-bool listTables(const fs::path& folder, FolderContents& out) {
+bool ListTables(const fs::path& folder, FolderContents& out) {
     std::error_code ec;
     fs::directory_iterator it(folder, ec), end;
     if (ec) return false;
@@ -78,23 +78,23 @@ bool listTables(const fs::path& folder, FolderContents& out) {
         if (!it->is_regular_file(typeError)) continue;
         const std::string file = it->path().filename().string();
         std::string table;
-        for (Compression c : kCompressions)
-            if (isTableFile(file, c, table)) out.tables[indexOf(c)].push_back(table);
+        for (Compression c : COMPRESSIONS)
+            if (IsTableFile(file, c, table)) out.tables[IndexOf(c)].push_back(table);
     }
     for (auto& names : out.tables) std::sort(names.begin(), names.end());
     return true;
 }
 
-void lookBelow(const fs::path& folder, FolderContents& out) {
+void LookBelow(const fs::path& folder, FolderContents& out) {
     std::error_code ec;
     fs::directory_iterator it(folder, ec), end;
     int looked = 0;
-    for (; !ec && it != end && looked < kSubfoldersLookedInto; it.increment(ec)) {
+    for (; !ec && it != end && looked < SUBFOLDERS_LOOKED_INTO; it.increment(ec)) {
         std::error_code typeError;
         if (!it->is_directory(typeError)) continue;
         ++looked;
         FolderContents sub;
-        if (listTables(it->path(), sub) && sub.holdsTables())
+        if (ListTables(it->path(), sub) && sub.HoldsTables())
             out.subfoldersWithTables.push_back(it->path().filename().string());
     }
     std::sort(out.subfoldersWithTables.begin(), out.subfoldersWithTables.end());
@@ -102,13 +102,13 @@ void lookBelow(const fs::path& folder, FolderContents& out) {
 
 }  // namespace
 
-std::string trimmed(const std::string& s) {
+std::string Trimmed(const std::string& s) {
     const auto first = s.find_first_not_of(" \t");
     if (first == std::string::npos) return {};
     return s.substr(first, s.find_last_not_of(" \t") - first + 1);
 }
 
-const char* compressionName(Compression c) {
+const char* CompressionName(Compression c) {
     switch (c) {
         case Compression::Cp4:
             return "cp4";
@@ -124,12 +124,12 @@ const char* compressionName(Compression c) {
     return "";
 }
 
-std::vector<std::string> splitFolders(const std::string& paths) {
+std::vector<std::string> SplitFolders(const std::string& paths) {
     std::vector<std::string> folders;
     std::string current;
     for (char c : paths + ";") {
         if (c == ',' || c == ';') {
-            const std::string folder = trimmed(current);
+            const std::string folder = Trimmed(current);
             if (!folder.empty()) folders.push_back(folder);
             current.clear();
         } else {
@@ -139,30 +139,30 @@ std::vector<std::string> splitFolders(const std::string& paths) {
     return folders;
 }
 
-int tableMen(const std::string& name) {
+int TableMen(const std::string& name) {
     // "k", the stronger side's men, "k", the other side's men.
-    if (name.size() < kMinMen || name.size() > kMaxMen || name[0] != 'k') return 0;
+    if (name.size() < MIN_MEN || name.size() > MAX_MEN || name[0] != 'k') return 0;
     const std::size_t second = name.find('k', 1);
     if (second == std::string::npos) return 0;
     const std::string strong = name.substr(1, second - 1), weak = name.substr(second + 1);
-    if (strong.empty() || !inLibraryOrder(strong) || !inLibraryOrder(weak)) return 0;
+    if (strong.empty() || !InLibraryOrder(strong) || !InLibraryOrder(weak)) return 0;
     // The side named first has more men, or as many and the stronger ones.
     if (strong.size() < weak.size()) return 0;
     if (strong.size() == weak.size()) {
         for (std::size_t i = 0; i < strong.size(); ++i) {
-            if (pieceRank(strong[i]) < pieceRank(weak[i])) break;
-            if (pieceRank(strong[i]) > pieceRank(weak[i])) return 0;
+            if (PieceRank(strong[i]) < PieceRank(weak[i])) break;
+            if (PieceRank(strong[i]) > PieceRank(weak[i])) return 0;
         }
     }
     return static_cast<int>(name.size());
 }
 
-bool FolderContents::holdsTables() const {
+bool FolderContents::HoldsTables() const {
     return std::any_of(std::begin(tables), std::end(tables),
                        [](const std::vector<std::string>& names) { return !names.empty(); });
 }
 
-FolderContents inspectFolder(const std::string& folder, Below below) {
+FolderContents InspectFolder(const std::string& folder, Below below) {
     FolderContents out;
     out.folder = folder;
     std::error_code ec;
@@ -171,39 +171,39 @@ FolderContents inspectFolder(const std::string& folder, Below below) {
         out.kind = FolderContents::Kind::Missing;
     } else if (!fs::is_directory(status)) {
         out.kind = FolderContents::Kind::NotAFolder;
-    } else if (!listTables(folder, out)) {
+    } else if (!ListTables(folder, out)) {
         out.kind = FolderContents::Kind::Unreadable;
     } else {
         out.kind = FolderContents::Kind::Folder;
-        if (below == Below::Look && !out.holdsTables()) lookBelow(folder, out);
+        if (below == Below::Look && !out.HoldsTables()) LookBelow(folder, out);
     }
     return out;
 }
 
-std::vector<FolderContents> inspectFolders(const std::vector<std::string>& folders, Below below) {
+std::vector<FolderContents> InspectFolders(const std::vector<std::string>& folders, Below below) {
     std::vector<FolderContents> out;
-    for (const std::string& folder : folders) out.push_back(inspectFolder(folder, below));
+    for (const std::string& folder : folders) out.push_back(InspectFolder(folder, below));
     return out;
 }
 
-TableChoice chooseTables(const std::vector<FolderContents>& folders) {
+TableChoice ChooseTables(const std::vector<FolderContents>& folders) {
     TableChoice best;
-    for (Compression c : kCompressions) {
+    for (Compression c : COMPRESSIONS) {
         // The library takes each table from the first folder that has it.
         std::set<std::string> names;
         for (const FolderContents& f : folders)
-            names.insert(f.tables[indexOf(c)].begin(), f.tables[indexOf(c)].end());
+            names.insert(f.tables[IndexOf(c)].begin(), f.tables[IndexOf(c)].end());
         TableChoice candidate;
         candidate.compression = c;
         candidate.found.tables = static_cast<int>(names.size());
         for (const std::string& name : names)
-            candidate.found.maxMen = std::max(candidate.found.maxMen, tableMen(name));
-        if (c == kCompressions[0] || readBefore(candidate, best)) best = candidate;
+            candidate.found.maxMen = std::max(candidate.found.maxMen, TableMen(name));
+        if (c == COMPRESSIONS[0] || ReadBefore(candidate, best)) best = candidate;
     }
     return best;
 }
 
-bool readBefore(const TableChoice& a, const TableChoice& b) {
+bool ReadBefore(const TableChoice& a, const TableChoice& b) {
     if (a.found.maxMen != b.found.maxMen) return a.found.maxMen > b.found.maxMen;
     if (a.found.tables != b.found.tables) return a.found.tables > b.found.tables;
     return a.compression < b.compression;

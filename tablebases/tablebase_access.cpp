@@ -10,81 +10,81 @@ namespace zuva::tablebases {
 
 namespace {
 
-constexpr std::uint32_t kReadyPollMs = 10;
+constexpr std::uint32_t READY_POLL_MS = 10;
 
 // Written by the command workers while no search runs; read by every search thread.
 struct Access {
-    std::atomic<ProbeFunction> probe{&internalProbe};
+    std::atomic<ProbeFunction> probe{&InternalProbe};
     std::atomic<int> maxMen{0};
     std::atomic<bool> libraryActive{false};
     bool initialised = false;
     AccessLibrary library;
 };
 
-Access& access() {
+Access& GetAccess() {
     static Access a;
     return a;
 }
 
-void releaseLibrary(Access& a) {
+void ReleaseLibrary(Access& a) {
     a.libraryActive = false;
-    a.library.release();
-    a.probe.store(&internalProbe);
+    a.library.Release();
+    a.probe.store(&InternalProbe);
 }
 
 }  // namespace
 
-void setupTablebases(const std::string& libraryFolder, const std::string& dataFolder) {
-    Access& a = access();
+void SetupTablebases(const std::string& libraryFolder, const std::string& dataFolder) {
+    Access& a = GetAccess();
     a.maxMen.store(0);
     a.initialised = true;
-    a.probe.store(&internalProbe);
-    if (a.library.load(libraryFolder)) {
+    a.probe.store(&InternalProbe);
+    if (a.library.Load(libraryFolder)) {
         a.library.init();
-        while (!a.library.isReady()) platform::sleepMs(kReadyPollMs);
+        while (!a.library.isReady()) platform::SleepMs(READY_POLL_MS);
         a.probe.store(a.library.probeList);
         a.libraryActive = true;
         a.maxMen.store(a.library.maxPiece());
         return;
     }
-    releaseLibrary(a);
-    a.maxMen.store(initInternalProber(dataFolder));
+    ReleaseLibrary(a);
+    a.maxMen.store(InitInternalProber(dataFolder));
 }
 
-void refreshTablebaseLimit() {
-    Access& a = access();
+void RefreshTablebaseLimit() {
+    Access& a = GetAccess();
     if (a.libraryActive && a.library.maxPiece) a.maxMen.store(a.library.maxPiece());
 }
 
-void tablebaseNewGame() {
-    Access& a = access();
+void TablebaseNewGame() {
+    Access& a = GetAccess();
     if (a.libraryActive)
         a.library.newGame();
     else
-        internalProberNewGame();
+        InternalProberNewGame();
 }
 
-void shutdownTablebases() {
-    Access& a = access();
+void ShutdownTablebases() {
+    Access& a = GetAccess();
     if (!a.initialised) return;
     a.initialised = false;
     if (a.libraryActive)
-        releaseLibrary(a);
+        ReleaseLibrary(a);
     else
-        shutdownInternalProber();
+        ShutdownInternalProber();
     a.maxMen.store(0);
 }
 
-int tablebaseMaxMen() {
-    return access().maxMen.load(std::memory_order_relaxed);
+int TablebaseMaxMen() {
+    return GetAccess().maxMen.load(std::memory_order_relaxed);
 }
 
-bool accessLibraryActive() {
-    return access().libraryActive;
+bool AccessLibraryActive() {
+    return GetAccess().libraryActive;
 }
 
-ProbeFunction activeProbe() {
-    return access().probe.load(std::memory_order_relaxed);
+ProbeFunction ActiveProbe() {
+    return GetAccess().probe.load(std::memory_order_relaxed);
 }
 
 }  // namespace zuva::tablebases

@@ -9,16 +9,16 @@
 
 namespace zuva::tablebases {
 
-// At initialisation: libraryFolder from the host link, dataFolder from the folder record.
-void setupTablebases(const std::string& libraryFolder, const std::string& dataFolder);
+// At initialisation: libraryFolder from the host link, DataFolder from the folder record.
+void SetupTablebases(const std::string& libraryFolder, const std::string& dataFolder);
 // At every search start: the outside library may cover more men by now.
-void refreshTablebaseLimit();
-void tablebaseNewGame();
-void shutdownTablebases();
+void RefreshTablebaseLimit();
+void TablebaseNewGame();
+void ShutdownTablebases();
 
 // The largest number of men (kings included) the active back end answers for; 0: none.
-int tablebaseMaxMen();
-bool accessLibraryActive();
-ProbeFunction activeProbe();
+int TablebaseMaxMen();
+bool AccessLibraryActive();
+ProbeFunction ActiveProbe();
 
 }  // namespace zuva::tablebases

@@ -18,7 +18,7 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-bool toInt(const std::string& s, int& out, int min, int max) {
+bool ToInt(const std::string& s, int& out, int min, int max) {
     auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
     return ec == std::errc() && p == s.data() + s.size() && out >= min && out <= max;
 }
@@ -31,13 +31,13 @@ struct NumberOption {
     const char* what;  // what the value counts, for the error when it is out of range
 };
 constexpr NumberOption NUMBER_OPTIONS[] = {
-    {"--depth", &AnalysisSettings::depth, 1, kDepthMax, "a depth"},
+    {"--depth", &AnalysisSettings::depth, 1, DEPTH_MAX, "a depth"},
     {"--threads", &AnalysisSettings::threads, 1, platform::MAX_THREADS, "a number"},
-    {"--hash", &AnalysisSettings::hashMb, kHashMinMb, kHashMaxMb, "megabytes"},
-    {"--multipv", &AnalysisSettings::multiPv, 1, kMultiPvMax, "a number"},
+    {"--hash", &AnalysisSettings::hashMb, HASH_MIN_MB, HASH_MAX_MB, "megabytes"},
+    {"--multipv", &AnalysisSettings::multiPv, 1, MULTI_PV_MAX, "a number"},
 };
 
-const NumberOption* numberOption(const std::string& name) {
+const NumberOption* FindNumberOption(const std::string& name) {
     for (const NumberOption& o : NUMBER_OPTIONS)
         if (name == o.name) return &o;
     return nullptr;
@@ -50,7 +50,7 @@ struct Arguments {
     std::size_t i = 0;
 
     // Takes the word after the option into v; false, with the error, when there is none.
-    bool value(std::string& v) {
+    bool Value(std::string& v) {
         if (i + 1 >= words.size()) {
             error = words[i] + " needs a value";
             return false;
@@ -61,14 +61,14 @@ struct Arguments {
 };
 
 // --moves: the words up to the next option.
-void takeMoves(Arguments& a, AnalysisSettings& out) {
+void TakeMoves(Arguments& a, AnalysisSettings& out) {
     while (a.i + 1 < a.words.size() && a.words[a.i + 1].rfind("--", 0) != 0)
         out.moves.push_back(a.words[++a.i]);
 }
 
-bool takeTime(Arguments& a, AnalysisSettings& out) {
+bool TakeTime(Arguments& a, AnalysisSettings& out) {
     std::string v;
-    if (!a.value(v)) return false;
+    if (!a.Value(v)) return false;
     // A millisecond to about eleven days; far larger values overflow the deadline.
     char* end = nullptr;
     out.seconds = std::strtod(v.c_str(), &end);
@@ -79,9 +79,9 @@ bool takeTime(Arguments& a, AnalysisSettings& out) {
     return true;
 }
 
-bool takeNumber(Arguments& a, const NumberOption& option, AnalysisSettings& out) {
+bool TakeNumber(Arguments& a, const NumberOption& option, AnalysisSettings& out) {
     std::string v;
-    if (!a.value(v) || !toInt(v, out.*option.field, option.min, option.max)) {
+    if (!a.Value(v) || !ToInt(v, out.*option.field, option.min, option.max)) {
         if (a.error.empty())
             a.error = std::string(option.name) + " needs " + option.what + " from " +
                       std::to_string(option.min) + " to " + std::to_string(option.max);
@@ -92,19 +92,19 @@ bool takeNumber(Arguments& a, const NumberOption& option, AnalysisSettings& out)
 
 }  // namespace
 
-bool parseAnalysisArguments(const std::vector<std::string>& args, AnalysisSettings& out,
+bool ParseAnalysisArguments(const std::vector<std::string>& args, AnalysisSettings& out,
                             std::string& error) {
     std::vector<std::string> fen;
     bool timeGiven = false;
     for (Arguments a{args, error}; a.i < args.size(); ++a.i) {
         const std::string& word = args[a.i];
         if (word == "--moves") {
-            takeMoves(a, out);
+            TakeMoves(a, out);
         } else if (word == "--time") {
-            if (!takeTime(a, out)) return false;
+            if (!TakeTime(a, out)) return false;
             timeGiven = true;
-        } else if (const NumberOption* option = numberOption(word)) {
-            if (!takeNumber(a, *option, out)) return false;
+        } else if (const NumberOption* option = FindNumberOption(word)) {
+            if (!TakeNumber(a, *option, out)) return false;
         } else if (word.rfind("--", 0) == 0) {
             error = "unknown option '" + word + "'";
             return false;
@@ -123,9 +123,9 @@ bool parseAnalysisArguments(const std::vector<std::string>& args, AnalysisSettin
     return true;
 }
 
-std::string pawnScore(int value, int kind) {
+std::string PawnScore(int value, int kind) {
     char buffer[32];
-    if (host::scoreKindOf(kind) == host::SCORE_MATE) {
+    if (host::ScoreKindOf(kind) == host::SCORE_MATE) {
         std::snprintf(buffer, sizeof buffer, value > 0 ? "mate %d" : "mated %d",
                       value > 0 ? value : -value);
     } else {
@@ -134,7 +134,7 @@ std::string pawnScore(int value, int kind) {
     return buffer;
 }
 
-std::string shortCount(std::int64_t n) {
+std::string ShortCount(std::int64_t n) {
     char buffer[32];
     if (n < 10000)
         std::snprintf(buffer, sizeof buffer, "%lld", static_cast<long long>(n));
@@ -148,14 +148,14 @@ std::string shortCount(std::int64_t n) {
 namespace {
 
 // The position to analyse: the FEN's (the initial one without a FEN), the moves played from it.
-bool setUpGame(const AnalysisSettings& settings, Game& game, std::ostream& err) {
+bool SetUpGame(const AnalysisSettings& settings, Game& game, std::ostream& err) {
     std::string error;
-    if (!settings.fen.empty() && !game.setFen(settings.fen, error)) {
+    if (!settings.fen.empty() && !game.SetFen(settings.fen, error)) {
         err << "zuva analyse: bad FEN: " << error << '\n';
         return false;
     }
     for (const std::string& m : settings.moves) {
-        if (!game.play(m, error)) {
+        if (!game.Play(m, error)) {
             err << "zuva analyse: bad move '" << m << "': " << error << '\n';
             return false;
         }
@@ -164,11 +164,11 @@ bool setUpGame(const AnalysisSettings& settings, Game& game, std::ostream& err) 
 }
 
 // True once a report of the kind arrived within timeoutMs.
-bool waitForReport(EngineLink& link, Report::Kind kind, int timeoutMs) {
+bool WaitForReport(EngineLink& link, Report::Kind kind, int timeoutMs) {
     auto end = Clock::now() + std::chrono::milliseconds(timeoutMs);
     ReportBatch batch;
     while (Clock::now() < end) {
-        if (!link.nextBatch(batch, 50)) continue;
+        if (!link.NextBatch(batch, 50)) continue;
         for (const Report& r : batch)
             if (r.kind == kind) return true;
     }
@@ -176,24 +176,24 @@ bool waitForReport(EngineLink& link, Report::Kind kind, int timeoutMs) {
 }
 
 // Initialises the module with the hash asked for, then sets its thread count.
-bool startEngine(EngineLink& link, const AnalysisSettings& settings, std::ostream& err) {
-    EngineInfo engine = link.describe();
-    link.init(std::int64_t(settings.hashMb) * 1024);
-    if (!waitForReport(link, Report::Kind::InitDone, 60000)) {
+bool StartEngine(EngineLink& link, const AnalysisSettings& settings, std::ostream& err) {
+    EngineInfo engine = link.Describe();
+    link.Init(std::int64_t(settings.hashMb) * 1024);
+    if (!WaitForReport(link, Report::Kind::InitDone, 60000)) {
         err << "zuva analyse: the engine did not initialise\n";
         return false;
     }
     if (settings.threads > 0 && !engine.options.empty()) {
         OptionInfo threads = engine.options[0];  // registered first
         threads.value = std::min(settings.threads, threads.maximum);
-        link.setOptions({threads});
+        link.SetOptions({threads});
     }
     return true;
 }
 
-SearchOrder analysisOrder(const Game& game, const AnalysisSettings& settings) {
+SearchOrder AnalysisOrder(const Game& game, const AnalysisSettings& settings) {
     SearchOrder order;
-    game.fillPosition(order);
+    game.FillPosition(order);
     order.lines = settings.multiPv;
     order.mode = settings.depth ? host::MODE_DEPTH : host::MODE_INFINITE;
     order.fixedDepth = settings.depth;
@@ -201,14 +201,14 @@ SearchOrder analysisOrder(const Game& game, const AnalysisSettings& settings) {
 }
 
 // A search by time is stopped at its deadline; one by depth ends by itself.
-Clock::time_point stopTime(const AnalysisSettings& settings) {
+Clock::time_point StopTime(const AnalysisSettings& settings) {
     if (settings.depth) return Clock::time_point::max();
     return Clock::now() +
            std::chrono::milliseconds(static_cast<std::int64_t>(settings.seconds * 1000));
 }
 
 // A line is printed again only when its moves, depth or score changed.
-bool changed(const ReportLine& line, const ReportLine& printed) {
+bool Changed(const ReportLine& line, const ReportLine& printed) {
     return line.moves != printed.moves || line.depth != printed.depth ||
            line.scoreValue != printed.scoreValue;
 }
@@ -219,49 +219,49 @@ class LinePrinter {
     LinePrinter(const Game& game, int multiPv, std::ostream& out)
         : game_(game), multiPv_(multiPv), out_(out) {}
 
-    void take(const Report& r) {
+    void Take(const Report& r) {
         if (r.kind == Report::Kind::Pv && !r.line.moves.empty()) {
-            if (changed(r.line, best_)) print(r.line, 0);
+            if (Changed(r.line, best_)) Print(r.line, 0);
             best_ = r.line;
         } else if (r.kind == Report::Kind::MultiPv && !r.lines.empty()) {
-            takeList(r.lines);
+            TakeList(r.lines);
         }
     }
 
-    void printBestMove() const {
-        std::vector<std::string> uci = game_.uciLine(best_.moves);
-        if (uci.empty()) uci = {game_.legalMoves().front()};
-        std::string san = game_.sanLine(best_.moves);
+    void PrintBestMove() const {
+        std::vector<std::string> uci = game_.UciLine(best_.moves);
+        if (uci.empty()) uci = {game_.LegalMoves().front()};
+        std::string san = game_.SanLine(best_.moves);
         out_ << "best move: " << uci[0];
         if (!san.empty()) out_ << " (" << san.substr(0, san.find(' ', san.find(' ') + 1)) << ")";
         if (!best_.moves.empty())
-            out_ << ", score " << pawnScore(best_.scoreValue, best_.scoreKind);
+            out_ << ", score " << PawnScore(best_.scoreValue, best_.scoreKind);
         out_ << '\n';
     }
 
   private:
     // The list comes whole each time; only the entries that changed are printed.
-    void takeList(const std::vector<ReportLine>& lines) {
+    void TakeList(const std::vector<ReportLine>& lines) {
         int count = std::min<int>(multiPv_, static_cast<int>(lines.size()));
         printed_.resize(std::max<std::size_t>(printed_.size(), count));
         for (int i = 0; i < count; ++i) {
-            if (!changed(lines[i], printed_[i])) continue;
-            print(lines[i], i + 1);
+            if (!Changed(lines[i], printed_[i])) continue;
+            Print(lines[i], i + 1);
             printed_[i] = lines[i];
         }
         best_ = lines[0];
     }
 
-    void print(const ReportLine& l, int index) const {
-        std::string line = game_.sanLine(l.moves);
+    void Print(const ReportLine& l, int index) const {
+        std::string line = game_.SanLine(l.moves);
         if (line.empty()) return;
         char number[16] = "";
         if (index) std::snprintf(number, sizeof number, "[%d] ", index);
         char head[160];
         std::snprintf(head, sizeof head, "%sdepth %2d/%-2d %9s  %7s nodes  %7s n/s  %6.2f s  ",
                       number, l.depth, l.selectiveDepth,
-                      pawnScore(l.scoreValue, l.scoreKind).c_str(), shortCount(l.nodes).c_str(),
-                      shortCount(l.milliseconds > 0 ? l.nodes * 1000 / l.milliseconds : 0).c_str(),
+                      PawnScore(l.scoreValue, l.scoreKind).c_str(), ShortCount(l.nodes).c_str(),
+                      ShortCount(l.milliseconds > 0 ? l.nodes * 1000 / l.milliseconds : 0).c_str(),
                       l.milliseconds / 1000.0);
         out_ << head << line << '\n' << std::flush;
     }
@@ -274,18 +274,18 @@ class LinePrinter {
 };
 
 // Prints the search's lines until it ends, stopping it at stopAt.
-void followSearch(EngineLink& link, Clock::time_point stopAt, LinePrinter& printer) {
+void FollowSearch(EngineLink& link, Clock::time_point stopAt, LinePrinter& printer) {
     bool stopped = false;
     ReportBatch batch;
     for (;;) {
         if (!stopped && Clock::now() >= stopAt) {
-            link.stop();
+            link.Stop();
             stopped = true;
         }
-        if (!link.nextBatch(batch, 20)) continue;
+        if (!link.NextBatch(batch, 20)) continue;
         bool finished = false;
         for (const Report& r : batch) {
-            printer.take(r);
+            printer.Take(r);
             if (r.kind == Report::Kind::SearchFinished) finished = true;
         }
         if (finished) return;
@@ -294,24 +294,24 @@ void followSearch(EngineLink& link, Clock::time_point stopAt, LinePrinter& print
 
 }  // namespace
 
-int runAnalysis(EngineLink& link, const AnalysisSettings& settings, std::ostream& out,
+int RunAnalysis(EngineLink& link, const AnalysisSettings& settings, std::ostream& out,
                 std::ostream& err) {
     Game game;
-    if (!setUpGame(settings, game, err)) return 2;
-    out << "position " << game.fen() << '\n';
-    if (game.legalMoves().empty()) {
+    if (!SetUpGame(settings, game, err)) return 2;
+    out << "position " << game.Fen() << '\n';
+    if (game.LegalMoves().empty()) {
         out << "no legal move: the game is over\n";
         return 0;
     }
-    if (!startEngine(link, settings, err)) return 1;
+    if (!StartEngine(link, settings, err)) return 1;
 
-    Clock::time_point stopAt = stopTime(settings);
-    link.search(analysisOrder(game, settings));
+    Clock::time_point stopAt = StopTime(settings);
+    link.Search(AnalysisOrder(game, settings));
     LinePrinter printer(game, settings.multiPv, out);
-    followSearch(link, stopAt, printer);
-    printer.printBestMove();
-    link.shutdown();
-    waitForReport(link, Report::Kind::ShutdownDone, 5000);
+    FollowSearch(link, stopAt, printer);
+    printer.PrintBestMove();
+    link.Shutdown();
+    WaitForReport(link, Report::Kind::ShutdownDone, 5000);
     return 0;
 }
 

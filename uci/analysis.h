@@ -20,16 +20,16 @@ struct AnalysisSettings {
 };
 
 // Parses the command line after "analyse"; false with error on bad input.
-bool parseAnalysisArguments(const std::vector<std::string>& args, AnalysisSettings& out,
+bool ParseAnalysisArguments(const std::vector<std::string>& args, AnalysisSettings& out,
                             std::string& error);
 
 // "+0.35", "-1.20", "mate 3", "mated 2".
-std::string pawnScore(int value, int kind);
+std::string PawnScore(int value, int kind);
 // "1234", "12.3k", "4.56M".
-std::string shortCount(std::int64_t n);
+std::string ShortCount(std::int64_t n);
 
 // Runs the analysis; one line per new best line, the best move last. Returns the exit status.
-int runAnalysis(EngineLink& link, const AnalysisSettings& settings, std::ostream& out,
+int RunAnalysis(EngineLink& link, const AnalysisSettings& settings, std::ostream& out,
                 std::ostream& err);
 
 }  // namespace zuva::uci

@@ -73,7 +73,7 @@ struct Report {
         SearchFinished,
         Depth,        // a = depth, b = selective depth
         CurrentMove,  // a = move number (1-based), b = move count, move
-        Count,        // nodes, tablebaseHits
+        Count,        // nodes, TablebaseHits
         Score,        // a = value, b = kind
         Time,         // a = milliseconds
         CurrentLine,  // line
@@ -97,24 +97,24 @@ class EngineLink {
   public:
     virtual ~EngineLink() = default;
     // Calls Engine and decodes the descriptor.
-    virtual EngineInfo describe() = 0;
-    virtual void init(std::int64_t hashKilobytes) = 0;  // host::MSG_INIT
+    virtual EngineInfo Describe() = 0;
+    virtual void Init(std::int64_t hashKilobytes) = 0;  // host::MSG_INIT
     // Tablebase folders and cache for the next initialisation.
-    virtual void setTablebases(const std::string& /*folders*/, int /*cacheMegabytes*/) {}
+    virtual void SetTablebases(const std::string& /*folders*/, int /*cacheMegabytes*/) {}
     // Why tablebase settings cannot reach the module; empty when they can.
-    virtual std::string tablebaseProblem() const { return {}; }
-    virtual void shutdown() = 0;                                          // host::MSG_EXIT
-    virtual void memory(std::int64_t hashKilobytes) = 0;                  // host::MSG_MEMORY
-    virtual void search(const SearchOrder& order) = 0;                    // host::MSG_SEARCH
-    virtual void stop() = 0;                                              // host::MSG_STOP
-    virtual void ponderHit() = 0;                                         // host::MSG_PONDER_HIT
-    virtual void newGame() = 0;                                           // host::MSG_NEW_GAME
-    virtual void setOptions(const std::vector<OptionInfo>& options) = 0;  // host::MSG_OPTIONS
+    virtual std::string TablebaseProblem() const { return {}; }
+    virtual void Shutdown() = 0;                                          // host::MSG_EXIT
+    virtual void Memory(std::int64_t hashKilobytes) = 0;                  // host::MSG_MEMORY
+    virtual void Search(const SearchOrder& order) = 0;                    // host::MSG_SEARCH
+    virtual void Stop() = 0;                                              // host::MSG_STOP
+    virtual void PonderHit() = 0;                                         // host::MSG_PONDER_HIT
+    virtual void NewGame() = 0;                                           // host::MSG_NEW_GAME
+    virtual void SetOptions(const std::vector<OptionInfo>& options) = 0;  // host::MSG_OPTIONS
     // host::MSG_PROGRESS: a count report now, while a search runs (the module's periodic
     // reports come two seconds apart).
-    virtual void progress() {}
+    virtual void Progress() {}
     // Next report batch, waiting at most timeoutMs; false when none arrived in time.
-    virtual bool nextBatch(ReportBatch& out, int timeoutMs) = 0;
+    virtual bool NextBatch(ReportBatch& out, int timeoutMs) = 0;
 };
 
 }  // namespace zuva::uci

@@ -17,28 +17,28 @@ class Game {
     Game(const Game& other);
     Game& operator=(const Game& other);
 
-    static const char* startFen();
+    static const char* StartFen();
 
-    void setStart();
+    void SetStart();
     // Replaces the game by the position of fen with no moves; on failure error names the problem
     // and the game is unchanged.
-    bool setFen(const std::string& fen, std::string& error);
+    bool SetFen(const std::string& fen, std::string& error);
     // Plays one move in long algebraic notation (e2e4, e7e8q, e1g1 for castling).
-    bool play(const std::string& move, std::string& error);
+    bool Play(const std::string& move, std::string& error);
     // The wire form of a legal move of the current position, without playing it.
-    bool wireMove(const std::string& move, host::WireMove& out, std::string& error) const;
+    bool WireMove(const std::string& move, host::WireMove& out, std::string& error) const;
 
-    bool whiteToMove() const;
-    std::string fen() const;
-    std::vector<std::string> legalMoves() const;
+    bool WhiteToMove() const;
+    std::string Fen() const;
+    std::vector<std::string> LegalMoves() const;
 
     // The base position and the game moves, as a search order sends them.
-    void fillPosition(SearchOrder& order) const;
+    void FillPosition(SearchOrder& order) const;
 
     // A reported line as UCI move text, cut at the first move that is not legal where it stands.
-    std::vector<std::string> uciLine(const std::vector<host::WireMove>& line) const;
+    std::vector<std::string> UciLine(const std::vector<host::WireMove>& line) const;
     // The same line in standard algebraic notation, with move numbers ("12. Nf3 Nc6", "12... Nc6").
-    std::string sanLine(const std::vector<host::WireMove>& line) const;
+    std::string SanLine(const std::vector<host::WireMove>& line) const;
 
   private:
     struct State;

@@ -9,14 +9,14 @@ namespace zuva::uci {
 
 namespace {
 
-bool parseNumber(const std::string& t, std::int64_t& out) {
+bool ParseNumber(const std::string& t, std::int64_t& out) {
     auto [ptr, ec] = std::from_chars(t.data(), t.data() + t.size(), out);
     return ec == std::errc() && ptr == t.data() + t.size();
 }
 
 }  // namespace
 
-GoParams parseGo(const std::string& args) {
+GoParams ParseGo(const std::string& args) {
     GoParams go;
     std::istringstream in(args);
     std::vector<std::string> words;
@@ -27,7 +27,7 @@ GoParams parseGo(const std::string& args) {
         bool allowNegative;
     };
     // Clocks may run below zero in some GUIs; depths and counts may not.
-    static const Field fields[] = {
+    static const Field FIELDS[] = {
         {"wtime", &GoParams::wtime, true},
         {"btime", &GoParams::btime, true},
         {"winc", &GoParams::winc, true},
@@ -40,7 +40,7 @@ GoParams parseGo(const std::string& args) {
     };
     auto isKeyword = [&](const std::string& m) {
         if (m == "infinite" || m == "ponder" || m == "searchmoves") return true;
-        for (const Field& f : fields)
+        for (const Field& f : FIELDS)
             if (m == f.name) return true;
         return false;
     };
@@ -60,7 +60,7 @@ GoParams parseGo(const std::string& args) {
             continue;
         }
         const Field* field = nullptr;
-        for (const Field& f : fields)
+        for (const Field& f : FIELDS)
             if (w == f.name) field = &f;
         if (!field) {
             // The words up to the next known one are taken for the unknown word's values.
@@ -70,7 +70,7 @@ GoParams parseGo(const std::string& args) {
             continue;
         }
         std::int64_t v = 0;
-        if (i + 1 >= words.size() || !parseNumber(words[i + 1], v)) {
+        if (i + 1 >= words.size() || !ParseNumber(words[i + 1], v)) {
             go.problems.push_back(std::string("go ") + field->name + " needs a number");
             if (i + 1 < words.size() && !isKeyword(words[i + 1])) ++i;  // the bad value
             continue;
@@ -89,13 +89,13 @@ GoParams parseGo(const std::string& args) {
     return go;
 }
 
-std::vector<host::WireMove> rootMoves(const GoParams& go, const Game& game,
+std::vector<host::WireMove> RootMoves(const GoParams& go, const Game& game,
                                       std::vector<std::string>& notes) {
     std::vector<host::WireMove> moves;
     for (const std::string& text : go.searchMoves) {
         host::WireMove m;
         std::string error;
-        if (game.wireMove(text, m, error))
+        if (game.WireMove(text, m, error))
             moves.push_back(m);
         else
             notes.push_back("searchmoves: '" + text + "' " + error + "; left out");
@@ -105,12 +105,12 @@ std::vector<host::WireMove> rootMoves(const GoParams& go, const Game& game,
     return moves;
 }
 
-int toCentiseconds(std::int64_t ms) {
+int ToCentiseconds(std::int64_t ms) {
     if (ms <= 0) return 0;
     return static_cast<int>(std::min<std::int64_t>(ms / 10, std::numeric_limits<int>::max()));
 }
 
-GoPlan planGo(const GoParams& go, bool whiteToMove, int overheadMs) {
+GoPlan PlanGo(const GoParams& go, bool whiteToMove, int overheadMs) {
     GoPlan plan;
     if (go.nodes) plan.stopAfterNodes = *go.nodes;
     if (go.mate) plan.mateIn = static_cast<int>(std::min<std::int64_t>(*go.mate, 1000));
@@ -122,7 +122,7 @@ GoPlan planGo(const GoParams& go, bool whiteToMove, int overheadMs) {
         plan.mode = host::MODE_INFINITE;
     } else if (go.depth) {
         plan.mode = host::MODE_DEPTH;
-        plan.fixedDepth = static_cast<int>(std::clamp<std::int64_t>(*go.depth, 1, kDepthMax));
+        plan.fixedDepth = static_cast<int>(std::clamp<std::int64_t>(*go.depth, 1, DEPTH_MAX));
         if (go.movetime) plan.stopAfterMs = *go.movetime;
     } else if (go.movetime) {
         plan.mode = host::MODE_INFINITE;
@@ -130,8 +130,8 @@ GoPlan planGo(const GoParams& go, bool whiteToMove, int overheadMs) {
     } else if (clock) {
         plan.mode = host::MODE_CLOCK;
         // A clock already below zero still gets the least budget rather than none at all.
-        plan.remaining = std::max(1, toCentiseconds(*clock - std::max(overheadMs, 0)));
-        plan.increment = inc ? toCentiseconds(*inc) : 0;
+        plan.remaining = std::max(1, ToCentiseconds(*clock - std::max(overheadMs, 0)));
+        plan.increment = inc ? ToCentiseconds(*inc) : 0;
         if (go.movestogo && *go.movestogo > 0)
             plan.movesToGo =
                 static_cast<int>(std::min<std::int64_t>(*go.movestogo, host::MOVES_TO_GO_NONE));

@@ -20,10 +20,10 @@ struct GoParams {
     std::vector<std::string> unknown;   // unknown words (with the values after them): ignored
 };
 
-GoParams parseGo(const std::string& args);
+GoParams ParseGo(const std::string& args);
 
 // The deepest search `go depth` and `zuva analyse --depth` ask for.
-constexpr int kDepthMax = 127;
+constexpr int DEPTH_MAX = 127;
 
 // How `zuva` runs one search: the wire fields plus what it does itself.
 struct GoPlan {
@@ -44,14 +44,14 @@ struct GoPlan {
 };
 
 // overheadMs is taken off the side to move's clock: the time the GUI and the pipe lose per move.
-GoPlan planGo(const GoParams& go, bool whiteToMove, int overheadMs = 0);
+GoPlan PlanGo(const GoParams& go, bool whiteToMove, int overheadMs = 0);
 
 // The wire form of the searchmoves that are legal in game; each one that is not is named in
 // notes. Empty when none is given or none is legal (then every move is searched).
-std::vector<host::WireMove> rootMoves(const GoParams& go, const Game& game,
+std::vector<host::WireMove> RootMoves(const GoParams& go, const Game& game,
                                       std::vector<std::string>& notes);
 
 // Centiseconds from milliseconds, clamped to the wire's 32-bit range and never negative.
-int toCentiseconds(std::int64_t ms);
+int ToCentiseconds(std::int64_t ms);
 
 }  // namespace zuva::uci

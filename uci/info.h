@@ -10,13 +10,13 @@
 namespace zuva::uci {
 
 // "cp 35" or "mate -3" from a score record's value and kind ("" for an unknown kind).
-std::string uciScore(int value, int kind);
+std::string UciScore(int value, int kind);
 
 // "info depth .. seldepth .. [multipv n] score .. nodes .. nps .. tbhits .. time .. pv ..".
-// multiPv 0 leaves the multipv field out; pv is the line already checked and written as text.
-std::string pvInfo(const ReportLine& line, int multiPv, const std::vector<std::string>& pv);
+// MultiPv 0 leaves the multipv field out; pv is the line already checked and written as text.
+std::string PvInfo(const ReportLine& line, int multiPv, const std::vector<std::string>& pv);
 
 // Nodes per second, 0 when no time has passed.
-std::int64_t nodesPerSecond(std::int64_t nodes, std::int64_t milliseconds);
+std::int64_t NodesPerSecond(std::int64_t nodes, std::int64_t milliseconds);
 
 }  // namespace zuva::uci

@@ -11,7 +11,7 @@ namespace {
 
 using hostlink::ModuleConnection;
 
-ReportLine lineOf(const host::LineReport& l) {
+ReportLine LineOf(const host::LineReport& l) {
     ReportLine out;
     out.moves = l.moves;
     out.scoreValue = l.scoreRecord.value;
@@ -25,12 +25,12 @@ ReportLine lineOf(const host::LineReport& l) {
     return out;
 }
 
-Report translate(const hostlink::Report& in) {
+Report Translate(const hostlink::Report& in) {
     Report r;
     switch (in.tag) {
         case host::REPORT_STATUS:
             r.kind = Report::Kind::Status;
-            if (auto* s = in.as<host::StatusReport>()) r.a = s->code, r.b = s->origin;
+            if (auto* s = in.As<host::StatusReport>()) r.a = s->code, r.b = s->origin;
             break;
         case host::SIGNAL_INIT_DONE:
             r.kind = Report::Kind::InitDone;
@@ -49,11 +49,11 @@ Report translate(const hostlink::Report& in) {
             break;
         case host::REPORT_DEPTH:
             r.kind = Report::Kind::Depth;
-            if (auto* d = in.as<host::DepthRecord>()) r.a = d->depth, r.b = d->selectiveDepth;
+            if (auto* d = in.As<host::DepthRecord>()) r.a = d->depth, r.b = d->selectiveDepth;
             break;
         case host::REPORT_CURRENT_MOVE:
             r.kind = Report::Kind::CurrentMove;
-            if (auto* c = in.as<host::CurrentMoveRecord>()) {
+            if (auto* c = in.As<host::CurrentMoveRecord>()) {
                 r.a = c->moveNumber;
                 r.b = c->moveCount;
                 r.move = c->move;
@@ -61,29 +61,29 @@ Report translate(const hostlink::Report& in) {
             break;
         case host::REPORT_COUNT:
             r.kind = Report::Kind::Count;
-            if (auto* c = in.as<host::CountRecord>()) {
+            if (auto* c = in.As<host::CountRecord>()) {
                 r.nodes = c->nodes;
                 r.tablebaseHits = c->tablebaseHits;
             }
             break;
         case host::REPORT_SCORE:
             r.kind = Report::Kind::Score;
-            if (auto* s = in.as<host::ScoreRecord>()) r.a = s->value, r.b = s->kind;
+            if (auto* s = in.As<host::ScoreRecord>()) r.a = s->value, r.b = s->kind;
             break;
         case host::REPORT_TIME:
             r.kind = Report::Kind::Time;
-            if (auto* t = in.as<host::TimeRecord>()) r.a = t->milliseconds;
+            if (auto* t = in.As<host::TimeRecord>()) r.a = t->milliseconds;
             break;
         case host::REPORT_CURRENT_LINE:
         case host::REPORT_LINE:
             r.kind = in.tag == host::REPORT_LINE ? Report::Kind::Pv : Report::Kind::CurrentLine;
-            if (auto* l = in.as<host::LineReport>()) r.line = lineOf(*l);
+            if (auto* l = in.As<host::LineReport>()) r.line = LineOf(*l);
             break;
         case host::REPORT_MULTI_LINE:
             r.kind = Report::Kind::MultiPv;
-            if (auto* list = in.as<host::LineListReport>())
+            if (auto* list = in.As<host::LineListReport>())
                 for (int i = 0; i < list->entryCount && i < int(list->entries.size()); ++i)
-                    if (list->entries[i]) r.lines.push_back(lineOf(*list->entries[i]));
+                    if (list->entries[i]) r.lines.push_back(LineOf(*list->entries[i]));
             break;
         default:
             r.kind = Report::Kind::Other;
@@ -94,24 +94,24 @@ Report translate(const hostlink::Report& in) {
 
 class ModuleLink final : public EngineLink {
   public:
-    bool open(const std::string& path, std::string& error) {
-        return connection_.load(path, &error);
+    bool Open(const std::string& path, std::string& error) {
+        return connection_.Load(path, &error);
     }
 
-    EngineInfo describe() override {
-        const host::EngineDescriptor& d = connection_.refreshDescriptor();
+    EngineInfo Describe() override {
+        const host::EngineDescriptor& d = connection_.RefreshDescriptor();
         EngineInfo info;
-        info.author = d.authorLine.str();
-        info.name = d.engineName.str();
-        info.title = d.titleLine.str();
+        info.author = d.authorLine.Str();
+        info.name = d.engineName.Str();
+        info.title = d.titleLine.Str();
         info.processors = d.processorCount;
         for (const auto& option : d.options.items) {
             if (!option) continue;
             OptionInfo o;
-            o.typeCode = option->typeCode();
-            o.name = option->name.str();
-            o.defaultValue = option->intDefault();
-            o.value = option->intValue();
+            o.typeCode = option->TypeCode();
+            o.name = option->name.Str();
+            o.defaultValue = option->IntDefault();
+            o.value = option->IntValue();
             if (auto* spin = dynamic_cast<const host::SpinOption*>(option.get())) {
                 o.minimum = spin->minimum;
                 o.maximum = spin->maximum;
@@ -120,20 +120,20 @@ class ModuleLink final : public EngineLink {
         }
         return info;
     }
-    void init(std::int64_t hashKilobytes) override {
-        host::InitMessage message = connection_.initMessage(hashKilobytes);
-        message.folder.dataFolder = host::SharedText(ModuleSettings::instance().dataFolder());
-        connection_.send(message);
+    void Init(std::int64_t hashKilobytes) override {
+        host::InitMessage message = connection_.MakeInitMessage(hashKilobytes);
+        message.folder.dataFolder = host::SharedText(ModuleSettings::Instance().DataFolder());
+        connection_.Send(message);
     }
-    void setTablebases(const std::string& folders, int cacheMegabytes) override {
-        ModuleSettings::instance().setTablebases(folders, cacheMegabytes);
+    void SetTablebases(const std::string& folders, int cacheMegabytes) override {
+        ModuleSettings::Instance().SetTablebases(folders, cacheMegabytes);
     }
-    std::string tablebaseProblem() const override { return ModuleSettings::instance().problem(); }
-    void shutdown() override { connection_.sendEmpty(host::MSG_EXIT); }
-    void memory(std::int64_t hashKilobytes) override {
-        connection_.send(hostlink::memoryMessage(hashKilobytes));
+    std::string TablebaseProblem() const override { return ModuleSettings::Instance().Problem(); }
+    void Shutdown() override { connection_.SendEmpty(host::MSG_EXIT); }
+    void Memory(std::int64_t hashKilobytes) override {
+        connection_.Send(hostlink::MemoryMessage(hashKilobytes));
     }
-    void search(const SearchOrder& order) override {
+    void Search(const SearchOrder& order) override {
         host::SearchMessage message;
         host::SearchRequest& r = message.request;
         r.position.positionFlags = order.setUp ? host::POSITION_GIVEN : 0;
@@ -156,36 +156,36 @@ class ModuleLink final : public EngineLink {
         r.timeControl.searchMoves = order.searchMoves;
         // zuva shows the bound of a line searched outside its window (lowerbound, upperbound).
         r.timeControl.reportFlags = host::REPORT_SCORE_BOUNDS;
-        connection_.send(message);
+        connection_.Send(message);
     }
-    void stop() override { connection_.sendEmpty(host::MSG_STOP); }
-    void ponderHit() override { connection_.sendEmpty(host::MSG_PONDER_HIT); }
-    void newGame() override { connection_.sendEmpty(host::MSG_NEW_GAME); }
-    void progress() override { connection_.sendEmpty(host::MSG_PROGRESS); }
-    void setOptions(const std::vector<OptionInfo>& options) override {
-        host::OptionSet set(connection_.descriptor().options.title);
+    void Stop() override { connection_.SendEmpty(host::MSG_STOP); }
+    void PonderHit() override { connection_.SendEmpty(host::MSG_PONDER_HIT); }
+    void NewGame() override { connection_.SendEmpty(host::MSG_NEW_GAME); }
+    void Progress() override { connection_.SendEmpty(host::MSG_PROGRESS); }
+    void SetOptions(const std::vector<OptionInfo>& options) override {
+        host::OptionSet set(connection_.Descriptor().options.title);
         for (const OptionInfo& o : options) {
             auto spin = std::make_unique<host::SpinOption>(host::SharedText(o.name), o.defaultValue,
                                                            o.minimum, o.maximum);
-            spin->setInt(o.value);
-            set.add(std::move(spin));
+            spin->SetInt(o.value);
+            set.Add(std::move(spin));
         }
-        connection_.send(hostlink::optionsMessage(set));
+        connection_.Send(hostlink::OptionsMessage(set));
     }
-    bool nextBatch(ReportBatch& out, int timeoutMs) override {
+    bool NextBatch(ReportBatch& out, int timeoutMs) override {
         out.clear();
         std::optional<hostlink::Report> first = carried_;
         carried_.reset();
-        if (!first) first = connection_.nextReport(static_cast<std::uint32_t>(timeoutMs));
+        if (!first) first = connection_.NextReport(static_cast<std::uint32_t>(timeoutMs));
         if (!first) return false;
-        out.push_back(translate(*first));
+        out.push_back(Translate(*first));
         // The rest of the same batch is already queued: it arrived in one call.
-        while (auto more = connection_.nextReport(0)) {
+        while (auto more = connection_.NextReport(0)) {
             if (more->batch != first->batch) {
                 carried_ = more;
                 break;
             }
-            out.push_back(translate(*more));
+            out.push_back(Translate(*more));
         }
         return true;
     }
@@ -197,11 +197,11 @@ class ModuleLink final : public EngineLink {
 
 }  // namespace
 
-std::unique_ptr<EngineLink> openModuleLink(const std::string& path, std::string& error) {
+std::unique_ptr<EngineLink> OpenModuleLink(const std::string& path, std::string& error) {
     // The settings folder goes into the environment before the module has threads that read it.
-    ModuleSettings::instance();
+    ModuleSettings::Instance();
     auto link = std::make_unique<ModuleLink>();
-    if (!link->open(path, error)) return nullptr;
+    if (!link->Open(path, error)) return nullptr;
     return link;
 }
 

@@ -9,6 +9,6 @@
 namespace zuva::uci {
 
 // nullptr with error when the module cannot be loaded or has no `Engine`.
-std::unique_ptr<EngineLink> openModuleLink(const std::string& path, std::string& error);
+std::unique_ptr<EngineLink> OpenModuleLink(const std::string& path, std::string& error);
 
 }  // namespace zuva::uci

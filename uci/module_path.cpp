@@ -15,7 +15,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-fs::path executablePath() {
+fs::path ExecutablePath() {
 #if defined(_WIN32)
     char buffer[MAX_PATH];
     DWORD n = GetModuleFileNameA(nullptr, buffer, MAX_PATH);
@@ -28,45 +28,45 @@ fs::path executablePath() {
 }
 
 #if defined(_WIN32)
-constexpr const char* kModuleFile = "zuva.dll";
+constexpr const char* MODULE_FILE = "zuva.dll";
 #else
-constexpr const char* kModuleFile = "zuva.so";
+constexpr const char* MODULE_FILE = "zuva.so";
 #endif
 
 // Why p cannot be the module file, or "" when it may be.
-std::string fileProblem(const fs::path& p) {
+std::string FileProblem(const fs::path& p) {
     std::error_code ec;
     const fs::file_status status = fs::status(p, ec);
     if (status.type() == fs::file_type::not_found) return "no such file";
     if (ec) return ec.message();
     if (fs::is_directory(status))
-        return std::string("is a folder, not the module file (") + kModuleFile + ")";
+        return std::string("is a folder, not the module file (") + MODULE_FILE + ")";
     if (!fs::is_regular_file(status)) return "is not a regular file";
     return "";
 }
 
 }  // namespace
 
-std::string findModule(const std::string& explicitPath, std::string& error) {
+std::string FindModule(const std::string& explicitPath, std::string& error) {
     auto given = [&](const std::string& path, const char* from) {
-        const std::string problem = fileProblem(path);
+        const std::string problem = FileProblem(path);
         if (problem.empty()) return path;
         error = "module '" + path + "' (from " + from + "): " + problem;
         return std::string();
     };
     if (!explicitPath.empty()) return given(explicitPath, "--module");
     if (const char* env = std::getenv("ZUVA_MODULE"); env && *env) return given(env, "ZUVA_MODULE");
-    fs::path exe = executablePath();
-    fs::path beside = exe.parent_path().parent_path() / "engines" / kModuleFile;
+    fs::path exe = ExecutablePath();
+    fs::path beside = exe.parent_path().parent_path() / "engines" / MODULE_FILE;
     const std::string problem =
-        exe.empty() ? "the zuva program's own path is unknown" : fileProblem(beside);
+        exe.empty() ? "the zuva program's own path is unknown" : FileProblem(beside);
     if (problem.empty()) return beside.string();
     error = "module not found at '" + beside.string() + "' (" + problem +
             "); build it, or give --module PATH or ZUVA_MODULE";
     return "";
 }
 
-bool takeModuleArgument(int& argc, char** argv, std::string& path, std::string& error) {
+bool TakeModuleArgument(int& argc, char** argv, std::string& path, std::string& error) {
     bool sound = true;
     int out = 0;
     for (int i = 0; i < argc; ++i) {
@@ -93,9 +93,9 @@ bool takeModuleArgument(int& argc, char** argv, std::string& path, std::string& 
     return sound;
 }
 
-std::string takeModuleArgument(int& argc, char** argv) {
+std::string TakeModuleArgument(int& argc, char** argv) {
     std::string path, ignored;
-    takeModuleArgument(argc, argv, path, ignored);
+    TakeModuleArgument(argc, argv, path, ignored);
     return path;
 }
 

@@ -7,12 +7,12 @@
 namespace zuva::uci {
 
 // The module's path, or "" with error saying what was looked for and why it cannot be used.
-std::string findModule(const std::string& explicitPath, std::string& error);
+std::string FindModule(const std::string& explicitPath, std::string& error);
 
 // Removes "--module PATH" (or "--module=PATH") from argv; returns PATH or "".
-std::string takeModuleArgument(int& argc, char** argv);
+std::string TakeModuleArgument(int& argc, char** argv);
 // The same for a command line as typed: false, with error, when a --module has no path or an
 // empty one (which would otherwise pass for no --module at all).
-bool takeModuleArgument(int& argc, char** argv, std::string& path, std::string& error);
+bool TakeModuleArgument(int& argc, char** argv, std::string& path, std::string& error);
 
 }  // namespace zuva::uci

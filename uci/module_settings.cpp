@@ -13,14 +13,14 @@ namespace zuva::uci {
 namespace {
 
 // The module reads the settings folder from this variable (POSIX builds).
-constexpr const char* kSettingsFolderVariable = "ZUVA_CONFIG_DIR";
-constexpr const char* kSettingsFile = "Halvorix.ini";
+constexpr const char* SETTINGS_FOLDER_VARIABLE = "ZUVA_CONFIG_DIR";
+constexpr const char* SETTINGS_FILE = "Halvorix.ini";
 // Without a folder of its own the module is pointed here: no file can exist below it, so it
 // reads no settings file at all rather than the user's.
-constexpr const char* kNoFolder = "/dev/null";
+constexpr const char* NO_FOLDER = "/dev/null";
 
 // Folders with line breaks would end the settings line early.
-std::string oneLine(std::string s) {
+std::string OneLine(std::string s) {
     for (char& c : s)
         if (c == '\n' || c == '\r') c = ' ';
     return s;
@@ -28,7 +28,7 @@ std::string oneLine(std::string s) {
 
 }  // namespace
 
-ModuleSettings& ModuleSettings::instance() {
+ModuleSettings& ModuleSettings::Instance() {
     static ModuleSettings settings;
     return settings;
 }
@@ -42,34 +42,34 @@ ModuleSettings::ModuleSettings() {
         problem_ = "no temporary folder (" + error.message() + ")";
     } else {
         folder_ =
-            std::make_unique<PrivateFolder>(temp.string(), std::vector<std::string>{kSettingsFile});
-        problem_ = folder_->problem();
+            std::make_unique<PrivateFolder>(temp.string(), std::vector<std::string>{SETTINGS_FILE});
+        problem_ = folder_->Problem();
     }
     if (problem_.empty()) {
-        setenv(kSettingsFolderVariable, folder_->path().c_str(), 1);
+        setenv(SETTINGS_FOLDER_VARIABLE, folder_->Path().c_str(), 1);
     } else {
         folder_.reset();
-        setenv(kSettingsFolderVariable, kNoFolder, 1);
+        setenv(SETTINGS_FOLDER_VARIABLE, NO_FOLDER, 1);
         std::fprintf(stderr, "zuva: %s; tablebases are off, and your own %s is not read either\n",
-                     problem_.c_str(), kSettingsFile);
+                     problem_.c_str(), SETTINGS_FILE);
     }
 #endif
-    setTablebases("", 32);
+    SetTablebases("", 32);
 }
 
 ModuleSettings::~ModuleSettings() = default;
 
-bool ModuleSettings::setTablebases(const std::string& folders, int cacheMegabytes) {
+bool ModuleSettings::SetTablebases(const std::string& folders, int cacheMegabytes) {
     if (!folder_) return false;
-    std::ofstream out(folder_->path() + "/" + kSettingsFile, std::ios::trunc);
-    out << "[Tablebase]\nPath=" << oneLine(folders) << "\nCacheSizeKB=" << cacheMegabytes * 1024
+    std::ofstream out(folder_->Path() + "/" + SETTINGS_FILE, std::ios::trunc);
+    out << "[Tablebase]\nPath=" << OneLine(folders) << "\nCacheSizeKB=" << cacheMegabytes * 1024
         << "\n";
     return true;
 }
 
-std::string ModuleSettings::dataFolder() const {
-    if (folder_) return folder_->path() + "/";
-    return problem_.empty() ? std::string() : std::string(kNoFolder) + "/";
+std::string ModuleSettings::DataFolder() const {
+    if (folder_) return folder_->Path() + "/";
+    return problem_.empty() ? std::string() : std::string(NO_FOLDER) + "/";
 }
 
 }  // namespace zuva::uci

@@ -14,16 +14,16 @@ class PrivateFolder;
 class ModuleSettings {
   public:
     // Created on first use (with no tablebases) and removed when the program ends.
-    static ModuleSettings& instance();
+    static ModuleSettings& Instance();
 
     // Takes effect at the module's next initialisation. folders: as the settings file takes
     // them, separated by commas or semicolons; empty: no tables. False when there is no
     // private folder to hold them (problem() says why).
-    bool setTablebases(const std::string& folders, int cacheMegabytes);
+    bool SetTablebases(const std::string& folders, int cacheMegabytes);
     // The data folder to send with the initialisation; ends with a separator.
-    std::string dataFolder() const;
+    std::string DataFolder() const;
     // Why tablebase settings cannot reach the module; empty when they can.
-    const std::string& problem() const { return problem_; }
+    const std::string& Problem() const { return problem_; }
 
     ~ModuleSettings();
 

@@ -13,13 +13,13 @@ namespace zuva::uci {
 
 namespace {
 
-std::string lower(std::string s) {
+std::string Lower(std::string s) {
     for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return s;
 }
 
-bool parseInt(const std::string& text, int& out) {
-    std::string t = trim(text);
+bool ParseInt(const std::string& text, int& out) {
+    std::string t = Trim(text);
     if (t.empty()) return false;
     const char* first = t.data();
     if (*first == '+') ++first;
@@ -27,14 +27,14 @@ bool parseInt(const std::string& text, int& out) {
     return ec == std::errc() && ptr == t.data() + t.size();
 }
 
-bool parseBool(const std::string& text, bool& out) {
-    std::string t = lower(trim(text));
+bool ParseBool(const std::string& text, bool& out) {
+    std::string t = Lower(Trim(text));
     if (t == "true") return out = true, true;
     if (t == "false") return out = false, true;
     return false;
 }
 
-UciOption spin(const char* name, OptionRole role, int def, int min, int max) {
+UciOption Spin(const char* name, OptionRole role, int def, int min, int max) {
     UciOption o;
     o.uciName = name;
     o.role = role;
@@ -44,19 +44,19 @@ UciOption spin(const char* name, OptionRole role, int def, int min, int max) {
 
 }  // namespace
 
-const std::vector<RegisteredName>& registeredNames() {
-    static const std::vector<RegisteredName> names = {
+const std::vector<RegisteredName>& RegisteredNames() {
+    static const std::vector<RegisteredName> NAMES = {
         {5, "Threads"},           {2, "Contempt value"},     {1, "Selectivity"},
         {4, "Tablebase depth"},   {3, "Aggresiveness"},      {11, "Comp queen value"},
         {12, "Comp rook value"},  {13, "Comp bishop value"}, {14, "Comp knight value"},
         {15, "Comp pawn value"},  {16, "Opp queen value"},   {17, "Opp rook value"},
         {18, "Opp bishop value"}, {19, "Opp knight value"},  {20, "Opp pawn value"},
     };
-    return names;
+    return NAMES;
 }
 
 OptionTable::OptionTable(const EngineInfo& engine) {
-    const auto& names = registeredNames();
+    const auto& names = RegisteredNames();
     for (std::size_t i = 0; i < engine.options.size(); ++i) {
         UciOption o;
         o.role = OptionRole::Module;
@@ -67,24 +67,24 @@ OptionTable::OptionTable(const EngineInfo& engine) {
         o.uciName = i < names.size() ? names[i].english : engine.options[i].name;
         // Match tools that leave Threads alone run many engines at once: one thread each,
         // as UCI engines do, rather than the module's one a processor.
-        if (i < names.size() && names[i].id == kThreadsOptionId)
+        if (i < names.size() && names[i].id == THREADS_OPTION_ID)
             o.info.defaultValue = o.info.value = std::max(1, o.info.minimum);
         options_.push_back(o);
     }
-    options_.push_back(spin("Hash", OptionRole::Hash, kHashDefaultMb, kHashMinMb, kHashMaxMb));
+    options_.push_back(Spin("Hash", OptionRole::Hash, HASH_DEFAULT_MB, HASH_MIN_MB, HASH_MAX_MB));
     UciOption ponder;
     ponder.uciName = "Ponder";
     ponder.role = OptionRole::Ponder;
     ponder.info = {1, "Ponder", 0, 0, 0, 1};
     options_.push_back(ponder);
-    options_.push_back(spin("MultiPV", OptionRole::MultiPv, 1, 1, kMultiPvMax));
+    options_.push_back(Spin("MultiPV", OptionRole::MultiPv, 1, 1, MULTI_PV_MAX));
     UciOption clear;
     clear.uciName = "Clear Hash";
     clear.role = OptionRole::ClearHash;
     clear.info = {0, "Clear Hash", 0, 0, 0, 0};
     options_.push_back(clear);
-    options_.push_back(spin("Move Overhead", OptionRole::MoveOverhead, kMoveOverheadDefaultMs, 0,
-                            kMoveOverheadMaxMs));
+    options_.push_back(Spin("Move Overhead", OptionRole::MoveOverhead, MOVE_OVERHEAD_DEFAULT_MS, 0,
+                            MOVE_OVERHEAD_MAX_MS));
 #ifndef _WIN32
     // The tablebase settings, under the names other engines give them for Gaviota tables. The
     // Windows module reads them from the system's own settings file only: not offered there.
@@ -93,12 +93,12 @@ OptionTable::OptionTable(const EngineInfo& engine) {
     path.role = OptionRole::TablebasePath;
     path.info = {3, "GaviotaTbPath", 0, 0, 0, 0};
     options_.push_back(path);
-    options_.push_back(spin("GaviotaTbCache", OptionRole::TablebaseCache, kTablebaseCacheDefaultMb,
-                            1, kTablebaseCacheMaxMb));
+    options_.push_back(Spin("GaviotaTbCache", OptionRole::TablebaseCache,
+                            TABLEBASE_CACHE_DEFAULT_MB, 1, TABLEBASE_CACHE_MAX_MB));
 #endif
 }
 
-std::vector<OptionInfo> OptionTable::differingFromModule(const EngineInfo& engine) const {
+std::vector<OptionInfo> OptionTable::DifferingFromModule(const EngineInfo& engine) const {
     std::vector<OptionInfo> out;
     for (const UciOption& o : options_)
         if (o.role == OptionRole::Module && o.info.value != engine.options[o.descriptorIndex].value)
@@ -106,7 +106,7 @@ std::vector<OptionInfo> OptionTable::differingFromModule(const EngineInfo& engin
     return out;
 }
 
-std::vector<std::string> OptionTable::uciLines() const {
+std::vector<std::string> OptionTable::UciLines() const {
     std::vector<std::string> out;
     for (const UciOption& o : options_) {
         std::ostringstream s;
@@ -128,28 +128,28 @@ std::vector<std::string> OptionTable::uciLines() const {
     return out;
 }
 
-const UciOption* OptionTable::find(const std::string& uciName) const {
-    std::string key = lower(trim(uciName));
+const UciOption* OptionTable::Find(const std::string& uciName) const {
+    std::string key = Lower(Trim(uciName));
     for (const UciOption& o : options_)
-        if (lower(o.uciName) == key) return &o;
+        if (Lower(o.uciName) == key) return &o;
     return nullptr;
 }
 
-const UciOption* OptionTable::named(const std::string& args) const {
+const UciOption* OptionTable::Named(const std::string& args) const {
     std::string name, value;
     bool hasValue = false;
-    if (!splitSetOption(args, name, value, hasValue,
-                        [this](const std::string& n) { return find(n) != nullptr; }))
+    if (!SplitSetOption(args, name, value, hasValue,
+                        [this](const std::string& n) { return Find(n) != nullptr; }))
         return nullptr;
-    return find(name);
+    return Find(name);
 }
 
-bool splitSetOption(const std::string& args, std::string& name, std::string& value,
+bool SplitSetOption(const std::string& args, std::string& name, std::string& value,
                     bool& hasValue) {
-    return splitSetOption(args, name, value, hasValue, nullptr);
+    return SplitSetOption(args, name, value, hasValue, nullptr);
 }
 
-bool splitSetOption(const std::string& args, std::string& name, std::string& value, bool& hasValue,
+bool SplitSetOption(const std::string& args, std::string& name, std::string& value, bool& hasValue,
                     const std::function<bool(const std::string&)>& isName) {
     std::istringstream in(args);
     std::vector<std::string> words;
@@ -184,15 +184,15 @@ bool splitSetOption(const std::string& args, std::string& name, std::string& val
     return !name.empty();
 }
 
-std::optional<OptionChange> OptionTable::apply(const std::string& args, std::string& error) {
+std::optional<OptionChange> OptionTable::Apply(const std::string& args, std::string& error) {
     std::string name, value;
     bool hasValue = false;
-    if (!splitSetOption(args, name, value, hasValue,
-                        [this](const std::string& n) { return find(n) != nullptr; })) {
+    if (!SplitSetOption(args, name, value, hasValue,
+                        [this](const std::string& n) { return Find(n) != nullptr; })) {
         error = "setoption needs 'name <option>'";
         return std::nullopt;
     }
-    const UciOption* found = find(name);
+    const UciOption* found = Find(name);
     if (!found) {
         error = "unknown option '" + name + "'";
         return std::nullopt;
@@ -203,11 +203,11 @@ std::optional<OptionChange> OptionTable::apply(const std::string& args, std::str
     if (o.role == OptionRole::ClearHash) return change;
     if (o.role == OptionRole::TablebasePath) {
         // GUIs send an empty string as "<empty>".
-        const std::string t = trim(value);
+        const std::string t = Trim(value);
         change.text = hasValue && t != "<empty>" ? t : std::string();
         tablebasePath_ = change.text;
         if (!change.text.empty()) {
-            const TablebaseReport report = describeTablebaseFolders(o.uciName, change.text);
+            const TablebaseReport report = DescribeTablebaseFolders(o.uciName, change.text);
             change.notes = report.lines;
             if (!report.tablesFound)
                 change.notes.push_back(o.uciName + ": no usable Gaviota tables found; the " +
@@ -221,14 +221,14 @@ std::optional<OptionChange> OptionTable::apply(const std::string& args, std::str
     }
     if (o.info.typeCode == host::OPTION_CHECK) {
         bool b = false;
-        if (!parseBool(value, b)) {
+        if (!ParseBool(value, b)) {
             error = "option '" + o.uciName + "' takes true or false, not '" + value + "'";
             return std::nullopt;
         }
         change.value = b;
     } else {
         int v = 0;
-        if (!parseInt(value, v)) {
+        if (!ParseInt(value, v)) {
             error = "option '" + o.uciName + "' takes a whole number, not '" + value + "'";
             return std::nullopt;
         }

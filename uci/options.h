@@ -18,8 +18,8 @@ struct RegisteredName {
     int id;
     const char* english;
 };
-const std::vector<RegisteredName>& registeredNames();
-constexpr int kThreadsOptionId = 5;
+const std::vector<RegisteredName>& RegisteredNames();
+constexpr int THREADS_OPTION_ID = 5;
 
 enum class OptionRole {
     Module,
@@ -39,15 +39,15 @@ struct UciOption {
     OptionInfo info;           // type, range, default and current value
 };
 
-constexpr int kHashMinMb = 1;
-constexpr int kHashMaxMb = 2047;
-constexpr int kHashDefaultMb = 64;
-constexpr int kMultiPvMax = 256;
+constexpr int HASH_MIN_MB = 1;
+constexpr int HASH_MAX_MB = 2047;
+constexpr int HASH_DEFAULT_MB = 64;
+constexpr int MULTI_PV_MAX = 256;
 // Milliseconds the GUI and the pipe lose per move, taken off the clock before a search.
-constexpr int kMoveOverheadDefaultMs = 10;
-constexpr int kMoveOverheadMaxMs = 5000;
-constexpr int kTablebaseCacheDefaultMb = 32;
-constexpr int kTablebaseCacheMaxMb = 4096;
+constexpr int MOVE_OVERHEAD_DEFAULT_MS = 10;
+constexpr int MOVE_OVERHEAD_MAX_MS = 5000;
+constexpr int TABLEBASE_CACHE_DEFAULT_MB = 32;
+constexpr int TABLEBASE_CACHE_MAX_MB = 4096;
 
 // What a `setoption` asks for, once checked.
 struct OptionChange {
@@ -62,38 +62,38 @@ class OptionTable {
   public:
     explicit OptionTable(const EngineInfo& engine);
 
-    std::vector<std::string> uciLines() const;
+    std::vector<std::string> UciLines() const;
     // The module options whose value here is not the module's own (Threads, whose default
     // differs, until it is set), to send once the engine is initialised.
-    std::vector<OptionInfo> differingFromModule(const EngineInfo& engine) const;
+    std::vector<OptionInfo> DifferingFromModule(const EngineInfo& engine) const;
     // Parses the text after "setoption"; on success updates the stored value and says what to
     // send, otherwise fills error and changes nothing.
-    std::optional<OptionChange> apply(const std::string& args, std::string& error);
+    std::optional<OptionChange> Apply(const std::string& args, std::string& error);
 
-    int hashMb() const { return hashMb_; }
-    int multiPv() const { return multiPv_; }
-    bool ponder() const { return ponder_; }
-    int moveOverheadMs() const { return moveOverheadMs_; }
-    const std::string& tablebasePath() const { return tablebasePath_; }
-    int tablebaseCacheMb() const { return tablebaseCacheMb_; }
-    const UciOption* find(const std::string& uciName) const;
+    int HashMb() const { return hashMb_; }
+    int MultiPv() const { return multiPv_; }
+    bool Ponder() const { return ponder_; }
+    int MoveOverheadMs() const { return moveOverheadMs_; }
+    const std::string& TablebasePath() const { return tablebasePath_; }
+    int TablebaseCacheMb() const { return tablebaseCacheMb_; }
+    const UciOption* Find(const std::string& uciName) const;
     // The option a setoption line names, or nullptr.
-    const UciOption* named(const std::string& args) const;
+    const UciOption* Named(const std::string& args) const;
 
   private:
     std::vector<UciOption> options_;
-    int hashMb_ = kHashDefaultMb;
+    int hashMb_ = HASH_DEFAULT_MB;
     int multiPv_ = 1;
     bool ponder_ = false;
-    int moveOverheadMs_ = kMoveOverheadDefaultMs;
+    int moveOverheadMs_ = MOVE_OVERHEAD_DEFAULT_MS;
     std::string tablebasePath_;
-    int tablebaseCacheMb_ = kTablebaseCacheDefaultMb;
+    int tablebaseCacheMb_ = TABLEBASE_CACHE_DEFAULT_MB;
 };
 
 // Splits "name <id...> [value <x...>]" as UCI defines it; false when "name" is missing.
 // isName, when given, tells which names exist, for names that hold the word "value".
-bool splitSetOption(const std::string& args, std::string& name, std::string& value, bool& hasValue);
-bool splitSetOption(const std::string& args, std::string& name, std::string& value, bool& hasValue,
+bool SplitSetOption(const std::string& args, std::string& name, std::string& value, bool& hasValue);
+bool SplitSetOption(const std::string& args, std::string& name, std::string& value, bool& hasValue,
                     const std::function<bool(const std::string&)>& isName);
 
 }  // namespace zuva::uci

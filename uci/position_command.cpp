@@ -8,10 +8,10 @@ namespace zuva::uci {
 namespace {
 
 // "startpos" or "fen <FEN>"; word is left on the word after it, "moves" or another.
-bool setBase(std::istringstream& in, std::string& word, Game& game, std::string& error) {
+bool SetBase(std::istringstream& in, std::string& word, Game& game, std::string& error) {
     in >> word;
     if (word == "startpos") {
-        game.setStart();
+        game.SetStart();
         in >> word;
         return true;
     }
@@ -26,19 +26,19 @@ bool setBase(std::istringstream& in, std::string& word, Game& game, std::string&
     std::string fen;
     for (const std::string& f : fields) fen += (fen.empty() ? "" : " ") + f;
     std::string problem;
-    if (!game.setFen(fen, problem)) {
+    if (!game.SetFen(fen, problem)) {
         error = "bad FEN '" + fen + "': " + problem;
         return false;
     }
     return true;
 }
 
-bool playMoves(std::istringstream& in, Game& game, std::string& error) {
+bool PlayMoves(std::istringstream& in, Game& game, std::string& error) {
     int number = 0;
     std::string problem;
     for (std::string word; in >> word;) {
         ++number;
-        if (!game.play(word, problem)) {
+        if (!game.Play(word, problem)) {
             error = "bad move '" + word + "' (move " + std::to_string(number) +
                     " of the list): " + problem;
             return false;
@@ -49,15 +49,15 @@ bool playMoves(std::istringstream& in, Game& game, std::string& error) {
 
 }  // namespace
 
-bool parsePosition(const std::string& args, Game& game, std::string& error) {
+bool ParsePosition(const std::string& args, Game& game, std::string& error) {
     std::istringstream in(args);
     std::string word;
-    if (!setBase(in, word, game, error)) return false;
+    if (!SetBase(in, word, game, error)) return false;
     if (in && word != "moves") {
         error = "position: expected 'moves', found '" + word + "'";
         return false;
     }
-    return playMoves(in, game, error);
+    return PlayMoves(in, game, error);
 }
 
 }  // namespace zuva::uci

@@ -8,6 +8,6 @@
 namespace zuva::uci {
 
 // Sets game up from the text after "position"; false, saying what was wrong, on bad input.
-bool parsePosition(const std::string& args, Game& game, std::string& error);
+bool ParsePosition(const std::string& args, Game& game, std::string& error);
 
 }  // namespace zuva::uci

@@ -19,8 +19,8 @@ class PrivateFolder {
     PrivateFolder(const PrivateFolder&) = delete;
     PrivateFolder& operator=(const PrivateFolder&) = delete;
 
-    const std::string& path() const { return path_; }
-    const std::string& problem() const { return problem_; }
+    const std::string& Path() const { return path_; }
+    const std::string& Problem() const { return problem_; }
 
   private:
     std::vector<std::string> files_;
@@ -32,6 +32,6 @@ class PrivateFolder {
 
 // Removes, from parent, every zuva-XXXXXX folder of this user whose lock file no process holds
 // and that holds nothing but its lock and the given files. Returns how many it removed.
-int removeAbandonedFolders(const std::string& parent, const std::vector<std::string>& files);
+int RemoveAbandonedFolders(const std::string& parent, const std::vector<std::string>& files);
 
 }  // namespace zuva::uci

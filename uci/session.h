@@ -28,7 +28,7 @@ class DeveloperJob {
   public:
     virtual ~DeveloperJob() = default;
     // True once it has ended by itself; problem then names an abnormal end.
-    virtual bool ended(std::string& problem) = 0;
+    virtual bool Ended(std::string& problem) = 0;
     // Ends it now and waits until it has gone.
     virtual void end() = 0;
 };
@@ -60,11 +60,11 @@ class Session {
     Session& operator=(const Session&) = delete;
 
     // Reads commands until quit or the end of input, then shuts the engine down.
-    int run(std::istream& in);
+    int Run(std::istream& in);
     // One command line; false after quit.
-    bool handle(const std::string& line);
+    bool Handle(const std::string& line);
     // Stops a running search and shuts the engine down; safe to call more than once.
-    void finish();
+    void Finish();
 
   private:
     using Clock = std::chrono::steady_clock;
@@ -72,70 +72,70 @@ class Session {
     // What one batch says for its info line.
     struct BatchInfo;
 
-    void pumpReports();
+    void PumpReports();
     // With mutex_ held: stops a search at its deadline and answers one that did not end in
     // time; returns how long the pump may wait for reports.
-    int watchSearch();
-    void abandonSearch();
-    void processBatch(const ReportBatch& batch);
+    int WatchSearch();
+    void AbandonSearch();
+    void ProcessBatch(const ReportBatch& batch);
     // The steps of a batch, with mutex_ held: its reports one by one in the order they came,
     // then its info line.
-    void processReport(const Report& r, BatchInfo& info);
-    void onStatus(const Report& r);
-    void onSearchFinished();
-    void searchOnePly();  // the search that follows one stopped before it reported a line
-    void addProgress(const Report& r, BatchInfo& info);  // depth, move, counts, current line
-    void onPv(const ReportLine& line);
-    void onMultiPv(const std::vector<ReportLine>& lines);
-    void sayLines(std::string text);  // unless it repeats the lines said last
-    void sayBatchInfo(BatchInfo& info);
-    void emitBestMove();  // with mutex_ held
-    void answerSearch();  // with mutex_ held: bestmove now, or held for stop or ponderhit
+    void ProcessReport(const Report& r, BatchInfo& info);
+    void OnStatus(const Report& r);
+    void OnSearchFinished();
+    void SearchOnePly();  // the search that follows one stopped before it reported a line
+    void AddProgress(const Report& r, BatchInfo& info);  // depth, move, counts, current line
+    void OnPv(const ReportLine& line);
+    void OnMultiPv(const std::vector<ReportLine>& lines);
+    void SayLines(std::string text);  // unless it repeats the lines said last
+    void SayBatchInfo(BatchInfo& info);
+    void EmitBestMove();  // with mutex_ held
+    void AnswerSearch();  // with mutex_ held: bestmove now, or held for stop or ponderhit
     // With mutex_ held: remembers the reply of a line of two moves or more, and gives the move
     // to ponder after `best` (the last reply seen to it, else a legal reply, else none).
-    void noteReply(const std::vector<std::string>& line);
-    std::string ponderAfter(const std::string& best) const;
-    void askProgress();   // with mutex_ held: asks for a count when none was said lately
-    void sendStopOnce();  // with mutex_ held: one stop per search, timed from here
-    void stopAtNodeLimit(std::int64_t nodes);  // with mutex_ held: go nodes reached
-    void stopAtMate(const ReportLine& line);   // with mutex_ held: go mate proven
-    void say(const std::string& line);
-    void sayLocked(const std::string& line);  // with mutex_ held
-    void infoString(const std::string& text);
+    void NoteReply(const std::vector<std::string>& line);
+    std::string PonderAfter(const std::string& best) const;
+    void AskProgress();   // with mutex_ held: asks for a count when none was said lately
+    void SendStopOnce();  // with mutex_ held: one stop per search, timed from here
+    void StopAtNodeLimit(std::int64_t nodes);  // with mutex_ held: go nodes reached
+    void StopAtMate(const ReportLine& line);   // with mutex_ held: go mate proven
+    void Say(const std::string& line);
+    void SayLocked(const std::string& line);  // with mutex_ held
+    void InfoString(const std::string& text);
 
-    bool ensureInitialised(std::unique_lock<std::mutex>& lock);
-    void applyTablebaseSettings(std::unique_lock<std::mutex>& lock);
+    bool EnsureInitialised(std::unique_lock<std::mutex>& lock);
+    void ApplyTablebaseSettings(std::unique_lock<std::mutex>& lock);
     // Waits until no initialisation, shut-down or memory command is outstanding; timeoutMs < 0:
     // the engine timeout.
-    bool waitEngineIdle(std::unique_lock<std::mutex>& lock, int timeoutMs = -1);
+    bool WaitEngineIdle(std::unique_lock<std::mutex>& lock, int timeoutMs = -1);
     // Waits for a search that was told to stop to end; true when no search is left (running
     // or held back).
-    bool waitStoppedSearch(std::unique_lock<std::mutex>& lock);
+    bool WaitStoppedSearch(std::unique_lock<std::mutex>& lock);
     // Sends a memory command and waits for its signal; false when the allocation failed.
-    bool resizeHash(std::unique_lock<std::mutex>& lock, int megabytes);
+    bool ResizeHash(std::unique_lock<std::mutex>& lock, int megabytes);
 
-    void onUci();
-    void onIsReady();
-    void onSetOption(const std::string& args);
-    void applyOptionChange(std::unique_lock<std::mutex>& lock, const OptionChange& change);
+    void OnUci();
+    void OnIsReady();
+    void OnSetOption(const std::string& args);
+    void ApplyOptionChange(std::unique_lock<std::mutex>& lock, const OptionChange& change);
     // Resizes the hash, else falls back to 16 MB, saying so.
-    void applyHashSize(std::unique_lock<std::mutex>& lock, int megabytes);
+    void ApplyHashSize(std::unique_lock<std::mutex>& lock, int megabytes);
     // The tablebase settings reach the module at its next initialisation.
-    void noteTablebaseChange(OptionRole role);
-    void onNewGame();
-    void onPosition(const std::string& args);
-    void onGo(const std::string& args);
+    void NoteTablebaseChange(OptionRole role);
+    void OnNewGame();
+    void OnPosition(const std::string& args);
+    void OnGo(const std::string& args);
     // With mutex_ held: the state of a new search, from the position and the plan of its go.
-    void beginSearch(const GoPlan& plan, bool pondering);
-    SearchOrder searchOrderFor(const GoPlan& plan, std::vector<host::WireMove> searchMoves) const;
-    void sendSearch(const GoPlan& plan, std::vector<host::WireMove> searchMoves);
-    void onStop();
-    void onPonderHit();
-    void onDeveloper(const std::string& command, const std::string& args);
-    void startPerft(const std::string& args, const std::string& fen);  // with mutex_ held
+    void BeginSearch(const GoPlan& plan, bool pondering);
+    SearchOrder SearchOrderFor(const GoPlan& plan, std::vector<host::WireMove> searchMoves) const;
+    void SendSearch(const GoPlan& plan, std::vector<host::WireMove> searchMoves);
+    void OnStop();
+    void OnPonderHit();
+    void OnDeveloper(const std::string& command, const std::string& args);
+    void StartPerft(const std::string& args, const std::string& fen);  // with mutex_ held
     // With mutex_ held: ends a running perft and says so; false when none was running.
-    bool endPerft();
-    void checkPerftEnded();  // with mutex_ held
+    bool EndPerft();
+    void CheckPerftEnded();  // with mutex_ held
 
     EngineLink& link_;
     std::ostream& out_;

@@ -14,6 +14,6 @@ struct TablebaseReport {
     std::vector<std::string> lines;
     bool tablesFound = false;
 };
-TablebaseReport describeTablebaseFolders(const std::string& setting, const std::string& folders);
+TablebaseReport DescribeTablebaseFolders(const std::string& setting, const std::string& folders);
 
 }  // namespace zuva::uci

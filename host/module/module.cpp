@@ -8,8 +8,8 @@ namespace {
 
 // Runs when the library is loaded, after the static objects it needs (they are function-local).
 struct Attach {
-    Attach() { zuva::host::attachModule(zuva::platform::modulePath()); }
-} attach;
+    Attach() { zuva::host::AttachModule(zuva::platform::ModulePath()); }
+} Attach;
 
 }  // namespace
 
@@ -21,5 +21,5 @@ struct Attach {
 #endif
 
 extern "C" ZUVA_EXPORT std::int32_t Engine(std::uintptr_t* out) {
-    return zuva::host::engineEntry(out);
+    return zuva::host::EnterEngine(out);
 }

@@ -10,107 +10,107 @@ namespace {
 
 constexpr int PIECE_CODES = HOST_PIECE_BITS + 1;
 constexpr PieceCode BOARD_PIECE_OF_CODE[PIECE_CODES] = {
-    kEmpty, kWhiteKing, kWhiteQueen, kWhiteKnight, kWhiteBishop, kWhiteRook, kWhitePawn, kEmpty,
-    kEmpty, kBlackKing, kBlackQueen, kBlackKnight, kBlackBishop, kBlackRook, kBlackPawn, kEmpty};
+    EMPTY, WHITE_KING, WHITE_QUEEN, WHITE_KNIGHT, WHITE_BISHOP, WHITE_ROOK, WHITE_PAWN, EMPTY,
+    EMPTY, BLACK_KING, BLACK_QUEEN, BLACK_KNIGHT, BLACK_BISHOP, BLACK_ROOK, BLACK_PAWN, EMPTY};
 
 // The same table read the other way.
-constexpr int BOARD_PIECES = kBlackKing + 1;
+constexpr int BOARD_PIECES = BLACK_KING + 1;
 constexpr auto CODE_OF_BOARD_PIECE = [] {
     std::array<std::uint8_t, BOARD_PIECES> codes{};
     for (int code = 0; code < PIECE_CODES; ++code)
-        if (BOARD_PIECE_OF_CODE[code] != kEmpty)
+        if (BOARD_PIECE_OF_CODE[code] != EMPTY)
             codes[BOARD_PIECE_OF_CODE[code]] = static_cast<std::uint8_t>(code);
     return codes;
 }();
 
 }  // namespace
 
-PieceCode boardPiece(std::uint8_t hostCode) {
+PieceCode BoardPiece(std::uint8_t hostCode) {
     return BOARD_PIECE_OF_CODE[hostCode & HOST_PIECE_BITS];
 }
 
-std::uint8_t hostPiece(PieceCode piece) {
+std::uint8_t HostPiece(PieceCode piece) {
     return piece < BOARD_PIECES ? CODE_OF_BOARD_PIECE[piece] : 0;
 }
 
-std::uint8_t boardCastling(std::int32_t hostBits) {
+std::uint8_t BoardCastling(std::int32_t hostBits) {
     std::uint8_t rights = 0;
-    if (hostBits & CASTLE_WHITE_SHORT) rights |= kWhiteShort;
-    if (hostBits & CASTLE_BLACK_SHORT) rights |= kBlackShort;
-    if (hostBits & CASTLE_WHITE_LONG) rights |= kWhiteLong;
-    if (hostBits & CASTLE_BLACK_LONG) rights |= kBlackLong;
+    if (hostBits & CASTLE_WHITE_SHORT) rights |= WHITE_SHORT;
+    if (hostBits & CASTLE_BLACK_SHORT) rights |= BLACK_SHORT;
+    if (hostBits & CASTLE_WHITE_LONG) rights |= WHITE_LONG;
+    if (hostBits & CASTLE_BLACK_LONG) rights |= BLACK_LONG;
     return rights;
 }
 
-std::int32_t hostCastling(std::uint8_t rights) {
+std::int32_t HostCastling(std::uint8_t rights) {
     std::int32_t bits = 0;
-    if (rights & kWhiteLong) bits |= CASTLE_WHITE_LONG;
-    if (rights & kWhiteShort) bits |= CASTLE_WHITE_SHORT;
-    if (rights & kBlackLong) bits |= CASTLE_BLACK_LONG;
-    if (rights & kBlackShort) bits |= CASTLE_BLACK_SHORT;
+    if (rights & WHITE_LONG) bits |= CASTLE_WHITE_LONG;
+    if (rights & WHITE_SHORT) bits |= CASTLE_WHITE_SHORT;
+    if (rights & BLACK_LONG) bits |= CASTLE_BLACK_LONG;
+    if (rights & BLACK_SHORT) bits |= CASTLE_BLACK_SHORT;
     return bits;
 }
 
-std::uint32_t promotionKind(std::uint8_t hostPiece) {
+std::uint32_t PromotionKind(std::uint8_t hostPiece) {
     switch (hostPiece) {
         case HOST_QUEEN:
-            return kPromoteQueen;
+            return PROMOTE_QUEEN;
         case HOST_ROOK:
-            return kPromoteRook;
+            return PROMOTE_ROOK;
         case HOST_BISHOP:
-            return kPromoteBishop;
+            return PROMOTE_BISHOP;
         case HOST_KNIGHT:
-            return kPromoteKnight;
+            return PROMOTE_KNIGHT;
         default:
-            return kNormal;
+            return NORMAL;
     }
 }
 
-std::uint8_t promotionPiece(std::uint32_t kind) {
+std::uint8_t PromotionPiece(std::uint32_t kind) {
     switch (kind) {
-        case kPromoteQueen:
+        case PROMOTE_QUEEN:
             return HOST_QUEEN;
-        case kPromoteRook:
+        case PROMOTE_ROOK:
             return HOST_ROOK;
-        case kPromoteBishop:
+        case PROMOTE_BISHOP:
             return HOST_BISHOP;
-        case kPromoteKnight:
+        case PROMOTE_KNIGHT:
             return HOST_KNIGHT;
         default:
             return 0;
     }
 }
 
-Move boardMove(const WireMove& m) {
-    std::uint32_t kind = kNormal;
+Move BoardMove(const WireMove& m) {
+    std::uint32_t kind = NORMAL;
     if (m.flags & MOVE_FLAG_CASTLING)
-        kind = kCastling;
+        kind = CASTLING;
     else if (m.flags & MOVE_FLAG_DOUBLE_PUSH)
-        kind = kDoublePush;
+        kind = DOUBLE_PUSH;
     else if (m.flags & MOVE_FLAG_PROMOTION)
-        kind = promotionKind(m.promotionPiece & HOST_PIECE_BITS);
+        kind = PromotionKind(m.promotionPiece & HOST_PIECE_BITS);
     else if (m.flags & MOVE_FLAG_EN_PASSANT)
-        kind = kEnPassant;
+        kind = EN_PASSANT;
     return EncodeMove(m.from, m.to, kind);
 }
 
-WireMove reportMove(Move m) {
+WireMove ReportMove(Move m) {
     return {static_cast<std::uint8_t>(FromOf(m)), static_cast<std::uint8_t>(ToOf(m)), 0,
-            promotionPiece(KindOf(m))};
+            PromotionPiece(KindOf(m))};
 }
 
-WireMove requestMove(Move m) {
-    WireMove w = reportMove(m);
+WireMove RequestMove(Move m) {
+    WireMove w = ReportMove(m);
     switch (KindOf(m)) {
-        case kNormal:
+        case NORMAL:
             break;
-        case kCastling:
+        case CASTLING:
             w.flags = MOVE_FLAG_CASTLING_ANY_SIDE;
             break;
-        case kDoublePush:
+        case DOUBLE_PUSH:
             w.flags = MOVE_FLAG_DOUBLE_PUSH;
             break;
-        case kEnPassant:
+        case EN_PASSANT:
             w.flags = MOVE_FLAG_EN_PASSANT;
             break;
         default:

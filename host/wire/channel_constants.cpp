@@ -314,14 +314,14 @@ constexpr std::uint8_t SUBSTITUTION_VALUES[16][256] = {
     },
 };
 
-constexpr std::array<SubstitutionTable, 16> substitutions() {
+constexpr std::array<SubstitutionTable, 16> Substitutions() {
     std::array<SubstitutionTable, 16> tables{};
     for (int k = 0; k < 16; ++k)
         for (int i = 0; i < 256; ++i) tables[k][i] = SUBSTITUTION_VALUES[k][i];
     return tables;
 }
 
-constexpr std::array<SubstitutionTable, 16> inverses() {
+constexpr std::array<SubstitutionTable, 16> Inverses() {
     std::array<SubstitutionTable, 16> tables{};
     for (int k = 0; k < 16; ++k)
         for (int i = 0; i < 256; ++i)
@@ -329,7 +329,7 @@ constexpr std::array<SubstitutionTable, 16> inverses() {
     return tables;
 }
 
-constexpr std::array<std::uint32_t, 256> pads() {
+constexpr std::array<std::uint32_t, 256> Pads() {
     std::array<std::uint32_t, 256> table{};
     for (int i = 0; i < 256; ++i) table[i] = PAD_TABLE_VALUES[i];
     return table;
@@ -337,16 +337,16 @@ constexpr std::array<std::uint32_t, 256> pads() {
 
 }  // namespace
 
-const std::array<std::uint32_t, 256> padTable = pads();
+const std::array<std::uint32_t, 256> PAD_TABLE = Pads();
 
-const std::array<ShuffleRow, 4> byteShuffle = {{
+const std::array<ShuffleRow, 4> BYTE_SHUFFLE = {{
     {{{2, 1}, {0, 3}, {1, 0}, {3, 2}}},
     {{{1, 0}, {0, 3}, {2, 2}, {3, 1}}},
     {{{2, 1}, {3, 2}, {1, 3}, {0, 0}}},
     {{{2, 1}, {0, 2}, {1, 0}, {3, 3}}},
 }};
 
-const std::array<SubstitutionTable, 16> substitutionTables = substitutions();
-const std::array<SubstitutionTable, 16> inverseTables = inverses();
+const std::array<SubstitutionTable, 16> SUBSTITUTION_TABLES = Substitutions();
+const std::array<SubstitutionTable, 16> INVERSE_TABLES = Inverses();
 
 }  // namespace zuva::host

@@ -15,14 +15,14 @@ struct ShufflePair {
 using ShuffleRow = std::array<ShufflePair, 4>;
 using SubstitutionTable = std::array<std::uint8_t, 256>;
 
-extern const std::array<std::uint32_t, 256> padTable;
+extern const std::array<std::uint32_t, 256> PAD_TABLE;
 // Four rows of four byte moves; in every row the sources and the destinations are each a
 // permutation of 0..3. The same rows order the four words of a block.
-extern const std::array<ShuffleRow, 4> byteShuffle;
-// Sixteen permutations of 0..255 and their inverses (inverseTables[k] undoes
-// substitutionTables[k]).
-extern const std::array<SubstitutionTable, 16> substitutionTables;
-extern const std::array<SubstitutionTable, 16> inverseTables;
+extern const std::array<ShuffleRow, 4> BYTE_SHUFFLE;
+// Sixteen permutations of 0..255 and their inverses (INVERSE_TABLES[k] undoes
+// SUBSTITUTION_TABLES[k]).
+extern const std::array<SubstitutionTable, 16> SUBSTITUTION_TABLES;
+extern const std::array<SubstitutionTable, 16> INVERSE_TABLES;
 
 // XORed with a key's seed to give its mix word.
 inline constexpr std::uint32_t CHANNEL_KEY_CONSTANT = 0x13616B61u;

@@ -2,7 +2,7 @@
 
 namespace zuva::host {
 
-void EngineDescriptor::assign(const EngineDescriptor& other) {
+void EngineDescriptor::Assign(const EngineDescriptor& other) {
     if (this == &other) return;
     authorLine = other.authorLine;
     engineName = other.engineName;
@@ -17,50 +17,50 @@ void EngineDescriptor::assign(const EngineDescriptor& other) {
     options = other.options;
 }
 
-void EngineDescriptor::reset() {
-    authorLine.clear();
-    engineName.clear();
-    titleLine.clear();
-    nationCode.clear();
+void EngineDescriptor::Reset() {
+    authorLine.Clear();
+    engineName.Clear();
+    titleLine.Clear();
+    nationCode.Clear();
     capabilityWords = {};
     processorCount = reservedWord = fixedNumber = 0;
     bitmapIds = {};
     entryPoint = {};
-    options.clear();
+    options.Clear();
 }
 
-void EngineDescriptor::write(MessageStream& stream) const {
-    stream.beginWriteRecord();
-    stream.writeText(authorLine);
-    stream.writeText(engineName);
-    stream.writeText(titleLine);
-    stream.writeText(nationCode);
-    for (std::uint64_t word : capabilityWords) stream.writeInt64(static_cast<std::int64_t>(word));
-    stream.writeInt32(processorCount);
-    stream.writeInt32(reservedWord);
-    stream.writeInt32(fixedNumber);
-    for (std::int32_t id : bitmapIds) stream.writeInt32(id);
-    stream.writeAddressPair(entryPoint);
-    options.write(stream);
-    stream.endWriteRecord();
+void EngineDescriptor::Write(MessageStream& stream) const {
+    stream.BeginWriteRecord();
+    stream.WriteText(authorLine);
+    stream.WriteText(engineName);
+    stream.WriteText(titleLine);
+    stream.WriteText(nationCode);
+    for (std::uint64_t word : capabilityWords) stream.WriteInt64(static_cast<std::int64_t>(word));
+    stream.WriteInt32(processorCount);
+    stream.WriteInt32(reservedWord);
+    stream.WriteInt32(fixedNumber);
+    for (std::int32_t id : bitmapIds) stream.WriteInt32(id);
+    stream.WriteAddressPair(entryPoint);
+    options.Write(stream);
+    stream.EndWriteRecord();
 }
 
-void EngineDescriptor::read(MessageStream& stream) {
-    reset();
-    stream.beginReadRecord();
-    stream.readText(authorLine, MessageStream::SHORT_TEXT_LIMIT);
-    stream.readText(engineName, MessageStream::SHORT_TEXT_LIMIT);
-    stream.readText(titleLine, MessageStream::SHORT_TEXT_LIMIT);
-    stream.readText(nationCode, MessageStream::SHORT_TEXT_LIMIT);
+void EngineDescriptor::Read(MessageStream& stream) {
+    Reset();
+    stream.BeginReadRecord();
+    stream.ReadText(authorLine, MessageStream::SHORT_TEXT_LIMIT);
+    stream.ReadText(engineName, MessageStream::SHORT_TEXT_LIMIT);
+    stream.ReadText(titleLine, MessageStream::SHORT_TEXT_LIMIT);
+    stream.ReadText(nationCode, MessageStream::SHORT_TEXT_LIMIT);
     for (std::uint64_t& word : capabilityWords)
-        word = static_cast<std::uint64_t>(stream.readInt64());
-    processorCount = stream.readInt32();
-    reservedWord = stream.readInt32();
-    fixedNumber = stream.readInt32();
-    for (std::int32_t& id : bitmapIds) id = stream.readInt32();
-    entryPoint = stream.readAddressPair();
-    options.read(stream);
-    stream.endReadRecord();
+        word = static_cast<std::uint64_t>(stream.ReadInt64());
+    processorCount = stream.ReadInt32();
+    reservedWord = stream.ReadInt32();
+    fixedNumber = stream.ReadInt32();
+    for (std::int32_t& id : bitmapIds) id = stream.ReadInt32();
+    entryPoint = stream.ReadAddressPair();
+    options.Read(stream);
+    stream.EndReadRecord();
 }
 
 }  // namespace zuva::host

@@ -14,17 +14,17 @@ namespace zuva::host {
 class EngineDescriptor {
   public:
     EngineDescriptor() = default;
-    EngineDescriptor(const EngineDescriptor& other) { assign(other); }
+    EngineDescriptor(const EngineDescriptor& other) { Assign(other); }
     EngineDescriptor& operator=(const EngineDescriptor& other) {
-        assign(other);
+        Assign(other);
         return *this;
     }
     virtual ~EngineDescriptor() = default;
 
-    virtual void assign(const EngineDescriptor& other);
-    virtual void write(MessageStream& stream) const;
-    virtual void read(MessageStream& stream);
-    void reset();  // empty texts, zero numbers, no options
+    virtual void Assign(const EngineDescriptor& other);
+    virtual void Write(MessageStream& stream) const;
+    virtual void Read(MessageStream& stream);
+    void Reset();  // empty texts, zero numbers, no options
 
     SharedText authorLine;
     SharedText engineName;

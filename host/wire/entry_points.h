@@ -15,7 +15,7 @@ struct MessageRef {
 extern "C" {
 // Engine(out): out[0] = address of the scrambled descriptor block, out[1] = its length.
 using EngineEntry = std::int32_t (*)(std::uintptr_t* out);
-// receiveHostMessage(context, message), announced by the descriptor.
+// ReceiveHostMessage(context, message), announced by the descriptor.
 using MessageEntry = std::int32_t (*)(std::uintptr_t context, const MessageRef* message);
 // The host's report function, announced by the initialisation message.
 using HostReportFunction = std::int32_t (*)(std::uintptr_t context, const MessageRef* message);

@@ -2,52 +2,52 @@
 
 namespace zuva::host {
 
-void EngineChannel::receive(const void* data, std::size_t length) {
+void EngineChannel::Receive(const void* data, std::size_t length) {
     if (data == nullptr || length == 0) return;
-    inbound.reset();
+    inbound.Reset();
     if (length <= static_cast<std::size_t>(MessageStream::MAX_PAYLOAD))
-        inbound.writeBytes(data, static_cast<std::int32_t>(length));
-    inbound.setPosition(4);
-    descrambleMessage(inbound.payload(), static_cast<std::size_t>(inbound.dataLength()),
+        inbound.WriteBytes(data, static_cast<std::int32_t>(length));
+    inbound.SetPosition(4);
+    DescrambleMessage(inbound.Payload(), static_cast<std::size_t>(inbound.DataLength()),
                       inboundKey);
 
-    inbound.beginReadRecord();
-    std::uint32_t count = inbound.readUInt32();
+    inbound.BeginReadRecord();
+    std::uint32_t count = inbound.ReadUInt32();
     // Once the outer record is used up every further round would read tag 0 and do nothing.
-    for (std::uint32_t i = 0; i < count && inbound.remaining() > 0; ++i) {
-        std::int32_t start = inbound.position();
-        inbound.beginReadRecord();
-        std::int32_t tag = inbound.readInt32();
-        inbound.endReadRecord();
-        std::int32_t end = inbound.position();
-        inbound.setPosition(start);
+    for (std::uint32_t i = 0; i < count && inbound.Remaining() > 0; ++i) {
+        std::int32_t start = inbound.Position();
+        inbound.BeginReadRecord();
+        std::int32_t tag = inbound.ReadInt32();
+        inbound.EndReadRecord();
+        std::int32_t end = inbound.Position();
+        inbound.SetPosition(start);
 
         std::uintptr_t argument = 0;
         switch (tag) {
             case MSG_INIT:
-                init.read(inbound);
+                init.Read(inbound);
                 break;
             case MSG_MEMORY:
-                memory.read(inbound);
+                memory.Read(inbound);
                 break;
             case MSG_SEARCH:
-                search.read(inbound);
+                search.Read(inbound);
                 break;
             case MSG_PARAMETER:
-                parameter.read(inbound);
+                parameter.Read(inbound);
                 argument = reinterpret_cast<std::uintptr_t>(&parameter);
                 break;
             case MSG_OPTIONS:
-                options.read(inbound);
+                options.Read(inbound);
                 argument = reinterpret_cast<std::uintptr_t>(&options);
                 break;
             default:
                 break;
         }
-        if (tag >= 1 && tag <= MESSAGE_TAG_COUNT) slot(tag).invoke(argument);
-        inbound.setPosition(end);
+        if (tag >= 1 && tag <= MESSAGE_TAG_COUNT) Slot(tag).Invoke(argument);
+        inbound.SetPosition(end);
     }
-    inbound.endReadRecord();
+    inbound.EndReadRecord();
 }
 
 }  // namespace zuva::host

@@ -17,10 +17,10 @@ class CommandSlot {
     using Handler = std::int32_t (*)(void* target, std::uintptr_t argument);
     virtual ~CommandSlot() = default;
     // handler(target, argument) when both are set, else 0.
-    virtual std::int32_t invoke(std::uintptr_t argument) {
+    virtual std::int32_t Invoke(std::uintptr_t argument) {
         return target != nullptr && handler != nullptr ? handler(target, argument) : 0;
     }
-    void bind(void* boundTarget, Handler boundHandler) {
+    void Bind(void* boundTarget, Handler boundHandler) {
         target = boundTarget;
         handler = boundHandler;
     }
@@ -32,13 +32,13 @@ class CommandSlot {
 class HostChannel {
   public:
     virtual ~HostChannel() = default;
-    virtual void receive(const void* data, std::size_t length) = 0;
+    virtual void Receive(const void* data, std::size_t length) = 0;
 };
 
 class EngineChannel : public HostChannel {
   public:
-    void receive(const void* data, std::size_t length) override;
-    CommandSlot& slot(std::int32_t tag) { return slots[static_cast<std::size_t>(tag - 1)]; }
+    void Receive(const void* data, std::size_t length) override;
+    CommandSlot& Slot(std::int32_t tag) { return slots[static_cast<std::size_t>(tag - 1)]; }
 
     ChannelKey inboundKey;
     MessageStream inbound;

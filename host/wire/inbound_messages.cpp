@@ -2,156 +2,156 @@
 
 namespace zuva::host {
 
-void writeBoardRecord(MessageStream& stream, const PositionBlock& block) {
-    stream.beginWriteRecord();
-    stream.writeInt32(block.positionFlags);
+void WriteBoardRecord(MessageStream& stream, const PositionBlock& block) {
+    stream.BeginWriteRecord();
+    stream.WriteInt32(block.positionFlags);
     if (block.positionFlags & POSITION_GIVEN) {
-        stream.writeInt32(block.sideToMove);
-        stream.writeInt32(block.castling);
-        stream.writeInt32(block.epSquare);
-        stream.writeInt32(64);
-        stream.writeBytes(block.board.data(), 64);
+        stream.WriteInt32(block.sideToMove);
+        stream.WriteInt32(block.castling);
+        stream.WriteInt32(block.epSquare);
+        stream.WriteInt32(64);
+        stream.WriteBytes(block.board.data(), 64);
     }
-    stream.endWriteRecord();
+    stream.EndWriteRecord();
 }
 
-void readBoardRecord(MessageStream& stream, PositionBlock& block) {
-    stream.beginReadRecord();
-    block.positionFlags = stream.readInt32();
+void ReadBoardRecord(MessageStream& stream, PositionBlock& block) {
+    stream.BeginReadRecord();
+    block.positionFlags = stream.ReadInt32();
     if (block.positionFlags & POSITION_GIVEN) {
-        block.sideToMove = stream.readInt32();
-        block.castling = stream.readInt32();
-        block.epSquare = stream.readInt32();
+        block.sideToMove = stream.ReadInt32();
+        block.castling = stream.ReadInt32();
+        block.epSquare = stream.ReadInt32();
         std::array<std::uint8_t, 64> board{};
-        if (stream.readInt32() == 64 && stream.readBytes(board.data(), 64) == 64) {
+        if (stream.ReadInt32() == 64 && stream.ReadBytes(board.data(), 64) == 64) {
             block.board = board;
         } else {
             block.positionFlags = block.sideToMove = block.castling = block.epSquare = 0;
             block.board = {};
         }
     }
-    stream.endReadRecord();
+    stream.EndReadRecord();
 }
 
-void writePositionBlock(MessageStream& stream, const PositionBlock& block) {
-    writeTagged(stream, POSITION_BLOCK_TYPE, [&](MessageStream& s) {
-        s.writeInt32(block.carriedWord0);
-        s.writeInt32(block.carriedWord1);
-        writeBoardRecord(s, block);
+void WritePositionBlock(MessageStream& stream, const PositionBlock& block) {
+    WriteTagged(stream, POSITION_BLOCK_TYPE, [&](MessageStream& s) {
+        s.WriteInt32(block.carriedWord0);
+        s.WriteInt32(block.carriedWord1);
+        WriteBoardRecord(s, block);
         FieldWriter{s}(block.gameMoves);
-        s.writeInt32(block.halfmoveClock);
+        s.WriteInt32(block.halfmoveClock);
     });
 }
 
-void readPositionBlock(MessageStream& stream, PositionBlock& block) {
-    readTagged(
+void ReadPositionBlock(MessageStream& stream, PositionBlock& block) {
+    ReadTagged(
         stream, POSITION_BLOCK_TYPE,
         [&](MessageStream& s) {
-            block.carriedWord0 = s.readInt32();
-            block.carriedWord1 = s.readInt32();
-            readBoardRecord(s, block);
+            block.carriedWord0 = s.ReadInt32();
+            block.carriedWord1 = s.ReadInt32();
+            ReadBoardRecord(s, block);
             FieldReader{s}(block.gameMoves);
-            block.halfmoveClock = s.readInt32();  // 0 when the record ends with the moves
+            block.halfmoveClock = s.ReadInt32();  // 0 when the record ends with the moves
         },
         [&] { block = PositionBlock(); });
 }
 
-constexpr auto kClockFields = [](auto& c, auto&& field) {
+constexpr auto CLOCK_FIELDS = [](auto& c, auto&& field) {
     field(c.remaining), field(c.increment), field(c.movesToGo), field(c.carriedWord3);
     field(c.carriedWord4), field(c.carriedWord5), field(c.nextPeriodTime);
     field(c.nextPeriodMoves), field(c.carriedWord8);
 };
 
-void writeClockBlock(MessageStream& stream, const ClockBlock& c) {
-    writeListed(stream, CLOCK_BLOCK_TYPE, c, kClockFields);
+void WriteClockBlock(MessageStream& stream, const ClockBlock& c) {
+    WriteListed(stream, CLOCK_BLOCK_TYPE, c, CLOCK_FIELDS);
 }
 
-void readClockBlock(MessageStream& stream, ClockBlock& c) {
-    readListed(stream, CLOCK_BLOCK_TYPE, c, kClockFields);
+void ReadClockBlock(MessageStream& stream, ClockBlock& c) {
+    ReadListed(stream, CLOCK_BLOCK_TYPE, c, CLOCK_FIELDS);
 }
 
 // The words after the two clock records; a block that ends after `options` reads the optional
 // fields as 0 and an empty move list.
-constexpr auto kTimeControlWords = [](auto& t, auto&& field) {
+constexpr auto TIME_CONTROL_WORDS = [](auto& t, auto&& field) {
     field(t.lines), field(t.fixedDepth), field(t.ponder), field(t.mode), field(t.options);
     field(t.nodeLimit), field(t.reportFlags), field(t.searchMoves);
 };
 
-void writeTimeControlBlock(MessageStream& stream, const TimeControlBlock& t) {
-    writeTagged(stream, TIME_CONTROL_BLOCK_TYPE, [&](MessageStream& s) {
-        writeClockBlock(s, t.primaryClock);
-        writeClockBlock(s, t.secondaryClock);
-        kTimeControlWords(t, FieldWriter(s));
+void WriteTimeControlBlock(MessageStream& stream, const TimeControlBlock& t) {
+    WriteTagged(stream, TIME_CONTROL_BLOCK_TYPE, [&](MessageStream& s) {
+        WriteClockBlock(s, t.primaryClock);
+        WriteClockBlock(s, t.secondaryClock);
+        TIME_CONTROL_WORDS(t, FieldWriter(s));
     });
 }
 
-void readTimeControlBlock(MessageStream& stream, TimeControlBlock& t) {
-    readTagged(
+void ReadTimeControlBlock(MessageStream& stream, TimeControlBlock& t) {
+    ReadTagged(
         stream, TIME_CONTROL_BLOCK_TYPE,
         [&](MessageStream& s) {
-            readClockBlock(s, t.primaryClock);
-            readClockBlock(s, t.secondaryClock);
-            kTimeControlWords(t, FieldReader(s));
+            ReadClockBlock(s, t.primaryClock);
+            ReadClockBlock(s, t.secondaryClock);
+            TIME_CONTROL_WORDS(t, FieldReader(s));
         },
         [&] { t = TimeControlBlock(); });
 }
 
-constexpr auto kExtraMoveFields = [](auto& e, auto&& field) {
+constexpr auto EXTRA_MOVE_FIELDS = [](auto& e, auto&& field) {
     field(e.carriedWord0), field(e.carriedWord1), field(e.moves);
 };
 
-void writeExtraMoveBlock(MessageStream& stream, const ExtraMoveBlock& e) {
-    writeListed(stream, EXTRA_MOVE_BLOCK_TYPE, e, kExtraMoveFields);
+void WriteExtraMoveBlock(MessageStream& stream, const ExtraMoveBlock& e) {
+    WriteListed(stream, EXTRA_MOVE_BLOCK_TYPE, e, EXTRA_MOVE_FIELDS);
 }
 
-void readExtraMoveBlock(MessageStream& stream, ExtraMoveBlock& e) {
-    readListed(stream, EXTRA_MOVE_BLOCK_TYPE, e, kExtraMoveFields);
+void ReadExtraMoveBlock(MessageStream& stream, ExtraMoveBlock& e) {
+    ReadListed(stream, EXTRA_MOVE_BLOCK_TYPE, e, EXTRA_MOVE_FIELDS);
 }
 
-void SearchMessage::write(MessageStream& stream) const {
-    writeTagged(stream, TAG, [&](MessageStream& s) {
-        writePositionBlock(s, request.position);
-        writeTimeControlBlock(s, request.timeControl);
-        writeExtraMoveBlock(s, request.extraMoves);
+void SearchMessage::Write(MessageStream& stream) const {
+    WriteTagged(stream, TAG, [&](MessageStream& s) {
+        WritePositionBlock(s, request.position);
+        WriteTimeControlBlock(s, request.timeControl);
+        WriteExtraMoveBlock(s, request.extraMoves);
     });
 }
 
-void SearchMessage::read(MessageStream& stream) {
-    readTagged(
+void SearchMessage::Read(MessageStream& stream) {
+    ReadTagged(
         stream, TAG,
         [&](MessageStream& s) {
-            readPositionBlock(s, request.position);
-            readTimeControlBlock(s, request.timeControl);
-            readExtraMoveBlock(s, request.extraMoves);
+            ReadPositionBlock(s, request.position);
+            ReadTimeControlBlock(s, request.timeControl);
+            ReadExtraMoveBlock(s, request.extraMoves);
         },
         [&] { request = SearchRequest(); });
 }
 
-void ParameterMessage::write(MessageStream& stream) const {
-    writeTagged(stream, TAG, [&](MessageStream& s) { s.writeInt32(value); });
+void ParameterMessage::Write(MessageStream& stream) const {
+    WriteTagged(stream, TAG, [&](MessageStream& s) { s.WriteInt32(value); });
 }
 
-void ParameterMessage::read(MessageStream& stream) {
+void ParameterMessage::Read(MessageStream& stream) {
     value = DEFAULT_VALUE;
-    readTagged(
+    ReadTagged(
         stream, TAG,
         [&](MessageStream& s) {
-            if (s.remaining() >= 4) value = s.readInt32();
+            if (s.Remaining() >= 4) value = s.ReadInt32();
         },
         [] {});
 }
 
-void OptionsMessage::write(MessageStream& stream) const {
-    writeTagged(stream, TAG, [&](MessageStream& s) { options.write(s); });
+void OptionsMessage::Write(MessageStream& stream) const {
+    WriteTagged(stream, TAG, [&](MessageStream& s) { options.Write(s); });
 }
 
-void OptionsMessage::read(MessageStream& stream) {
-    readTagged(
-        stream, TAG, [&](MessageStream& s) { options.read(s); }, [&] { options.clear(); });
+void OptionsMessage::Read(MessageStream& stream) {
+    ReadTagged(
+        stream, TAG, [&](MessageStream& s) { options.Read(s); }, [&] { options.Clear(); });
 }
 
-void EmptyMessage::write(MessageStream& stream) const {
-    writeTagged(stream, tag, [](MessageStream&) {});
+void EmptyMessage::Write(MessageStream& stream) const {
+    WriteTagged(stream, tag, [](MessageStream&) {});
 }
 
 }  // namespace zuva::host

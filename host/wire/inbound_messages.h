@@ -16,7 +16,7 @@ namespace zuva::host {
 class HostLinkRecord : public FieldSubRecord<HostLinkRecord, HOST_LINK_RECORD_TYPE> {
   public:
     template <typename R, typename F>
-    static void fields(R& r, F&& field) {
+    static void Fields(R& r, F&& field) {
         field(r.linkWord), field(r.inboundSeed), field(r.outboundSeed), field(r.linkBytes);
         field(r.linkText), field(r.libraryFolder), field(r.reportFunction);
     }
@@ -34,7 +34,7 @@ class HostLinkRecord : public FieldSubRecord<HostLinkRecord, HOST_LINK_RECORD_TY
 class MemoryRecord : public FieldSubRecord<MemoryRecord, MEMORY_RECORD_TYPE> {
   public:
     template <typename R, typename F>
-    static void fields(R& r, F&& field) {
+    static void Fields(R& r, F&& field) {
         field(r.memoryWord), field(r.hashKilobytes), field(r.memoryText1), field(r.memoryText2);
     }
 
@@ -48,7 +48,7 @@ class MemoryRecord : public FieldSubRecord<MemoryRecord, MEMORY_RECORD_TYPE> {
 class FolderRecord : public FieldSubRecord<FolderRecord, FOLDER_RECORD_TYPE> {
   public:
     template <typename R, typename F>
-    static void fields(R& r, F&& field) {
+    static void Fields(R& r, F&& field) {
         field(r.folderWord), field(r.folderNumber), field(r.dataFolder);
     }
 
@@ -60,7 +60,7 @@ class FolderRecord : public FieldSubRecord<FolderRecord, FOLDER_RECORD_TYPE> {
 class InitMessage : public FieldPayload<InitMessage, MSG_INIT> {
   public:
     template <typename R, typename F>
-    static void fields(R& r, F&& field) {
+    static void Fields(R& r, F&& field) {
         field(r.hostLink), field(r.memory), field(r.folder);
     }
 
@@ -72,7 +72,7 @@ class InitMessage : public FieldPayload<InitMessage, MSG_INIT> {
 class MemoryMessage : public FieldPayload<MemoryMessage, MSG_MEMORY> {
   public:
     template <typename R, typename F>
-    static void fields(R& r, F&& field) {
+    static void Fields(R& r, F&& field) {
         field(r.memory);
     }
 
@@ -83,8 +83,8 @@ class MemoryMessage : public FieldPayload<MemoryMessage, MSG_MEMORY> {
 class SearchMessage : public PayloadRecord {
   public:
     static constexpr std::int32_t TAG = MSG_SEARCH;
-    void write(MessageStream& stream) const override;
-    void read(MessageStream& stream) override;
+    void Write(MessageStream& stream) const override;
+    void Read(MessageStream& stream) override;
 
     SearchRequest request;
 };
@@ -93,8 +93,8 @@ class ParameterMessage : public PayloadRecord {
   public:
     static constexpr std::int32_t TAG = MSG_PARAMETER;
     static constexpr std::int32_t DEFAULT_VALUE = 3;
-    void write(MessageStream& stream) const override;
-    void read(MessageStream& stream) override;
+    void Write(MessageStream& stream) const override;
+    void Read(MessageStream& stream) override;
 
     std::int32_t value = DEFAULT_VALUE;
 };
@@ -102,8 +102,8 @@ class ParameterMessage : public PayloadRecord {
 class OptionsMessage : public PayloadRecord {
   public:
     static constexpr std::int32_t TAG = MSG_OPTIONS;
-    void write(MessageStream& stream) const override;
-    void read(MessageStream& stream) override;
+    void Write(MessageStream& stream) const override;
+    void Read(MessageStream& stream) override;
 
     OptionSet options;
 };
@@ -112,22 +112,22 @@ class OptionsMessage : public PayloadRecord {
 class EmptyMessage : public PayloadRecord {
   public:
     explicit EmptyMessage(std::int32_t messageTag) : tag(messageTag) {}
-    void write(MessageStream& stream) const override;
-    void read(MessageStream&) override {}
+    void Write(MessageStream& stream) const override;
+    void Read(MessageStream&) override {}
 
     std::int32_t tag;
 };
 
 // The blocks of a search request; each is a record with its own type word.
-void writePositionBlock(MessageStream& stream, const PositionBlock& block);
-void readPositionBlock(MessageStream& stream, PositionBlock& block);
-void writeBoardRecord(MessageStream& stream, const PositionBlock& block);
-void readBoardRecord(MessageStream& stream, PositionBlock& block);
-void writeTimeControlBlock(MessageStream& stream, const TimeControlBlock& block);
-void readTimeControlBlock(MessageStream& stream, TimeControlBlock& block);
-void writeClockBlock(MessageStream& stream, const ClockBlock& block);
-void readClockBlock(MessageStream& stream, ClockBlock& block);
-void writeExtraMoveBlock(MessageStream& stream, const ExtraMoveBlock& block);
-void readExtraMoveBlock(MessageStream& stream, ExtraMoveBlock& block);
+void WritePositionBlock(MessageStream& stream, const PositionBlock& block);
+void ReadPositionBlock(MessageStream& stream, PositionBlock& block);
+void WriteBoardRecord(MessageStream& stream, const PositionBlock& block);
+void ReadBoardRecord(MessageStream& stream, PositionBlock& block);
+void WriteTimeControlBlock(MessageStream& stream, const TimeControlBlock& block);
+void ReadTimeControlBlock(MessageStream& stream, TimeControlBlock& block);
+void WriteClockBlock(MessageStream& stream, const ClockBlock& block);
+void ReadClockBlock(MessageStream& stream, ClockBlock& block);
+void WriteExtraMoveBlock(MessageStream& stream, const ExtraMoveBlock& block);
+void ReadExtraMoveBlock(MessageStream& stream, ExtraMoveBlock& block);
 
 }  // namespace zuva::host

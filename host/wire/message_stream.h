@@ -22,8 +22,8 @@ struct StreamBuffer {
     static constexpr std::int32_t INITIAL_CAPACITY = 192;
 
     StreamBuffer();
-    std::int32_t dataLength() const;
-    void setDataLength(std::int32_t length);
+    std::int32_t DataLength() const;
+    void SetDataLength(std::int32_t length);
 
     std::unique_ptr<std::uint8_t[]> data;
     std::int32_t capacity = 0;  // including the 4-byte length word
@@ -54,59 +54,59 @@ class MessageStream {
     MessageStream(const MessageStream&) = delete;
     MessageStream& operator=(const MessageStream&) = delete;
 
-    void reset();
+    void Reset();
 
     // False (and nothing written) when the payload would exceed MAX_PAYLOAD.
-    bool writeBytes(const void* source, std::int32_t n);
-    std::int32_t readBytes(void* target, std::int32_t n);
-    void skip(std::int32_t n);
+    bool WriteBytes(const void* source, std::int32_t n);
+    std::int32_t ReadBytes(void* target, std::int32_t n);
+    void Skip(std::int32_t n);
 
-    void beginWriteRecord();
-    void endWriteRecord();
-    void beginReadRecord();
-    void endReadRecord();
+    void BeginWriteRecord();
+    void EndWriteRecord();
+    void BeginReadRecord();
+    void EndReadRecord();
 
-    void writeInt32(std::int32_t value);
-    void writeUInt32(std::uint32_t value) { writeInt32(static_cast<std::int32_t>(value)); }
-    void writeInt64(std::int64_t value);
-    void writeByte(std::uint8_t value);
-    void writeText(std::string_view text);
-    void writeText(const char* text) { writeText(std::string_view(text)); }
-    void writeText(const SharedText& text) { writeText(std::string_view(text.str())); }
-    void writePair(std::uint32_t first, std::uint32_t second);
-    void writeAddressPair(const AddressPair& pair);
-    void writeWordList(std::span<const std::uint32_t> words);
+    void WriteInt32(std::int32_t value);
+    void WriteUInt32(std::uint32_t value) { WriteInt32(static_cast<std::int32_t>(value)); }
+    void WriteInt64(std::int64_t value);
+    void WriteByte(std::uint8_t value);
+    void WriteText(std::string_view text);
+    void WriteText(const char* text) { WriteText(std::string_view(text)); }
+    void WriteText(const SharedText& text) { WriteText(std::string_view(text.Str())); }
+    void WritePair(std::uint32_t first, std::uint32_t second);
+    void WriteAddressPair(const AddressPair& pair);
+    void WriteWordList(std::span<const std::uint32_t> words);
 
-    std::int32_t readInt32();
-    std::uint32_t readUInt32() { return static_cast<std::uint32_t>(readInt32()); }
-    std::int64_t readInt64();
-    std::uint8_t readByte();
-    bool readText(SharedText& text, std::int32_t limit);
-    PairRecord readPair();
-    AddressPair readAddressPair();
+    std::int32_t ReadInt32();
+    std::uint32_t ReadUInt32() { return static_cast<std::uint32_t>(ReadInt32()); }
+    std::int64_t ReadInt64();
+    std::uint8_t ReadByte();
+    bool ReadText(SharedText& text, std::int32_t limit);
+    PairRecord ReadPair();
+    AddressPair ReadAddressPair();
     // A negative count reads as empty. The list never holds more elements than the record
     // has words left: a count beyond the data cannot make a huge or zero-padded list.
-    std::vector<std::uint32_t> readWordList();
+    std::vector<std::uint32_t> ReadWordList();
 
     // Bytes left to read at the current nesting level.
-    std::int32_t remaining() const;
-    int depth() const { return depth_ + overflow_; }
-    std::int32_t position() const { return position_; }
+    std::int32_t Remaining() const;
+    int Depth() const { return depth_ + overflow_; }
+    std::int32_t Position() const { return position_; }
     // Moves to an absolute position, clamped between the first payload byte and the data's end.
-    void setPosition(std::int32_t position);
+    void SetPosition(std::int32_t position);
     // Overwrites a 32-bit word already written at an absolute position.
-    void patchInt32(std::int32_t position, std::int32_t value);
+    void PatchInt32(std::int32_t position, std::int32_t value);
 
     // The message bytes (everything after the internal length word) and their count.
-    std::uint8_t* payload() { return buffer_->data.get() + 4; }
-    const std::uint8_t* payload() const { return buffer_->data.get() + 4; }
-    std::int32_t dataLength() const { return buffer_->dataLength(); }
-    std::int32_t capacity() const { return buffer_->capacity; }
+    std::uint8_t* Payload() { return buffer_->data.get() + 4; }
+    const std::uint8_t* Payload() const { return buffer_->data.get() + 4; }
+    std::int32_t DataLength() const { return buffer_->DataLength(); }
+    std::int32_t Capacity() const { return buffer_->capacity; }
 
   private:
-    std::int32_t remainingUnlocked() const;
-    bool writeUnlocked(const void* source, std::int32_t n);
-    std::int32_t readUnlocked(void* target, std::int32_t n);
+    std::int32_t RemainingUnlocked() const;
+    bool WriteUnlocked(const void* source, std::int32_t n);
+    std::int32_t ReadUnlocked(void* target, std::int32_t n);
 
     std::unique_ptr<StreamBuffer> buffer_;
     std::int32_t position_ = 4;

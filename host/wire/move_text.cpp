@@ -4,13 +4,13 @@
 
 namespace zuva::host {
 
-int parseSquare(std::string_view name) {
+int ParseSquare(std::string_view name) {
     if (name.size() != 2 || name[0] < 'a' || name[0] > 'h' || name[1] < '1' || name[1] > '8')
         return -1;
     return (name[0] - 'a') * 8 + (name[1] - '1');
 }
 
-std::uint8_t pieceOfLetter(char letter) {
+std::uint8_t PieceOfLetter(char letter) {
     const std::uint8_t colour = std::islower(static_cast<unsigned char>(letter)) ? HOST_BLACK : 0;
     switch (std::tolower(static_cast<unsigned char>(letter))) {
         case 'k':
@@ -30,7 +30,7 @@ std::uint8_t pieceOfLetter(char letter) {
     }
 }
 
-char promotionLetter(std::uint8_t hostPiece) {
+char PromotionLetter(std::uint8_t hostPiece) {
     switch (hostPiece & HOST_KIND_BITS) {
         case HOST_QUEEN:
             return 'q';
@@ -45,8 +45,8 @@ char promotionLetter(std::uint8_t hostPiece) {
     }
 }
 
-std::string moveText(const WireMove& m) {
-    if (m.isNull()) return "0000";
+std::string MoveText(const WireMove& m) {
+    if (m.IsNull()) return "0000";
     char text[6] = {static_cast<char>('a' + (m.from / 8) % 8),
                     static_cast<char>('1' + m.from % 8),
                     static_cast<char>('a' + (m.to / 8) % 8),
@@ -55,7 +55,7 @@ std::string moveText(const WireMove& m) {
                     0};
     // The engine's reports carry the piece and leave the flag byte at 0; a host's own request
     // moves set the flag as well.
-    if (const char letter = promotionLetter(m.promotionPiece))
+    if (const char letter = PromotionLetter(m.promotionPiece))
         text[4] = letter;
     else if (m.flags & MOVE_FLAG_PROMOTION)
         text[4] = '?';

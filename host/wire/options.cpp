@@ -7,16 +7,16 @@ CheckOption::CheckOption(SharedText optionName, bool defaultOn)
     name = std::move(optionName);
 }
 
-void CheckOption::read(MessageStream& stream) {
-    stream.readText(name, MessageStream::TEXT_LIMIT);
-    defaultValue = stream.readByte();
-    value = stream.readByte();
+void CheckOption::Read(MessageStream& stream) {
+    stream.ReadText(name, MessageStream::TEXT_LIMIT);
+    defaultValue = stream.ReadByte();
+    value = stream.ReadByte();
 }
 
-void CheckOption::write(MessageStream& stream) const {
-    stream.writeText(name);
-    stream.writeByte(defaultValue);
-    stream.writeByte(value);
+void CheckOption::Write(MessageStream& stream) const {
+    stream.WriteText(name);
+    stream.WriteByte(defaultValue);
+    stream.WriteByte(value);
 }
 
 SpinOption::SpinOption(SharedText optionName, std::int32_t defaultV, std::int32_t minimumV,
@@ -25,20 +25,20 @@ SpinOption::SpinOption(SharedText optionName, std::int32_t defaultV, std::int32_
     name = std::move(optionName);
 }
 
-void SpinOption::read(MessageStream& stream) {
-    stream.readText(name, MessageStream::TEXT_LIMIT);
-    defaultValue = stream.readInt32();
-    value = stream.readInt32();
-    minimum = stream.readInt32();
-    maximum = stream.readInt32();
+void SpinOption::Read(MessageStream& stream) {
+    stream.ReadText(name, MessageStream::TEXT_LIMIT);
+    defaultValue = stream.ReadInt32();
+    value = stream.ReadInt32();
+    minimum = stream.ReadInt32();
+    maximum = stream.ReadInt32();
 }
 
-void SpinOption::write(MessageStream& stream) const {
-    stream.writeText(name);
-    stream.writeInt32(defaultValue);
-    stream.writeInt32(value);
-    stream.writeInt32(minimum);
-    stream.writeInt32(maximum);
+void SpinOption::Write(MessageStream& stream) const {
+    stream.WriteText(name);
+    stream.WriteInt32(defaultValue);
+    stream.WriteInt32(value);
+    stream.WriteInt32(minimum);
+    stream.WriteInt32(maximum);
 }
 
 TextOption::TextOption(SharedText optionName, SharedText defaultV)
@@ -46,16 +46,16 @@ TextOption::TextOption(SharedText optionName, SharedText defaultV)
     name = std::move(optionName);
 }
 
-void TextOption::read(MessageStream& stream) {
-    stream.readText(name, MessageStream::TEXT_LIMIT);
-    stream.readText(defaultText, MessageStream::SHORT_TEXT_LIMIT);
-    stream.readText(value, MessageStream::SHORT_TEXT_LIMIT);
+void TextOption::Read(MessageStream& stream) {
+    stream.ReadText(name, MessageStream::TEXT_LIMIT);
+    stream.ReadText(defaultText, MessageStream::SHORT_TEXT_LIMIT);
+    stream.ReadText(value, MessageStream::SHORT_TEXT_LIMIT);
 }
 
-void TextOption::write(MessageStream& stream) const {
-    stream.writeText(name);
-    stream.writeText(defaultText);
-    stream.writeText(value);
+void TextOption::Write(MessageStream& stream) const {
+    stream.WriteText(name);
+    stream.WriteText(defaultText);
+    stream.WriteText(value);
 }
 
 ChoiceOption::ChoiceOption(SharedText optionName, std::int32_t defaultI,
@@ -64,29 +64,29 @@ ChoiceOption::ChoiceOption(SharedText optionName, std::int32_t defaultI,
     name = std::move(optionName);
 }
 
-void ChoiceOption::read(MessageStream& stream) {
-    stream.readText(name, MessageStream::TEXT_LIMIT);
-    defaultIndex = stream.readInt32();
-    value = stream.readInt32();
-    std::int32_t count = stream.readInt32();
+void ChoiceOption::Read(MessageStream& stream) {
+    stream.ReadText(name, MessageStream::TEXT_LIMIT);
+    defaultIndex = stream.ReadInt32();
+    value = stream.ReadInt32();
+    std::int32_t count = stream.ReadInt32();
     choices.clear();
     // Each text needs at least its count word: stop when the record is used up.
-    for (std::int32_t i = 0; i < count && stream.remaining() > 0; ++i) {
+    for (std::int32_t i = 0; i < count && stream.Remaining() > 0; ++i) {
         SharedText choice;
-        if (stream.readText(choice, MessageStream::SHORT_TEXT_LIMIT))
+        if (stream.ReadText(choice, MessageStream::SHORT_TEXT_LIMIT))
             choices.push_back(std::move(choice));
     }
 }
 
-void ChoiceOption::write(MessageStream& stream) const {
-    stream.writeText(name);
-    stream.writeInt32(defaultIndex);
-    stream.writeInt32(value);
-    stream.writeInt32(static_cast<std::int32_t>(choices.size()));
-    for (const SharedText& choice : choices) stream.writeText(choice);
+void ChoiceOption::Write(MessageStream& stream) const {
+    stream.WriteText(name);
+    stream.WriteInt32(defaultIndex);
+    stream.WriteInt32(value);
+    stream.WriteInt32(static_cast<std::int32_t>(choices.size()));
+    for (const SharedText& choice : choices) stream.WriteText(choice);
 }
 
-std::unique_ptr<EngineOption> makeOption(std::int32_t typeCode) {
+std::unique_ptr<EngineOption> MakeOption(std::int32_t typeCode) {
     switch (typeCode) {
         case OPTION_CHECK:
             return std::make_unique<CheckOption>();
@@ -101,77 +101,77 @@ std::unique_ptr<EngineOption> makeOption(std::int32_t typeCode) {
     }
 }
 
-bool applyOption(std::vector<std::unique_ptr<EngineOption>>& items, const EngineOption& incoming) {
+bool ApplyOption(std::vector<std::unique_ptr<EngineOption>>& items, const EngineOption& incoming) {
     for (auto& option : items) {
-        if (option->typeCode() != incoming.typeCode() || !(option->name == incoming.name)) continue;
-        if (incoming.isCheck())
-            option->setBool(incoming.boolValue());
-        else if (incoming.isText())
-            option->setText(incoming.textValue());
+        if (option->TypeCode() != incoming.TypeCode() || !(option->name == incoming.name)) continue;
+        if (incoming.IsCheck())
+            option->SetBool(incoming.BoolValue());
+        else if (incoming.IsText())
+            option->SetText(incoming.TextValue());
         else
-            option->setInt(incoming.intValue());
+            option->SetInt(incoming.IntValue());
         return true;
     }
     return false;
 }
 
 OptionSet::OptionSet(const OptionSet& other) : title(other.title) {
-    for (const auto& option : other.items) items.push_back(option->clone());
+    for (const auto& option : other.items) items.push_back(option->Clone());
 }
 
 OptionSet& OptionSet::operator=(const OptionSet& other) {
     if (this == &other) return *this;
     title = other.title;
     items.clear();
-    for (const auto& option : other.items) items.push_back(option->clone());
+    for (const auto& option : other.items) items.push_back(option->Clone());
     return *this;
 }
 
-bool OptionSet::apply(const OptionSet& incoming) {
+bool OptionSet::Apply(const OptionSet& incoming) {
     bool any = false;
-    for (const auto& option : incoming.items) any = applyOption(items, *option) || any;
+    for (const auto& option : incoming.items) any = ApplyOption(items, *option) || any;
     return any;
 }
 
-void OptionSet::clear() {
-    title.clear();
+void OptionSet::Clear() {
+    title.Clear();
     items.clear();
 }
 
-const EngineOption* OptionSet::find(const SharedText& optionName) const {
+const EngineOption* OptionSet::Find(const SharedText& optionName) const {
     for (const auto& option : items)
         if (option->name == optionName) return option.get();
     return nullptr;
 }
 
-void OptionSet::write(MessageStream& stream) const {
-    stream.beginWriteRecord();
-    stream.writeText(title);
-    stream.writeInt32(static_cast<std::int32_t>(items.size()));
+void OptionSet::Write(MessageStream& stream) const {
+    stream.BeginWriteRecord();
+    stream.WriteText(title);
+    stream.WriteInt32(static_cast<std::int32_t>(items.size()));
     for (const auto& option : items) {
-        stream.beginWriteRecord();
-        stream.writeInt32(option->typeCode());
-        option->write(stream);
-        stream.endWriteRecord();
+        stream.BeginWriteRecord();
+        stream.WriteInt32(option->TypeCode());
+        option->Write(stream);
+        stream.EndWriteRecord();
     }
-    stream.endWriteRecord();
+    stream.EndWriteRecord();
 }
 
-void OptionSet::read(MessageStream& stream) {
-    clear();
-    stream.beginReadRecord();
-    stream.readText(title, MessageStream::SHORT_TEXT_LIMIT);
-    std::int32_t count = stream.readInt32();
+void OptionSet::Read(MessageStream& stream) {
+    Clear();
+    stream.BeginReadRecord();
+    stream.ReadText(title, MessageStream::SHORT_TEXT_LIMIT);
+    std::int32_t count = stream.ReadInt32();
     // A record absent from the data would read as an unknown kind and be skipped: stop there.
-    for (std::int32_t i = 0; i < count && stream.remaining() > 0; ++i) {
-        stream.beginReadRecord();
-        if (auto option = makeOption(stream.readInt32())) {
-            option->read(stream);
+    for (std::int32_t i = 0; i < count && stream.Remaining() > 0; ++i) {
+        stream.BeginReadRecord();
+        if (auto option = MakeOption(stream.ReadInt32())) {
+            option->Read(stream);
             items.push_back(std::move(option));
         }
-        stream.endReadRecord();
+        stream.EndReadRecord();
     }
-    stream.endReadRecord();
+    stream.EndReadRecord();
 }
 
 }  // namespace zuva::host

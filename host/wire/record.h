@@ -18,45 +18,45 @@ namespace zuva::host {
 class PayloadRecord {
   public:
     virtual ~PayloadRecord() = default;
-    virtual void write(MessageStream& stream) const = 0;
-    virtual void read(MessageStream& stream) = 0;
+    virtual void Write(MessageStream& stream) const = 0;
+    virtual void Read(MessageStream& stream) = 0;
 };
 
 // Records nested inside payloads and the descriptor.
 class SubRecord {
   public:
     virtual ~SubRecord() = default;
-    virtual void write(MessageStream& stream) const = 0;
-    virtual void read(MessageStream& stream) = 0;
+    virtual void Write(MessageStream& stream) const = 0;
+    virtual void Read(MessageStream& stream) = 0;
 };
 
-// Opens a record and reads its first word; true when it equals tag. Close with endReadRecord.
-inline bool openTagged(MessageStream& stream, std::int32_t tag) {
-    stream.beginReadRecord();
-    return stream.readInt32() == tag;
+// Opens a record and reads its first word; true when it equals tag. Close with EndReadRecord.
+inline bool OpenTagged(MessageStream& stream, std::int32_t tag) {
+    stream.BeginReadRecord();
+    return stream.ReadInt32() == tag;
 }
 
 // Writes a whole tagged record: fields(stream) appends the payload after the tag word.
 template <typename Fields>
-void writeTagged(MessageStream& stream, std::int32_t tag, Fields&& fields) {
-    stream.beginWriteRecord();
-    stream.writeInt32(tag);
+void WriteTagged(MessageStream& stream, std::int32_t tag, Fields&& fields) {
+    stream.BeginWriteRecord();
+    stream.WriteInt32(tag);
     fields(stream);
-    stream.endWriteRecord();
+    stream.EndWriteRecord();
 }
 
 // Reads a whole tagged record: fields(stream) on a tag match, reset() otherwise.
 template <typename Fields, typename Reset>
-void readTagged(MessageStream& stream, std::int32_t tag, Fields&& fields, Reset&& reset) {
-    if (openTagged(stream, tag))
+void ReadTagged(MessageStream& stream, std::int32_t tag, Fields&& fields, Reset&& reset) {
+    if (OpenTagged(stream, tag))
         fields(stream);
     else
         reset();
-    stream.endReadRecord();
+    stream.EndReadRecord();
 }
 
 // Records made of plain fields list them once, in wire order, in a static
-// `template <class R, class F> static void fields(R& record, F&& field)`; the same list then
+// `template <class R, class F> static void Fields(R& record, F&& field)`; the same list then
 // writes and reads them. A field is an int32, uint32, int64, a byte array, a text, an address
 // pair, a move (its word form), a list of moves (a word list) or a nested SubRecord.
 class FieldWriter {
@@ -65,26 +65,26 @@ class FieldWriter {
     template <typename T>
     void operator()(const T& v) const {
         if constexpr (std::same_as<T, std::int32_t>)
-            s_.writeInt32(v);
+            s_.WriteInt32(v);
         else if constexpr (std::same_as<T, std::uint32_t>)
-            s_.writeUInt32(v);
+            s_.WriteUInt32(v);
         else if constexpr (std::same_as<T, std::int64_t>)
-            s_.writeInt64(v);
+            s_.WriteInt64(v);
         else if constexpr (std::same_as<T, SharedText>)
-            s_.writeText(v);
+            s_.WriteText(v);
         else if constexpr (std::same_as<T, AddressPair>)
-            s_.writeAddressPair(v);
+            s_.WriteAddressPair(v);
         else if constexpr (std::derived_from<T, SubRecord>)
-            v.write(s_);
-        else if constexpr (requires { v.toWord(); })
-            s_.writeUInt32(v.toWord());
-        else if constexpr (requires { v.front().toWord(); }) {
+            v.Write(s_);
+        else if constexpr (requires { v.ToWord(); })
+            s_.WriteUInt32(v.ToWord());
+        else if constexpr (requires { v.front().ToWord(); }) {
             std::vector<std::uint32_t> words;
             words.reserve(v.size());
-            for (const auto& m : v) words.push_back(m.toWord());
-            s_.writeWordList(words);
+            for (const auto& m : v) words.push_back(m.ToWord());
+            s_.WriteWordList(words);
         } else
-            s_.writeBytes(v.data(), static_cast<std::int32_t>(v.size()));
+            s_.WriteBytes(v.data(), static_cast<std::int32_t>(v.size()));
     }
 
   private:
@@ -97,25 +97,25 @@ class FieldReader {
     template <typename T>
     void operator()(T& v) const {
         if constexpr (std::same_as<T, std::int32_t>)
-            v = s_.readInt32();
+            v = s_.ReadInt32();
         else if constexpr (std::same_as<T, std::uint32_t>)
-            v = s_.readUInt32();
+            v = s_.ReadUInt32();
         else if constexpr (std::same_as<T, std::int64_t>)
-            v = s_.readInt64();
+            v = s_.ReadInt64();
         else if constexpr (std::same_as<T, SharedText>)
-            s_.readText(v, MessageStream::TEXT_LIMIT);
+            s_.ReadText(v, MessageStream::TEXT_LIMIT);
         else if constexpr (std::same_as<T, AddressPair>)
-            v = s_.readAddressPair();
+            v = s_.ReadAddressPair();
         else if constexpr (std::derived_from<T, SubRecord>)
-            v.read(s_);
-        else if constexpr (requires { T::fromWord(0u); })
-            v = T::fromWord(s_.readUInt32());
-        else if constexpr (requires { T::value_type::fromWord(0u); }) {
+            v.Read(s_);
+        else if constexpr (requires { T::FromWord(0u); })
+            v = T::FromWord(s_.ReadUInt32());
+        else if constexpr (requires { T::value_type::FromWord(0u); }) {
             v.clear();
-            for (std::uint32_t w : s_.readWordList()) v.push_back(T::value_type::fromWord(w));
+            for (std::uint32_t w : s_.ReadWordList()) v.push_back(T::value_type::FromWord(w));
         } else {
             v = {};  // a short record leaves the rest zero
-            s_.readBytes(v.data(), static_cast<std::int32_t>(v.size()));
+            s_.ReadBytes(v.data(), static_cast<std::int32_t>(v.size()));
         }
     }
 
@@ -125,27 +125,27 @@ class FieldReader {
 
 // Writes a tagged record whose fields list(record, field) names.
 template <typename R, typename List>
-void writeListed(MessageStream& stream, std::int32_t tag, const R& record, List list) {
-    writeTagged(stream, tag, [&](MessageStream& s) { list(record, FieldWriter(s)); });
+void WriteListed(MessageStream& stream, std::int32_t tag, const R& record, List list) {
+    WriteTagged(stream, tag, [&](MessageStream& s) { list(record, FieldWriter(s)); });
 }
 
 // Reads a tagged record whose fields list(record, field) names; a mismatch leaves a
 // default-constructed record.
 template <typename R, typename List>
-void readListed(MessageStream& stream, std::int32_t tag, R& record, List list) {
-    readTagged(
+void ReadListed(MessageStream& stream, std::int32_t tag, R& record, List list) {
+    ReadTagged(
         stream, tag, [&](MessageStream& s) { list(record, FieldReader(s)); },
         [&] { record = R(); });
 }
 
 // The same for a record that lists its own fields.
 template <typename R>
-void writeFields(MessageStream& stream, std::int32_t tag, const R& record) {
-    writeListed(stream, tag, record, [](auto& r, auto&& field) { R::fields(r, field); });
+void WriteFields(MessageStream& stream, std::int32_t tag, const R& record) {
+    WriteListed(stream, tag, record, [](auto& r, auto&& field) { R::Fields(r, field); });
 }
 template <typename R>
-void readFields(MessageStream& stream, std::int32_t tag, R& record) {
-    readListed(stream, tag, record, [](auto& r, auto&& field) { R::fields(r, field); });
+void ReadFields(MessageStream& stream, std::int32_t tag, R& record) {
+    ReadListed(stream, tag, record, [](auto& r, auto&& field) { R::Fields(r, field); });
 }
 
 // A SubRecord of listed fields with its type word.
@@ -153,13 +153,13 @@ template <typename Self, std::int32_t Type>
 class FieldSubRecord : public SubRecord {
   public:
     static constexpr std::int32_t TYPE = Type;
-    void write(MessageStream& stream) const override {
-        writeFields(stream, TYPE, static_cast<const Self&>(*this));
+    void Write(MessageStream& stream) const override {
+        WriteFields(stream, TYPE, static_cast<const Self&>(*this));
     }
-    void read(MessageStream& stream) override {
-        readFields(stream, TYPE, static_cast<Self&>(*this));
+    void Read(MessageStream& stream) override {
+        ReadFields(stream, TYPE, static_cast<Self&>(*this));
     }
-    void reset() { static_cast<Self&>(*this) = Self(); }
+    void Reset() { static_cast<Self&>(*this) = Self(); }
 };
 
 // A PayloadRecord of listed fields with its message tag.
@@ -167,11 +167,11 @@ template <typename Self, std::int32_t Tag>
 class FieldPayload : public PayloadRecord {
   public:
     static constexpr std::int32_t TAG = Tag;
-    void write(MessageStream& stream) const override {
-        writeFields(stream, TAG, static_cast<const Self&>(*this));
+    void Write(MessageStream& stream) const override {
+        WriteFields(stream, TAG, static_cast<const Self&>(*this));
     }
-    void read(MessageStream& stream) override {
-        readFields(stream, TAG, static_cast<Self&>(*this));
+    void Read(MessageStream& stream) override {
+        ReadFields(stream, TAG, static_cast<Self&>(*this));
     }
 };
 

@@ -7,12 +7,12 @@
 
 namespace zuva::host {
 
-void SignalReport::write(MessageStream& stream) const {
-    writeTagged(stream, tag_, [](MessageStream&) {});
+void SignalReport::Write(MessageStream& stream) const {
+    WriteTagged(stream, tag_, [](MessageStream&) {});
 }
 
-void SignalReport::read(MessageStream& stream) {
-    readTagged(
+void SignalReport::Read(MessageStream& stream) {
+    ReadTagged(
         stream, tag_, [](MessageStream&) {}, [] {});
 }
 
@@ -26,8 +26,8 @@ bool CountRecord::operator<(const CountRecord& o) const {
            std::tie(o.nodes, o.tablebaseHits, o.fourthValue);
 }
 
-std::int32_t ScoreRecord::sortValue() const {
-    switch (scoreKindOf(kind)) {
+std::int32_t ScoreRecord::SortValue() const {
+    switch (ScoreKindOf(kind)) {
         case SCORE_CENTIPAWNS:
             return value;
         case SCORE_MATE:
@@ -39,16 +39,16 @@ std::int32_t ScoreRecord::sortValue() const {
     }
 }
 
-void LineReport::reset() {
+void LineReport::Reset() {
     moves.clear();
-    scoreRecord.reset();
-    timeRecord.reset();
-    depthRecord.reset();
-    countRecord.reset();
+    scoreRecord.Reset();
+    timeRecord.Reset();
+    depthRecord.Reset();
+    countRecord.Reset();
     sortValue = 0;
 }
 
-void LineReport::assign(const LineReport& other) {
+void LineReport::Assign(const LineReport& other) {
     if (this == &other) return;
     moves.assign(other.moves.begin(), other.moves.end());
     scoreRecord = other.scoreRecord;
@@ -58,43 +58,43 @@ void LineReport::assign(const LineReport& other) {
     sortValue = other.sortValue;
 }
 
-bool LineReport::precedes(const LineReport& other) const {
+bool LineReport::Precedes(const LineReport& other) const {
     if (depthRecord.depth != other.depthRecord.depth)
         return depthRecord.depth < other.depthRecord.depth;
     return sortValue < other.sortValue;
 }
 
-void LineReport::write(MessageStream& stream) const {
-    writeTagged(stream, tag_, [&](MessageStream& s) {
+void LineReport::Write(MessageStream& stream) const {
+    WriteTagged(stream, tag_, [&](MessageStream& s) {
         FieldWriter{s}(moves);
-        timeRecord.write(s);
-        scoreRecord.write(s);
-        depthRecord.write(s);
-        countRecord.write(s);
+        timeRecord.Write(s);
+        scoreRecord.Write(s);
+        depthRecord.Write(s);
+        countRecord.Write(s);
     });
 }
 
-void LineReport::read(MessageStream& stream) {
-    readTagged(
+void LineReport::Read(MessageStream& stream) {
+    ReadTagged(
         stream, tag_,
         [&](MessageStream& s) {
             FieldReader{s}(moves);
-            timeRecord.read(s);
-            scoreRecord.read(s);
-            depthRecord.read(s);
-            countRecord.read(s);
+            timeRecord.Read(s);
+            scoreRecord.Read(s);
+            depthRecord.Read(s);
+            countRecord.Read(s);
         },
-        [&] { reset(); });
-    sortValue = scoreRecord.sortValue();
+        [&] { Reset(); });
+    sortValue = scoreRecord.SortValue();
 }
 
-void PvLineReport::reset() {
-    LineReport::reset();
+void PvLineReport::Reset() {
+    LineReport::Reset();
     rawScore = lineDepth = 0;
 }
 
-void PvLineReport::assign(const LineReport& other) {
-    LineReport::assign(other);
+void PvLineReport::Assign(const LineReport& other) {
+    LineReport::Assign(other);
     if (const auto* pv = dynamic_cast<const PvLineReport*>(&other)) {
         rawScore = pv->rawScore;
         lineDepth = pv->lineDepth;
@@ -103,7 +103,7 @@ void PvLineReport::assign(const LineReport& other) {
     }
 }
 
-bool PvLineReport::precedes(const LineReport& other) const {
+bool PvLineReport::Precedes(const LineReport& other) const {
     const auto* pv = dynamic_cast<const PvLineReport*>(&other);
     std::int32_t otherDepth = pv ? pv->lineDepth : 0;
     std::int32_t otherScore = pv ? pv->rawScore : 0;
@@ -111,18 +111,18 @@ bool PvLineReport::precedes(const LineReport& other) const {
     return rawScore < otherScore;
 }
 
-std::unique_ptr<LineReport> LineListReport::makeEntry() const {
+std::unique_ptr<LineReport> LineListReport::MakeEntry() const {
     if (tag_ == REPORT_MULTI_LINE) return std::make_unique<PvLineReport>();
     return std::make_unique<LineReport>(REPORT_LINE);
 }
 
-void LineListReport::resetForSearch() {
-    depthRecord.reset();
-    countRecord.reset();
+void LineListReport::ResetForSearch() {
+    depthRecord.Reset();
+    countRecord.Reset();
     entryCount = 0;
 }
 
-void LineListReport::addLine(const LineReport& line) {
+void LineListReport::AddLine(const LineReport& line) {
     if (line.moves.empty()) return;
     auto first = entries.begin();
     for (std::int32_t i = 0; i < entryCount; ++i) {
@@ -133,18 +133,18 @@ void LineListReport::addLine(const LineReport& line) {
         }
     }
     bool placed = true;
-    if (static_cast<std::int32_t>(entries.size()) <= entryCount) entries.push_back(makeEntry());
-    if (!entries[entryCount]) entries[entryCount] = makeEntry();
+    if (static_cast<std::int32_t>(entries.size()) <= entryCount) entries.push_back(MakeEntry());
+    if (!entries[entryCount]) entries[entryCount] = MakeEntry();
     if (!entries[entryCount]) placed = false;
     if (placed) {
         std::int32_t j = entryCount;
         for (std::int32_t i = 0; i < entryCount; ++i) {
-            if (entries[i]->precedes(line)) {
+            if (entries[i]->Precedes(line)) {
                 j = i;
                 break;
             }
         }
-        entries[entryCount]->assign(line);
+        entries[entryCount]->Assign(line);
         first = entries.begin();
         std::rotate(first + j, first + entryCount, first + entryCount + 1);
         ++entryCount;
@@ -153,45 +153,45 @@ void LineListReport::addLine(const LineReport& line) {
     if (countRecord < line.countRecord) countRecord = line.countRecord;
 }
 
-void LineListReport::write(MessageStream& stream) const {
-    writeTagged(stream, tag_, [&](MessageStream& s) {
-        s.writeInt32(entryCount);
-        for (std::int32_t i = 0; i < entryCount; ++i) entries[i]->write(s);
-        depthRecord.write(s);
-        countRecord.write(s);
+void LineListReport::Write(MessageStream& stream) const {
+    WriteTagged(stream, tag_, [&](MessageStream& s) {
+        s.WriteInt32(entryCount);
+        for (std::int32_t i = 0; i < entryCount; ++i) entries[i]->Write(s);
+        depthRecord.Write(s);
+        countRecord.Write(s);
     });
 }
 
-void LineListReport::read(MessageStream& stream) {
-    readTagged(
+void LineListReport::Read(MessageStream& stream) {
+    ReadTagged(
         stream, tag_,
         [&](MessageStream& s) {
-            std::int32_t count = s.readInt32();
+            std::int32_t count = s.ReadInt32();
             entryCount = 0;
             // An entry absent from the data cannot be read: the list ends where the data does.
-            while (entryCount < count && s.remaining() > 0) {
+            while (entryCount < count && s.Remaining() > 0) {
                 if (static_cast<std::int32_t>(entries.size()) <= entryCount)
-                    entries.push_back(makeEntry());
-                entries[entryCount]->read(s);
+                    entries.push_back(MakeEntry());
+                entries[entryCount]->Read(s);
                 ++entryCount;
             }
-            depthRecord.read(s);
-            countRecord.read(s);
+            depthRecord.Read(s);
+            countRecord.Read(s);
         },
-        [&] { resetForSearch(); });
+        [&] { ResetForSearch(); });
 }
 
-void StatisticsReport::write(MessageStream& stream) const {
-    writeTagged(stream, tag(), [&](MessageStream& s) { s.writeBytes(bytes.data(), SIZE); });
+void StatisticsReport::Write(MessageStream& stream) const {
+    WriteTagged(stream, RecordTag(), [&](MessageStream& s) { s.WriteBytes(bytes.data(), SIZE); });
 }
 
-void StatisticsReport::read(MessageStream& stream) {
-    reset();
-    readTagged(
-        stream, tag(), [&](MessageStream& s) { s.readBytes(bytes.data(), SIZE); }, [] {});
+void StatisticsReport::Read(MessageStream& stream) {
+    Reset();
+    ReadTagged(
+        stream, RecordTag(), [&](MessageStream& s) { s.ReadBytes(bytes.data(), SIZE); }, [] {});
 }
 
-std::unique_ptr<ReportRecord> makeReport(std::int32_t tag) {
+std::unique_ptr<ReportRecord> MakeReport(std::int32_t tag) {
     switch (tag) {
         case REPORT_STATUS:
             return std::make_unique<StatusReport>();

@@ -15,24 +15,24 @@ namespace zuva::host {
 class ReportRecord {
   public:
     virtual ~ReportRecord() = default;
-    virtual void write(MessageStream& stream) const = 0;
-    virtual void read(MessageStream& stream) = 0;
-    virtual std::int32_t tag() const = 0;
-    virtual void reset() = 0;  // every value to its default
+    virtual void Write(MessageStream& stream) const = 0;
+    virtual void Read(MessageStream& stream) = 0;
+    virtual std::int32_t RecordTag() const = 0;
+    virtual void Reset() = 0;  // every value to its default
 };
 
 // A report of listed fields (see record.h) with its tag.
 template <typename Self, std::int32_t Tag>
 class FieldReport : public ReportRecord {
   public:
-    void write(MessageStream& stream) const override {
-        writeFields(stream, Tag, static_cast<const Self&>(*this));
+    void Write(MessageStream& stream) const override {
+        WriteFields(stream, Tag, static_cast<const Self&>(*this));
     }
-    void read(MessageStream& stream) override {
-        readFields(stream, Tag, static_cast<Self&>(*this));
+    void Read(MessageStream& stream) override {
+        ReadFields(stream, Tag, static_cast<Self&>(*this));
     }
-    std::int32_t tag() const override { return Tag; }
-    void reset() override { static_cast<Self&>(*this) = Self(); }
+    std::int32_t RecordTag() const override { return Tag; }
+    void Reset() override { static_cast<Self&>(*this) = Self(); }
 };
 
 class StatusReport : public FieldReport<StatusReport, REPORT_STATUS> {
@@ -40,7 +40,7 @@ class StatusReport : public FieldReport<StatusReport, REPORT_STATUS> {
     StatusReport() = default;
     StatusReport(std::int32_t c, std::int32_t o) : code(c), origin(o) {}
     template <typename R, typename F>
-    static void fields(R& r, F&& field) {
+    static void Fields(R& r, F&& field) {
         field(r.code), field(r.origin);
     }
 
@@ -52,10 +52,10 @@ class StatusReport : public FieldReport<StatusReport, REPORT_STATUS> {
 class SignalReport : public ReportRecord {
   public:
     explicit SignalReport(std::int32_t signalTag) : tag_(signalTag) {}
-    void write(MessageStream& stream) const override;
-    void read(MessageStream& stream) override;
-    std::int32_t tag() const override { return tag_; }
-    void reset() override {}
+    void Write(MessageStream& stream) const override;
+    void Read(MessageStream& stream) override;
+    std::int32_t RecordTag() const override { return tag_; }
+    void Reset() override {}
 
   private:
     std::int32_t tag_;
@@ -64,7 +64,7 @@ class SignalReport : public ReportRecord {
 class DepthRecord : public FieldReport<DepthRecord, REPORT_DEPTH> {
   public:
     template <typename R, typename F>
-    static void fields(R& r, F&& field) {
+    static void Fields(R& r, F&& field) {
         field(r.depth), field(r.zeroWord), field(r.selectiveDepth);
     }
     bool operator<(
@@ -78,7 +78,7 @@ class DepthRecord : public FieldReport<DepthRecord, REPORT_DEPTH> {
 class CurrentMoveRecord : public FieldReport<CurrentMoveRecord, REPORT_CURRENT_MOVE> {
   public:
     template <typename R, typename F>
-    static void fields(R& r, F&& field) {
+    static void Fields(R& r, F&& field) {
         field(r.moveNumber), field(r.moveCount), field(r.move);
     }
 
@@ -90,10 +90,10 @@ class CurrentMoveRecord : public FieldReport<CurrentMoveRecord, REPORT_CURRENT_M
 class CountRecord : public FieldReport<CountRecord, REPORT_COUNT> {
   public:
     template <typename R, typename F>
-    static void fields(R& r, F&& field) {
+    static void Fields(R& r, F&& field) {
         field(r.nodes), field(r.zeroWord), field(r.tablebaseHits), field(r.fourthValue);
     }
-    bool operator<(const CountRecord& o) const;  // by nodes, then tablebaseHits, then fourthValue
+    bool operator<(const CountRecord& o) const;  // by nodes, then TablebaseHits, then fourthValue
 
     std::int64_t nodes = 0;
     std::int64_t zeroWord = 0;
@@ -104,11 +104,11 @@ class CountRecord : public FieldReport<CountRecord, REPORT_COUNT> {
 class ScoreRecord : public FieldReport<ScoreRecord, REPORT_SCORE> {
   public:
     template <typename R, typename F>
-    static void fields(R& r, F&& field) {
+    static void Fields(R& r, F&& field) {
         field(r.value), field(r.kind), field(r.extra);
     }
     // The order key of a line read from a stream; kinds select by their low 16 bits.
-    std::int32_t sortValue() const;
+    std::int32_t SortValue() const;
 
     std::int32_t value = 0;
     std::int32_t kind = 0;   // SCORE_CENTIPAWNS or SCORE_MATE (moves, positive: side to move mates)
@@ -118,7 +118,7 @@ class ScoreRecord : public FieldReport<ScoreRecord, REPORT_SCORE> {
 class TimeRecord : public FieldReport<TimeRecord, REPORT_TIME> {
   public:
     template <typename R, typename F>
-    static void fields(R& r, F&& field) {
+    static void Fields(R& r, F&& field) {
         field(r.milliseconds), field(r.zeroWord);
     }
 
@@ -131,13 +131,13 @@ class TimeRecord : public FieldReport<TimeRecord, REPORT_TIME> {
 class LineReport : public ReportRecord {
   public:
     explicit LineReport(std::int32_t lineTag = REPORT_LINE) : tag_(lineTag) {}
-    void write(MessageStream& stream) const override;
-    void read(MessageStream& stream) override;
-    std::int32_t tag() const override { return tag_; }
-    void reset() override;
-    virtual void assign(const LineReport& other);
-    // Depth smaller, or equal and sortValue smaller.
-    virtual bool precedes(const LineReport& other) const;
+    void Write(MessageStream& stream) const override;
+    void Read(MessageStream& stream) override;
+    std::int32_t RecordTag() const override { return tag_; }
+    void Reset() override;
+    virtual void Assign(const LineReport& other);
+    // Depth smaller, or equal and SortValue smaller.
+    virtual bool Precedes(const LineReport& other) const;
 
     std::vector<WireMove> moves;
     ScoreRecord scoreRecord;
@@ -154,10 +154,10 @@ class LineReport : public ReportRecord {
 class PvLineReport : public LineReport {
   public:
     PvLineReport() : LineReport(REPORT_LINE) {}
-    void reset() override;
-    void assign(const LineReport& other) override;
+    void Reset() override;
+    void Assign(const LineReport& other) override;
     // lineDepth smaller, or equal and rawScore smaller.
-    bool precedes(const LineReport& other) const override;
+    bool Precedes(const LineReport& other) const override;
 
     std::int32_t rawScore = 0;   // not on the wire
     std::int32_t lineDepth = 0;  // not on the wire
@@ -168,17 +168,17 @@ class PvLineReport : public LineReport {
 class LineListReport : public ReportRecord {
   public:
     explicit LineListReport(std::int32_t listTag) : tag_(listTag) {}
-    void write(MessageStream& stream) const override;
-    void read(MessageStream& stream) override;
-    std::int32_t tag() const override { return tag_; }
-    void reset() override { resetForSearch(); }
-    virtual std::unique_ptr<LineReport> makeEntry() const;
+    void Write(MessageStream& stream) const override;
+    void Read(MessageStream& stream) override;
+    std::int32_t RecordTag() const override { return tag_; }
+    void Reset() override { ResetForSearch(); }
+    virtual std::unique_ptr<LineReport> MakeEntry() const;
 
     // Keeps at most one entry per first move, ordered as the entries' precedes says (the best
     // first), and raises the summary to the line's depth and counts. Lines without moves are
     // ignored.
-    void addLine(const LineReport& line);
-    void resetForSearch();
+    void AddLine(const LineReport& line);
+    void ResetForSearch();
 
     DepthRecord depthRecord;
     CountRecord countRecord;
@@ -193,15 +193,15 @@ class StatisticsReport : public ReportRecord {
   public:
     static constexpr std::int32_t SIZE = 0x18000;
     StatisticsReport() : bytes(SIZE) {}
-    void write(MessageStream& stream) const override;
-    void read(MessageStream& stream) override;
-    std::int32_t tag() const override { return REPORT_STATISTICS; }
-    void reset() override { std::fill(bytes.begin(), bytes.end(), std::uint8_t(0)); }
+    void Write(MessageStream& stream) const override;
+    void Read(MessageStream& stream) override;
+    std::int32_t RecordTag() const override { return REPORT_STATISTICS; }
+    void Reset() override { std::fill(bytes.begin(), bytes.end(), std::uint8_t(0)); }
 
     std::vector<std::uint8_t> bytes;
 };
 
 // A new record of the class that reads the given tag, or none for an unknown tag.
-std::unique_ptr<ReportRecord> makeReport(std::int32_t tag);
+std::unique_ptr<ReportRecord> MakeReport(std::int32_t tag);
 
 }  // namespace zuva::host

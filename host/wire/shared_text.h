@@ -30,36 +30,36 @@ class SharedText {
 
     std::int32_t size() const;
     bool empty() const { return size() == 0; }
-    std::string str() const;
+    std::string Str() const;
 
-    void assign(std::string_view text);
-    void append(std::string_view text);  // cut at MAX_LENGTH
-    void clear() { assign({}); }
+    void Assign(std::string_view text);
+    void Append(std::string_view text);  // cut at MAX_LENGTH
+    void Clear() { Assign({}); }
 
     bool operator==(const SharedText& other) const;
     bool operator==(std::string_view other) const;
     bool operator==(const char* other) const { return *this == std::string_view(other); }
 
     // Allocated bytes of the representation (0 for the shared empty one).
-    std::int32_t capacity() const;
+    std::int32_t Capacity() const;
     // True while another text holds the same representation.
-    bool sharesWith(const SharedText& other) const;
+    bool SharesWith(const SharedText& other) const;
 
   private:
     struct Rep;
-    static Rep* emptyRep();
-    static Rep* makeRep(std::int32_t capacity);
-    static Rep* share(Rep* rep);
-    static void release(Rep* rep);
-    Rep* takeShared() const;      // the representation, shared, under this handle's lock
-    void replace(Rep* incoming);  // takes over incoming and releases the old representation
+    static Rep* EmptyRep();
+    static Rep* MakeRep(std::int32_t capacity);
+    static Rep* Share(Rep* rep);
+    static void Release(Rep* rep);
+    Rep* TakeShared() const;      // the representation, shared, under this handle's lock
+    void Replace(Rep* incoming);  // takes over incoming and releases the old representation
 
     mutable SpinLock lock_;
     Rep* rep_;
 };
 
 inline std::ostream& operator<<(std::ostream& out, const SharedText& text) {
-    return out << '"' << text.str() << '"';
+    return out << '"' << text.Str() << '"';
 }
 
 }  // namespace zuva::host

@@ -70,7 +70,7 @@ enum OptionType : std::int32_t {
 inline constexpr std::int32_t SCORE_KIND_MASK = 0xFFFF;
 inline constexpr std::int32_t SCORE_CENTIPAWNS = 1;
 inline constexpr std::int32_t SCORE_MATE = 2;  // moves; positive: the side to move mates
-constexpr std::int32_t scoreKindOf(std::int32_t kindWord) {
+constexpr std::int32_t ScoreKindOf(std::int32_t kindWord) {
     return kindWord & SCORE_KIND_MASK;
 }
 // The score record's extra word: 0, unless the search request asked for the bounds
@@ -118,15 +118,15 @@ struct WireMove {
     std::uint8_t promotionPiece = 0;  // a piece code, read only for promotions
 
     // The word form: from in the low byte, then to, flags, promotion piece.
-    constexpr std::uint32_t toWord() const {
+    constexpr std::uint32_t ToWord() const {
         return std::uint32_t(from) | std::uint32_t(to) << 8 | std::uint32_t(flags) << 16 |
                std::uint32_t(promotionPiece) << 24;
     }
-    static constexpr WireMove fromWord(std::uint32_t w) {
+    static constexpr WireMove FromWord(std::uint32_t w) {
         return {static_cast<std::uint8_t>(w), static_cast<std::uint8_t>(w >> 8),
                 static_cast<std::uint8_t>(w >> 16), static_cast<std::uint8_t>(w >> 24)};
     }
-    constexpr bool isNull() const { return from == to; }
+    constexpr bool IsNull() const { return from == to; }
     bool operator==(const WireMove&) const = default;
 };
 

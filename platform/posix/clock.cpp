@@ -8,7 +8,7 @@
 
 namespace zuva::platform {
 
-std::uint32_t tickCount() {
+std::uint32_t TickCount() {
     timespec ts{};
     clock_gettime(CLOCK_MONOTONIC, &ts);
     std::uint64_t ms = static_cast<std::uint64_t>(ts.tv_sec) * 1000u +
@@ -16,13 +16,13 @@ std::uint32_t tickCount() {
     return static_cast<std::uint32_t>(ms);
 }
 
-void sleepMs(std::uint32_t ms) {
+void SleepMs(std::uint32_t ms) {
     timespec ts{static_cast<time_t>(ms / 1000), static_cast<long>(ms % 1000) * 1000000L};
     while (nanosleep(&ts, &ts) == -1 && errno == EINTR) {
     }
 }
 
-void yieldThread() {
+void YieldThread() {
     sched_yield();
 }
 

@@ -13,7 +13,7 @@ struct EventState {
     std::condition_variable signal;
     bool set = false;
 };
-EventState& state(void* impl) {
+EventState& State(void* impl) {
     return *static_cast<EventState*>(impl);
 }
 }  // namespace
@@ -21,19 +21,19 @@ EventState& state(void* impl) {
 Event::Event() : impl_(new EventState) {}
 
 Event::~Event() {
-    delete &state(impl_);
+    delete &State(impl_);
 }
 
-void Event::set() {
-    EventState& s = state(impl_);
+void Event::Set() {
+    EventState& s = State(impl_);
     // Notify under the lock: a woken waiter may destroy the event as soon as it has the lock.
     std::lock_guard<std::mutex> lock(s.mutex);
     s.set = true;
     s.signal.notify_one();
 }
 
-bool Event::wait(std::uint32_t timeoutMs) {
-    EventState& s = state(impl_);
+bool Event::Wait(std::uint32_t timeoutMs) {
+    EventState& s = State(impl_);
     std::unique_lock<std::mutex> lock(s.mutex);
     if (!s.signal.wait_for(lock, std::chrono::milliseconds(timeoutMs), [&] { return s.set; }))
         return false;

@@ -10,7 +10,7 @@
 
 namespace zuva::platform {
 
-std::string libraryPathOf(const void* address) {
+std::string LibraryPathOf(const void* address) {
     Dl_info info{};
     if (dladdr(address, &info) && info.dli_fname && info.dli_fname[0]) {
         char resolved[PATH_MAX];
@@ -19,15 +19,15 @@ std::string libraryPathOf(const void* address) {
     return {};
 }
 
-bool sameLibrary(const void* a, const void* b) {
+bool SameLibrary(const void* a, const void* b) {
     Dl_info infoA{}, infoB{};
     return dladdr(a, &infoA) && dladdr(b, &infoB) && infoA.dli_fbase &&
            infoA.dli_fbase == infoB.dli_fbase;
 }
 
-std::string modulePath() {
+std::string ModulePath() {
     // The address of this function lies in whatever object the platform layer was linked into.
-    std::string path = libraryPathOf(reinterpret_cast<const void*>(&modulePath));
+    std::string path = LibraryPathOf(reinterpret_cast<const void*>(&ModulePath));
     if (!path.empty()) return path;
     // The main program may be reported by its bare name: ask the kernel instead.
     char buffer[PATH_MAX];
@@ -36,7 +36,7 @@ std::string modulePath() {
     return std::string(buffer, static_cast<std::size_t>(n));
 }
 
-unsigned processorCount() {
+unsigned ProcessorCount() {
     // The processors this process may run on, as the Windows count is for its process.
     cpu_set_t set;
     if (sched_getaffinity(0, sizeof set, &set) == 0) {
@@ -47,7 +47,7 @@ unsigned processorCount() {
     return n > 0 ? static_cast<unsigned>(n) : 1u;
 }
 
-void* loadLibrary(const std::string& path, std::string* why) {
+void* OpenLibrary(const std::string& path, std::string* why) {
     void* library = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (!library && why) {
         const char* reason = dlerror();
@@ -58,11 +58,11 @@ void* loadLibrary(const std::string& path, std::string* why) {
     return library;
 }
 
-void* findSymbol(void* library, const char* name) {
+void* FindSymbol(void* library, const char* name) {
     return library ? dlsym(library, name) : nullptr;
 }
 
-void freeLibrary(void* library) {
+void CloseLibrary(void* library) {
     if (library) dlclose(library);
 }
 

@@ -14,17 +14,17 @@ namespace {
 
 constexpr std::size_t MAX_VALUE = 510;
 
-bool isBlank(char c) {
+bool IsBlank(char c) {
     return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f' || c == 0x1a;
 }
 
-std::string_view trim(std::string_view s) {  // both ends
-    while (!s.empty() && isBlank(s.front())) s.remove_prefix(1);
-    while (!s.empty() && isBlank(s.back())) s.remove_suffix(1);
+std::string_view Trim(std::string_view s) {  // both ends
+    while (!s.empty() && IsBlank(s.front())) s.remove_prefix(1);
+    while (!s.empty() && IsBlank(s.back())) s.remove_suffix(1);
     return s;
 }
 
-bool sameText(std::string_view a, std::string_view b) {
+bool SameText(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
     for (std::size_t i = 0; i < a.size(); ++i)
         if (std::tolower(static_cast<unsigned char>(a[i])) !=
@@ -33,21 +33,21 @@ bool sameText(std::string_view a, std::string_view b) {
     return true;
 }
 
-std::string finish(std::string_view value) {
+std::string Finish(std::string_view value) {
     if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
         value.back() == value.front())
         value = value.substr(1, value.size() - 2);
     return std::string(value.substr(0, MAX_VALUE));
 }
 
-std::string envOrEmpty(const char* name) {
+std::string EnvOrEmpty(const char* name) {
     const char* value = std::getenv(name);
     return value ? value : "";
 }
 
 }  // namespace
 
-std::string readSetting(const std::string& file, const std::string& section, const std::string& key,
+std::string ReadSetting(const std::string& file, const std::string& section, const std::string& key,
                         const std::string& fallback) {
     std::ifstream in(file, std::ios::binary);
     if (in) {
@@ -57,37 +57,37 @@ std::string readSetting(const std::string& file, const std::string& section, con
             std::string_view text = line;
             if (first && text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
             first = false;
-            text = trim(text);
+            text = Trim(text);
             if (text.empty()) continue;
             if (text.front() == '[') {
                 std::size_t close = text.rfind(']');
                 if (close != std::string_view::npos && close > 0) {
                     // Only the first section of a name is searched.
                     if (inSection) break;
-                    inSection = !seenSection && sameText(text.substr(1, close - 1), section);
+                    inSection = !seenSection && SameText(text.substr(1, close - 1), section);
                     seenSection = seenSection || inSection;
                     continue;
                 }
             }
             if (!inSection) continue;
             std::size_t eq = text.find('=');
-            std::string_view name = trim(text.substr(0, eq));
-            if (!sameText(name, key)) continue;
+            std::string_view name = Trim(text.substr(0, eq));
+            if (!SameText(name, key)) continue;
             // A key without "=" has no value: the fallback stands.
             if (eq == std::string_view::npos) break;
-            return finish(trim(text.substr(eq + 1)));
+            return Finish(Trim(text.substr(eq + 1)));
         }
     }
     std::string_view value = fallback;
-    while (!value.empty() && isBlank(value.back())) value.remove_suffix(1);
-    return finish(value);
+    while (!value.empty() && IsBlank(value.back())) value.remove_suffix(1);
+    return Finish(value);
 }
 
-std::string settingsFilePath() {
-    std::string dir = envOrEmpty("ZUVA_CONFIG_DIR");
-    if (dir.empty()) dir = envOrEmpty("XDG_CONFIG_HOME");
+std::string SettingsFilePath() {
+    std::string dir = EnvOrEmpty("ZUVA_CONFIG_DIR");
+    if (dir.empty()) dir = EnvOrEmpty("XDG_CONFIG_HOME");
     if (dir.empty()) {
-        std::string home = envOrEmpty("HOME");
+        std::string home = EnvOrEmpty("HOME");
         dir = (home.empty() ? std::string(".") : home) + "/.config";
     }
     return dir + "/Halvorix.ini";

@@ -5,15 +5,15 @@
 
 namespace zuva::platform {
 
-std::uint32_t tickCount() {
+std::uint32_t TickCount() {
     return GetTickCount();
 }
 
-void sleepMs(std::uint32_t ms) {
+void SleepMs(std::uint32_t ms) {
     Sleep(ms);
 }
 
-void yieldThread() {
+void YieldThread() {
     Sleep(0);
 }
 

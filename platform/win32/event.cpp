@@ -11,11 +11,11 @@ Event::~Event() {
     if (impl_) CloseHandle(static_cast<HANDLE>(impl_));
 }
 
-void Event::set() {
+void Event::Set() {
     if (impl_) SetEvent(static_cast<HANDLE>(impl_));
 }
 
-bool Event::wait(std::uint32_t timeoutMs) {
+bool Event::Wait(std::uint32_t timeoutMs) {
     return impl_ && WaitForSingleObject(static_cast<HANDLE>(impl_), timeoutMs) == WAIT_OBJECT_0;
 }
 

@@ -6,18 +6,18 @@
 
 namespace zuva::platform {
 
-HMODULE ownModule() {
+HMODULE OwnModule() {
     HMODULE module = nullptr;
     // The handle of whichever image (the DLL, or a test program) holds this code.
     GetModuleHandleExA(
         GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
-        reinterpret_cast<LPCSTR>(&ownModule), &module);
+        reinterpret_cast<LPCSTR>(&OwnModule), &module);
     return module;
 }
 
 namespace {
 
-HMODULE moduleHolding(const void* address) {
+HMODULE ModuleHolding(const void* address) {
     HMODULE module = nullptr;
     if (!GetModuleHandleExA(
             GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
@@ -26,7 +26,7 @@ HMODULE moduleHolding(const void* address) {
     return module;
 }
 
-std::string pathOf(HMODULE module) {
+std::string PathOf(HMODULE module) {
     char buffer[512];
     DWORD n = module ? GetModuleFileNameA(module, buffer, 511) : 0;
     if (n == 0 || n >= 511) return {};
@@ -35,26 +35,26 @@ std::string pathOf(HMODULE module) {
 
 }  // namespace
 
-std::string modulePath() {
-    return pathOf(ownModule());
+std::string ModulePath() {
+    return PathOf(OwnModule());
 }
 
-std::string libraryPathOf(const void* address) {
-    return pathOf(moduleHolding(address));
+std::string LibraryPathOf(const void* address) {
+    return PathOf(ModuleHolding(address));
 }
 
-bool sameLibrary(const void* a, const void* b) {
-    HMODULE module = moduleHolding(a);
-    return module != nullptr && module == moduleHolding(b);
+bool SameLibrary(const void* a, const void* b) {
+    HMODULE module = ModuleHolding(a);
+    return module != nullptr && module == ModuleHolding(b);
 }
 
-unsigned processorCount() {
+unsigned ProcessorCount() {
     SYSTEM_INFO info;
     GetSystemInfo(&info);
     return info.dwNumberOfProcessors ? info.dwNumberOfProcessors : 1u;
 }
 
-void* loadLibrary(const std::string& path, std::string* why) {
+void* OpenLibrary(const std::string& path, std::string* why) {
     HMODULE library = LoadLibraryA(path.c_str());
     if (!library && why) {
         const DWORD code = GetLastError();
@@ -72,12 +72,12 @@ void* loadLibrary(const std::string& path, std::string* why) {
     return reinterpret_cast<void*>(library);
 }
 
-void* findSymbol(void* library, const char* name) {
+void* FindSymbol(void* library, const char* name) {
     if (!library) return nullptr;
     return reinterpret_cast<void*>(GetProcAddress(static_cast<HMODULE>(library), name));
 }
 
-void freeLibrary(void* library) {
+void CloseLibrary(void* library) {
     if (library) FreeLibrary(static_cast<HMODULE>(library));
 }
 

@@ -4,5 +4,5 @@
 #include <windows.h>
 
 namespace zuva::platform {
-HMODULE ownModule();
+HMODULE OwnModule();
 }

@@ -15,13 +15,13 @@ namespace zuva::platform {
 
 namespace {
 
-std::atomic<HWND> initDialog{nullptr};
+std::atomic<HWND> InitDialog{nullptr};
 
-INT_PTR CALLBACK initDialogProc(HWND, UINT message, WPARAM, LPARAM) {
+INT_PTR CALLBACK InitDialogProc(HWND, UINT message, WPARAM, LPARAM) {
     return message == WM_INITDIALOG ? TRUE : FALSE;
 }
 
-WORD moduleLanguage() {
+WORD ModuleLanguage() {
     switch (PRIMARYLANGID(GetThreadUILanguage())) {
         case LANG_GERMAN:
         case LANG_ENGLISH:
@@ -35,9 +35,9 @@ WORD moduleLanguage() {
 }
 
 // The resource in the module's language, else its neutral entry; nullptr when absent.
-const void* findResource(LPCSTR type, LPCSTR name) {
-    HMODULE module = ownModule();
-    HRSRC found = FindResourceExA(module, type, name, moduleLanguage());
+const void* FindModuleResource(LPCSTR type, LPCSTR name) {
+    HMODULE module = OwnModule();
+    HRSRC found = FindResourceExA(module, type, name, ModuleLanguage());
     if (!found)
         found = FindResourceExA(module, type, name, MAKELANGID(LANG_NEUTRAL, SUBLANG_NEUTRAL));
     HGLOBAL loaded = found ? LoadResource(module, found) : nullptr;
@@ -46,10 +46,10 @@ const void* findResource(LPCSTR type, LPCSTR name) {
 
 }  // namespace
 
-std::string loadString(unsigned id) {
+std::string ResourceString(unsigned id) {
     // Strings are stored in blocks of sixteen counted UTF-16 texts.
     auto* block = static_cast<const WCHAR*>(
-        findResource(reinterpret_cast<LPCSTR>(RT_STRING), MAKEINTRESOURCEA(id / 16 + 1)));
+        FindModuleResource(reinterpret_cast<LPCSTR>(RT_STRING), MAKEINTRESOURCEA(id / 16 + 1)));
     if (!block) return {};
     for (unsigned i = 0; i < id % 16; ++i) block += 1 + *block;
     int length = *block;
@@ -59,18 +59,18 @@ std::string loadString(unsigned id) {
     return n > 0 ? std::string(buffer, static_cast<std::size_t>(n)) : std::string();
 }
 
-void showInitDialog() {
-    auto* dialog = static_cast<const DLGTEMPLATE*>(findResource(
+void ShowInitDialog() {
+    auto* dialog = static_cast<const DLGTEMPLATE*>(FindModuleResource(
         reinterpret_cast<LPCSTR>(RT_DIALOG), MAKEINTRESOURCEA(resources::INIT_DIALOG_ID)));
     HWND window = dialog
-                      ? CreateDialogIndirectParamA(ownModule(), dialog, nullptr, initDialogProc, 0)
+                      ? CreateDialogIndirectParamA(OwnModule(), dialog, nullptr, InitDialogProc, 0)
                       : nullptr;
-    HWND previous = initDialog.exchange(window);
+    HWND previous = InitDialog.exchange(window);
     if (previous) DestroyWindow(previous);
 }
 
-void closeInitDialog() {
-    HWND window = initDialog.exchange(nullptr);
+void CloseInitDialog() {
+    HWND window = InitDialog.exchange(nullptr);
     if (window) DestroyWindow(window);
 }
 

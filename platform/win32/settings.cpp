@@ -5,7 +5,7 @@
 
 namespace zuva::platform {
 
-std::string readSetting(const std::string& file, const std::string& section, const std::string& key,
+std::string ReadSetting(const std::string& file, const std::string& section, const std::string& key,
                         const std::string& fallback) {
     char buffer[511];
     DWORD n = GetPrivateProfileStringA(section.c_str(), key.c_str(), fallback.c_str(), buffer,
@@ -14,7 +14,7 @@ std::string readSetting(const std::string& file, const std::string& section, con
 }
 
 // Named without a folder, so the system looks in its own folder of settings files.
-std::string settingsFilePath() {
+std::string SettingsFilePath() {
     return "Halvorix.ini";
 }
 

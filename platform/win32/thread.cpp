@@ -14,7 +14,7 @@ struct Start {
     void* arg;
 };
 
-unsigned __stdcall run(void* p) {
+unsigned __stdcall Run(void* p) {
     Start start = *static_cast<Start*>(p);
     delete static_cast<Start*>(p);
     start.entry(start.arg);
@@ -22,11 +22,11 @@ unsigned __stdcall run(void* p) {
 }
 }  // namespace
 
-bool startThread(ThreadEntry entry, void* arg, std::size_t stackBytes) {
+bool StartThread(ThreadEntry entry, void* arg, std::size_t stackBytes) {
     Start* start = new (std::nothrow) Start{entry, arg};
     if (!start) return false;
     uintptr_t handle =
-        _beginthreadex(nullptr, static_cast<unsigned>(stackBytes), run, start, 0, nullptr);
+        _beginthreadex(nullptr, static_cast<unsigned>(stackBytes), Run, start, 0, nullptr);
     if (handle == 0) {
         delete start;
         return false;
@@ -35,13 +35,13 @@ bool startThread(ThreadEntry entry, void* arg, std::size_t stackBytes) {
     return true;
 }
 
-ThreadPriority currentThreadPriority() {
+ThreadPriority CurrentThreadPriority() {
     return GetThreadPriority(GetCurrentThread()) < THREAD_PRIORITY_NORMAL
                ? ThreadPriority::BelowNormal
                : ThreadPriority::Normal;
 }
 
-void setCurrentThreadPriority(ThreadPriority priority) {
+void SetCurrentThreadPriority(ThreadPriority priority) {
     SetThreadPriority(GetCurrentThread(), priority == ThreadPriority::BelowNormal
                                               ? THREAD_PRIORITY_BELOW_NORMAL
                                               : THREAD_PRIORITY_NORMAL);

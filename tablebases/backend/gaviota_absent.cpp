@@ -3,15 +3,15 @@
 
 namespace zuva::tablebases::gaviota {
 
-bool compiledIn() {
+bool CompiledIn() {
     return false;
 }
-int open(const std::vector<std::string>&, std::size_t) {
+int Open(const std::vector<std::string>&, std::size_t) {
     return 0;
 }
-void closeFiles() {}
-void close() {}
-bool probe(int, int, const unsigned*, const unsigned*, const unsigned char*, const unsigned char*,
+void CloseFiles() {}
+void Close() {}
+bool Probe(int, int, const unsigned*, const unsigned*, const unsigned char*, const unsigned char*,
            std::int32_t&) {
     return false;
 }

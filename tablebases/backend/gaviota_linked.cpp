@@ -12,19 +12,19 @@ namespace {
 // The library's probe is not safe against itself (its file handling runs outside its own lock,
 // and concurrent probes were seen to miss): one probe at a time. Its decompression already ran
 // under one global lock, so little is lost.
-std::mutex tablesLock;
-const char** paths = nullptr;
-bool opened = false;
-int openScheme = tb_CP4;
+std::mutex TablesLock;
+const char** Paths = nullptr;
+bool Opened = false;
+int OpenScheme = tb_CP4;
 
-int menOf(unsigned availability) {
+int MenOf(unsigned availability) {
     if (availability & (1u << 4)) return 5;
     if (availability & (1u << 2)) return 4;
     if (availability & (1u << 0)) return 3;
     return 0;
 }
 
-int schemeOf(Compression c) {
+int SchemeOf(Compression c) {
     switch (c) {
         case Compression::Cp4:
             return tb_CP4;
@@ -40,52 +40,52 @@ int schemeOf(Compression c) {
     return tb_CP4;
 }
 
-void closeLocked() {
-    if (opened) {
+void CloseLocked() {
+    if (Opened) {
         tbcache_done();
         tb_done();
     }
-    opened = false;
-    if (paths) paths = tbpaths_done(paths);
+    Opened = false;
+    if (Paths) Paths = tbpaths_done(Paths);
 }
 
 }  // namespace
 
-bool compiledIn() {
+bool CompiledIn() {
     return true;
 }
 
-int open(const std::vector<std::string>& folders, std::size_t cacheBytes) {
-    std::lock_guard guard(tablesLock);
-    closeLocked();
-    paths = tbpaths_init();
+int Open(const std::vector<std::string>& folders, std::size_t cacheBytes) {
+    std::lock_guard guard(TablesLock);
+    CloseLocked();
+    Paths = tbpaths_init();
     for (const std::string& folder : folders)
-        if (!folder.empty()) paths = tbpaths_add(paths, folder.c_str());
-    if (!paths) return 0;
+        if (!folder.empty()) Paths = tbpaths_add(Paths, folder.c_str());
+    if (!Paths) return 0;
     // The library reads one compression at a time: the one the folders' tables say.
-    openScheme = schemeOf(chooseTables(inspectFolders(folders)).compression);
-    tb_restart(0, openScheme, paths);
-    opened = true;
+    OpenScheme = SchemeOf(ChooseTables(InspectFolders(folders)).compression);
+    tb_restart(0, OpenScheme, Paths);
+    Opened = true;
     if (cacheBytes >= 32) tbcache_init(cacheBytes, 0);
-    return menOf(tb_availability());
+    return MenOf(tb_availability());
 }
 
-void closeFiles() {
-    std::lock_guard guard(tablesLock);
+void CloseFiles() {
+    std::lock_guard guard(TablesLock);
     // Restarting with the same folders and compression closes every file and keeps the cache.
-    if (opened) tb_restart(0, openScheme, paths);
+    if (Opened) tb_restart(0, OpenScheme, Paths);
 }
 
-void close() {
-    std::lock_guard guard(tablesLock);
-    closeLocked();
+void Close() {
+    std::lock_guard guard(TablesLock);
+    CloseLocked();
 }
 
-bool probe(int side, int enPassant, const unsigned* whiteSquares, const unsigned* blackSquares,
+bool Probe(int side, int enPassant, const unsigned* whiteSquares, const unsigned* blackSquares,
            const unsigned char* whitePieces, const unsigned char* blackPieces,
            std::int32_t& result) {
-    std::lock_guard guard(tablesLock);
-    if (!opened) return false;
+    std::lock_guard guard(TablesLock);
+    if (!Opened) return false;
     unsigned info = 0, plies = 0;
     if (!tb_probe_hard(unsigned(side), enPassant ? unsigned(enPassant) : unsigned(tb_NOSQUARE),
                        tb_NOCASTLE, whiteSquares, blackSquares, whitePieces, blackPieces, &info,

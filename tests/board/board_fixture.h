@@ -26,10 +26,10 @@ constexpr ShortMove Short(const char* from, const char* to) {
 struct Board {
     RootState root;
     HistoryTable history;
-    Move moves[kMaxMoves];  // where the tests' generators write
+    Move moves[MAX_MOVES];  // where the tests' generators write
     Position line[16];      // the root's position and the positions the tests play below it
 
-    explicit Board(const char* fen = kStartFen) {
+    explicit Board(const char* fen = START_FEN) {
         std::string error;
         EXPECT_TRUE(SetupFromFen(root, fen, error)) << error;
         line[0] = root.position;

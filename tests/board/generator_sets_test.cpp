@@ -11,7 +11,7 @@
 namespace zuva::board {
 namespace {
 
-std::set<Move> Set(MoveList list, Move mask = kNoKeyMask) {
+std::set<Move> Set(MoveList list, Move mask = NO_KEY_MASK) {
     std::set<Move> s;
     for (Move* m = list.begin; m < list.end; ++m) s.insert(*m & mask);
     return s;
@@ -19,50 +19,49 @@ std::set<Move> Set(MoveList list, Move mask = kNoKeyMask) {
 
 // Checks one frame that is not in check.
 void CheckGenerators(Position& f, const HistoryTable& h, const std::string& where) {
-    Move moves[kMaxMoves];
+    Move moves[MAX_MOVES];
     std::set<Move> all = Set(GenerateAll(f, moves, h));
     // Captures: GenerateAll's captures (capture promotions as kind 0), queen promotion
     // pushes and en passant.
-    std::set<Move> expected_captures;
+    std::set<Move> expectedCaptures;
     for (Move m : all) {
-        bool capture = f.board[ToOf(m)] != kEmpty;
+        bool capture = f.board[ToOf(m)] != EMPTY;
         std::uint32_t kind = KindOf(m);
-        if (kind >= kPromoteRook) continue;
-        if (kind == kPromoteQueen) {
-            expected_captures.insert(capture ? (m & ~kKindMask) : m);
-        } else if (capture || kind == kEnPassant) {
-            expected_captures.insert(m);
+        if (kind >= PROMOTE_ROOK) continue;
+        if (kind == PROMOTE_QUEEN) {
+            expectedCaptures.insert(capture ? (m & ~KIND_MASK) : m);
+        } else if (capture || kind == EN_PASSANT) {
+            expectedCaptures.insert(m);
         }
     }
-    EXPECT_EQ(Set(GenerateCaptures(f, moves, h)), expected_captures) << where;
+    EXPECT_EQ(Set(GenerateCaptures(f, moves, h)), expectedCaptures) << where;
 
     // Quiet checks: only quiet moves GenerateAll also has, and every legal quiet move that
     // checks without promoting or castling.
     std::set<Move> checks = Set(GenerateQuietChecks(f, moves, h));
     for (Move m : checks) {
         // A discovering pawn push to the last rank comes as kind 0: MakeMove queens it.
-        bool last_rank = RankOf(ToOf(m)) == 0 || RankOf(ToOf(m)) == 7;
-        Move as_generated =
-            TypeOf(f.board[FromOf(m)]) == kPawn && last_rank ? m | kPromotionBit : m;
-        EXPECT_TRUE(all.count(as_generated)) << where << " " << MoveText(m);
-        EXPECT_EQ(f.board[ToOf(m)], kEmpty) << where << " " << MoveText(m);
+        bool lastRank = RankOf(ToOf(m)) == 0 || RankOf(ToOf(m)) == 7;
+        Move asGenerated = TypeOf(f.board[FromOf(m)]) == PAWN && lastRank ? m | PROMOTION_BIT : m;
+        EXPECT_TRUE(all.count(asGenerated)) << where << " " << MoveText(m);
+        EXPECT_EQ(f.board[ToOf(m)], EMPTY) << where << " " << MoveText(m);
     }
     for (Move m : all) {
-        if (f.board[ToOf(m)] != kEmpty || KindOf(m) >= kEnPassant) continue;
-        if (TypeOf(f.board[FromOf(m)]) == kPawn && (RankOf(ToOf(m)) == 0 || RankOf(ToOf(m)) == 7))
+        if (f.board[ToOf(m)] != EMPTY || KindOf(m) >= EN_PASSANT) continue;
+        if (TypeOf(f.board[FromOf(m)]) == PAWN && (RankOf(ToOf(m)) == 0 || RankOf(ToOf(m)) == 7))
             continue;
         Position& child = MakeNext(f, m);
-        if (!LeftKingInCheck(child) && child.checker != kNoChecker) {
+        if (!LeftKingInCheck(child) && child.checker != NO_CHECKER) {
             EXPECT_TRUE(checks.count(m)) << where << " missing check " << MoveText(m);
         }
     }
 
     // Pushes to the seventh: exactly GenerateAll's single pushes onto that rank.
     std::set<Move> pushes;
-    int seventh = f.side == kWhite ? 6 : 1;
+    int seventh = f.side == WHITE ? 6 : 1;
     for (Move m : all)
-        if (TypeOf(f.board[FromOf(m)]) == kPawn && RankOf(ToOf(m)) == seventh &&
-            f.board[ToOf(m)] == kEmpty && KindOf(m) == kNormal)
+        if (TypeOf(f.board[FromOf(m)]) == PAWN && RankOf(ToOf(m)) == seventh &&
+            f.board[ToOf(m)] == EMPTY && KindOf(m) == NORMAL)
             pushes.insert(m);
     EXPECT_EQ(Set(GeneratePawnPushesToSeventh(f, moves, h)), pushes) << where;
 }
@@ -75,7 +74,7 @@ int Walk(Position& f, int depth, const HistoryTable& h, const std::string& where
         ++frames;
     }
     if (depth == 0) return frames;
-    Move moves[kMaxMoves];
+    Move moves[MAX_MOVES];
     MoveList list = f.InCheck() ? GenerateEvasions(f, moves, h) : GenerateAll(f, moves, h);
     for (Move* m = list.begin; m < list.end; ++m) {
         Position& child = MakeNext(f, *m);

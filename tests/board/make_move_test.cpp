@@ -19,7 +19,7 @@ Position& Play(Position& f, std::initializer_list<const char*> moves) {
     for (const char* text : moves) {
         Move m = ValidateMove(*p, ShortMove(Sq(text) | Sq(text + 2) << 8));
         EXPECT_NE(m, 0u) << text;
-        if (text[4]) m |= Move(kPromoteQueen + std::string("qrbn").find(text[4])) << kKindShift;
+        if (text[4]) m |= Move(PROMOTE_QUEEN + std::string("qrbn").find(text[4])) << KIND_SHIFT;
         MakeMove(*p, *(p + 1), m);
         ++p;
         EXPECT_FALSE(LeftKingInCheck(*p)) << text;
@@ -30,54 +30,54 @@ Position& Play(Position& f, std::initializer_list<const char*> moves) {
 TEST(MakeMove, DoublePushScoreAndCounters) {
     Board b;
     Position& c = Play(b.Root(), {"e2e4"});
-    EXPECT_EQ(b.Root().material_score, -11);
-    EXPECT_EQ(c.material_score, 45);
-    EXPECT_FALSE(c.state & kEnPassantPossible);
-    EXPECT_EQ(KindOf(c.last_move), kDoublePush);
-    EXPECT_EQ(c.halfmove_clock, 0);
-    EXPECT_EQ(c.side, kBlack);
+    EXPECT_EQ(b.Root().materialScore, -11);
+    EXPECT_EQ(c.materialScore, 45);
+    EXPECT_FALSE(c.state & EN_PASSANT_POSSIBLE);
+    EXPECT_EQ(KindOf(c.lastMove), DOUBLE_PUSH);
+    EXPECT_EQ(c.halfmoveClock, 0);
+    EXPECT_EQ(c.side, BLACK);
     Position& d = Play(c, {"g8f6"});
-    EXPECT_EQ(d.halfmove_clock, 1);
-    EXPECT_EQ(d.margin_index, 2);
+    EXPECT_EQ(d.halfmoveClock, 1);
+    EXPECT_EQ(d.marginIndex, 2);
 }
 
 TEST(MakeMove, CastlingMovesTheRookAndClearsRights) {
     Board b("r3k2r/8/8/8/8/8/8/R3K2R w KQkq - 0 1");
     Position& c = Play(b.Root(), {"e1g1"});
-    EXPECT_EQ(c.board[Sq("g1")], kWhiteKing);
-    EXPECT_EQ(c.board[Sq("f1")], kWhiteRook);
-    EXPECT_EQ(c.board[Sq("h1")], kEmpty);
-    EXPECT_EQ(c.state & kCastlingRights, kBlackShort | kBlackLong);
-    EXPECT_EQ(c.king_square[kWhite], Sq("g1"));
+    EXPECT_EQ(c.board[Sq("g1")], WHITE_KING);
+    EXPECT_EQ(c.board[Sq("f1")], WHITE_ROOK);
+    EXPECT_EQ(c.board[Sq("h1")], EMPTY);
+    EXPECT_EQ(c.state & CASTLING_RIGHTS, BLACK_SHORT | BLACK_LONG);
+    EXPECT_EQ(c.kingSquare[WHITE], Sq("g1"));
     Position& d = Play(c, {"e8c8"});
-    EXPECT_EQ(d.board[Sq("d8")], kBlackRook);
-    EXPECT_EQ(d.state & kCastlingRights, 0);
+    EXPECT_EQ(d.board[Sq("d8")], BLACK_ROOK);
+    EXPECT_EQ(d.state & CASTLING_RIGHTS, 0);
 }
 
 TEST(MakeMove, CapturingACornerRookClearsItsCastlingRight) {
     // The right goes with the rook, so a later rook on h8 cannot castle with the king.
     Board b("r3k2r/8/8/8/8/8/8/R3K2R w KQkq - 0 1");
     Position& c = Play(b.Root(), {"h1h8"});
-    EXPECT_EQ(c.state & kCastlingRights, kWhiteLong | kBlackLong);
+    EXPECT_EQ(c.state & CASTLING_RIGHTS, WHITE_LONG | BLACK_LONG);
 }
 
 TEST(MakeMove, EnPassantRemovesThePawn) {
     Board b("4k3/8/8/3pP3/8/8/8/4K3 w - d6 0 1");
     Position& c = Play(b.Root(), {"e5d6"});
-    EXPECT_EQ(c.board[Sq("d5")], kEmpty);
-    EXPECT_EQ(c.board[Sq("d6")], kWhitePawn);
-    EXPECT_EQ(c.halfmove_clock, 0);
+    EXPECT_EQ(c.board[Sq("d5")], EMPTY);
+    EXPECT_EQ(c.board[Sq("d6")], WHITE_PAWN);
+    EXPECT_EQ(c.halfmoveClock, 0);
     // The keys kept move by move are the keys of the board derived afresh.
     Position fresh = c;
     DeriveFromBoard(fresh);
-    EXPECT_EQ(c.pawn_king_key, fresh.pawn_king_key);
-    EXPECT_EQ(c.base_key, fresh.base_key);
+    EXPECT_EQ(c.pawnKingKey, fresh.pawnKingKey);
+    EXPECT_EQ(c.baseKey, fresh.baseKey);
     EXPECT_EQ(c.key, fresh.key);
-    EXPECT_NE(c.pawn_king_key, b.Root().pawn_king_key);
-    EXPECT_EQ(CountOf(c.signature, kWhitePawn), 1) << "one white pawn left";
-    EXPECT_EQ(CountOf(c.signature, kBlackPawn), 0);
+    EXPECT_NE(c.pawnKingKey, b.Root().pawnKingKey);
+    EXPECT_EQ(CountOf(c.signature, WHITE_PAWN), 1) << "one white pawn left";
+    EXPECT_EQ(CountOf(c.signature, BLACK_PAWN), 0);
     Position child;
-    EXPECT_FALSE(MakeMove(b.Root(), child, EncodeMove(Sq("e5"), Sq("d6"), kEnPassant)).equal_trade)
+    EXPECT_FALSE(MakeMove(b.Root(), child, EncodeMove(Sq("e5"), Sq("d6"), EN_PASSANT)).equalTrade)
         << "the pawn taken is not on the square moved to";
 }
 
@@ -85,28 +85,28 @@ TEST(MakeMove, PromotionWithCaptureAdjustsPhaseAndMaterial) {
     Board b("1r2k3/P7/8/8/8/8/8/4K3 w - - 0 1");
     Position& r = b.Root();
     ASSERT_EQ(PhaseOf(r.signature), 6u);
-    ASSERT_TRUE(r.state & kEndgamePhase);
+    ASSERT_TRUE(r.state & ENDGAME_PHASE);
     Position& c = Play(r, {"a7b8q"});
-    EXPECT_EQ(KindOf(c.last_move), kPromoteQueen);
+    EXPECT_EQ(KindOf(c.lastMove), PROMOTE_QUEEN);
     EXPECT_EQ(PhaseOf(c.signature), 12u) << "+12 for the queen, -6 for the rook";
-    EXPECT_TRUE(c.state & kEndgamePhase);
+    EXPECT_TRUE(c.state & ENDGAME_PHASE);
     EXPECT_EQ(KeySumOf(c.signature), 17) << "a white queen alone";
-    EXPECT_EQ(c.board[Sq("b8")], kWhiteQueen);
+    EXPECT_EQ(c.board[Sq("b8")], WHITE_QUEEN);
     // The material kept move by move is the material of the board derived afresh; white's
     // view, which gained the queen for the pawn and took the rook.
     Position fresh = c;
     DeriveFromBoard(fresh);
-    EXPECT_EQ(c.material_score, fresh.material_score);
-    const std::int32_t gain = PieceValue[kWhiteQueen] + PieceSquareTable[kWhiteQueen][Sq("b8")] -
-                              PieceValue[kWhitePawn] - PieceSquareTable[kWhitePawn][Sq("a7")] +
-                              PieceValue[kBlackRook] + PieceSquareTable[kBlackRook][Sq("b8")];
-    EXPECT_EQ(c.material_score + kTempo - -(r.material_score + kTempo), gain);
+    EXPECT_EQ(c.materialScore, fresh.materialScore);
+    const std::int32_t gain = PIECE_VALUE[WHITE_QUEEN] + PieceSquareTable[WHITE_QUEEN][Sq("b8")] -
+                              PIECE_VALUE[WHITE_PAWN] - PieceSquareTable[WHITE_PAWN][Sq("a7")] +
+                              PIECE_VALUE[BLACK_ROOK] + PieceSquareTable[BLACK_ROOK][Sq("b8")];
+    EXPECT_EQ(c.materialScore + TEMPO - -(r.materialScore + TEMPO), gain);
     // A kind-0 push to the last rank becomes a queen promotion.
     Board p("4k3/P7/8/8/8/8/8/4K3 w - - 0 1");
     Position q;
     EXPECT_TRUE(MakeMove(p.Root(), q, EncodeMove(Sq("a7"), Sq("a8"))).promotion);
-    EXPECT_EQ(q.board[Sq("a8")], kWhiteQueen);
-    EXPECT_EQ(KindOf(q.last_move), kPromoteQueen);
+    EXPECT_EQ(q.board[Sq("a8")], WHITE_QUEEN);
+    EXPECT_EQ(KindOf(q.lastMove), PROMOTE_QUEEN);
 }
 
 TEST(MakeMove, CapturesByAManOfTheVictimsClassAreEqualTrades) {
@@ -122,7 +122,7 @@ TEST(MakeMove, CapturesByAManOfTheVictimsClassAreEqualTrades) {
     for (const auto& c : cases) {
         Board b(c.fen);
         Position child;
-        EXPECT_EQ(MakeMove(b.Root(), child, c.move).equal_trade, c.equal) << c.fen;
+        EXPECT_EQ(MakeMove(b.Root(), child, c.move).equalTrade, c.equal) << c.fen;
     }
 }
 
@@ -142,9 +142,9 @@ TEST(MakeMove, PassedPawnPushInTheEndgameIsMarked) {
     for (const Case& c : cases) {
         Board b(c.fen);
         Position& child = Play(b.Root(), {c.move});
-        EXPECT_EQ((child.last_move & kPassedPawnPush) != 0, c.marked) << c.fen;
+        EXPECT_EQ((child.lastMove & PASSED_PAWN_PUSH) != 0, c.marked) << c.fen;
         if (c.marked) {
-            EXPECT_EQ(child.margin_index, 32) << c.fen;
+            EXPECT_EQ(child.marginIndex, 32) << c.fen;
         }
     }
 }
@@ -156,9 +156,9 @@ TEST(MakeMove, CheckInformation) {
         std::uint8_t checker;
     } cases[] = {
         {"4k3/8/8/8/8/8/8/R3K3 w - - 0 1", "a1a8", std::uint8_t(Sq("a8"))},
-        {"4k3/8/8/8/8/8/R7/3NK3 w - - 0 1", "d1f2", kNoChecker},
+        {"4k3/8/8/8/8/8/R7/3NK3 w - - 0 1", "d1f2", NO_CHECKER},
         // Knight steps off the e-file with check: rook and knight both check.
-        {"4k3/8/8/8/4N3/8/8/4RK2 w - - 0 1", "e4d6", kDoubleCheck},
+        {"4k3/8/8/8/4N3/8/8/4RK2 w - - 0 1", "e4d6", DOUBLE_CHECK},
     };
     for (const Case& c : cases) {
         Board b(c.fen);
@@ -170,13 +170,13 @@ TEST(MakeMove, CheckInformation) {
 TEST(ApplyGameMove, PlaysValidMovesAndRejectsOthers) {
     Board b;
     RootState& root = b.root;
-    std::uint64_t start_key = root.position.key;
+    std::uint64_t startKey = root.position.key;
     EXPECT_TRUE(ApplyGameMove(root, EncodeMove(Sq("e2"), Sq("e4"))));
-    EXPECT_EQ(root.position.side, kBlack);
-    EXPECT_EQ(root.keys[kGameKeyCount - 1], start_key);
-    EXPECT_EQ(root.keys[kGameKeyCount], root.position.key);
-    EXPECT_EQ(root.record.en_passant, Sq("e3"));
-    EXPECT_EQ(root.game_move_count, 1u);
+    EXPECT_EQ(root.position.side, BLACK);
+    EXPECT_EQ(root.keys[GAME_KEY_COUNT - 1], startKey);
+    EXPECT_EQ(root.keys[GAME_KEY_COUNT], root.position.key);
+    EXPECT_EQ(root.record.enPassant, Sq("e3"));
+    EXPECT_EQ(root.gameMoveCount, 1u);
     EXPECT_FALSE(ApplyGameMove(root, EncodeMove(Sq("e7"), Sq("e4"))));
     EXPECT_FALSE(ApplyGameMove(root, EncodeMove(Sq("e2"), Sq("e3"))));
     EXPECT_TRUE(ApplyGameMove(root, EncodeMove(Sq("d7"), Sq("d5"))));
@@ -185,13 +185,13 @@ TEST(ApplyGameMove, PlaysValidMovesAndRejectsOthers) {
     std::uint64_t before = root.position.key;
     EXPECT_FALSE(ApplyGameMove(root, EncodeMove(Sq("d5"), Sq("e4"))));
     EXPECT_EQ(root.position.key, before);
-    EXPECT_EQ(root.game_move_count, 3u);
+    EXPECT_EQ(root.gameMoveCount, 3u);
     EXPECT_EQ(ToFen(root.position),
               "rnbqkbnr/ppp1pppp/8/1B1p4/4P3/8/PPPP1PPP/RNBQK1NR b KQkq - 1 1");
     // Under-promotion kind travels with the game move.
     Board p("4k3/P7/8/8/8/8/8/4K3 w - - 0 1");
-    EXPECT_TRUE(ApplyGameMove(p.root, EncodeMove(Sq("a7"), Sq("a8"), kPromoteKnight)));
-    EXPECT_EQ(p.root.record.board[Sq("a8")], kWhiteKnight);
+    EXPECT_TRUE(ApplyGameMove(p.root, EncodeMove(Sq("a7"), Sq("a8"), PROMOTE_KNIGHT)));
+    EXPECT_EQ(p.root.record.board[Sq("a8")], WHITE_KNIGHT);
 }
 
 // Depth-3 sweep of both suites: under ZUVA_CHECKS (debug and sanitizer builds) every move
@@ -218,7 +218,7 @@ TEST(Perft, SuitesToDepthThree) {
 void CompareLegalityTests(Position& f, const HistoryTable& h, int depth, int& compared) {
     using Generator =
         MoveList (*)(const Position&, Move*, const HistoryTable&, ShortMove, ShortMove, ShortMove);
-    Move moves[kMaxMoves];
+    Move moves[MAX_MOVES];
     for (Generator generate : {&GenerateAll, &GenerateCaptures, &GenerateQuietChecks,
                                &GeneratePawnPushesToSeventh, &GenerateEvasions}) {
         if (generate == &GenerateEvasions && !f.InCheck()) continue;

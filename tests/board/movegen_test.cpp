@@ -18,8 +18,8 @@ TEST(Generate, StartPositionOrder) {
     MoveList list = GenerateAll(b.Root(), b.moves, b.history);
     EXPECT_EQ(Texts(list), expected);
     EXPECT_EQ(list.begin, b.moves);
-    EXPECT_EQ(KindOf(*Find(list, "e2e4")), kDoublePush);
-    EXPECT_EQ(KindOf(*Find(list, "e2e3")), kNormal);
+    EXPECT_EQ(KindOf(*Find(list, "e2e4")), DOUBLE_PUSH);
+    EXPECT_EQ(KindOf(*Find(list, "e2e3")), NORMAL);
 }
 
 TEST(Generate, PromotionKeysAndHashMoveExclusion) {
@@ -32,7 +32,7 @@ TEST(Generate, PromotionKeysAndHashMoveExclusion) {
     // The queen first, above every other move; of the rest the knight before rook and bishop.
     const auto key = [&](const char* t) { return KeyOf(*Find(list, t)); };
     for (Move* m = list.begin; m < list.end; ++m)
-        EXPECT_TRUE(KindOf(*m) == kPromoteQueen || KeyOf(*m) < key("b7b8q")) << MoveText(*m);
+        EXPECT_TRUE(KindOf(*m) == PROMOTE_QUEEN || KeyOf(*m) < key("b7b8q")) << MoveText(*m);
     EXPECT_EQ(key("b7a8q"), key("b7b8q"));
     EXPECT_GT(key("b7b8n"), key("b7b8r"));
     EXPECT_EQ(key("b7b8r"), key("b7b8b"));
@@ -45,7 +45,7 @@ TEST(Generate, PromotionKeysAndHashMoveExclusion) {
     list = GenerateCaptures(b.Root(), b.moves, b.history, Short("b7", "b8"));
     ASSERT_NE(Find(list, "b7b8q"), nullptr);
     EXPECT_GT(KeyOf(*Find(list, "b7b8q")), KeyOf(*Find(list, "b7a8"))) << "before taking the rook";
-    EXPECT_EQ(KindOf(*Find(list, "b7a8")), kNormal) << "capture promotions stay kind 0 here";
+    EXPECT_EQ(KindOf(*Find(list, "b7a8")), NORMAL) << "capture promotions stay kind 0 here";
     EXPECT_EQ(Find(GenerateAll(b.Root(), b.moves, b.history, Short("e1", "e2")), "e1e2"), nullptr);
 }
 
@@ -78,13 +78,13 @@ TEST(Generate, CaptureKeysAndExchangeTest) {
     EXPECT_EQ(plain.count("h4f5"), 0u);
     EXPECT_GT(plain["h4f3"], plain["a4b5"]) << "the knight before the queen";
     EXPECT_GT(plain["c4d5"], plain["c4b5"]) << "the knight before a pawn";
-    b.Root().last_move = EncodeMove(Sq("e4"), Sq("f3"));
+    b.Root().lastMove = EncodeMove(Sq("e4"), Sq("f3"));
     auto recapture = keys(GenerateCaptures(b.Root(), b.moves, b.history, 0, killer));
     EXPECT_GT(recapture["h4f3"], plain["h4f3"]);
     EXPECT_EQ(recapture["a4b5"], plain["a4b5"]);
     // GenerateAll: the recapture bonus does not save a losing capture, and raises a good one.
     EXPECT_EQ(keys(GenerateAll(b.Root(), b.moves, b.history, 0, killer))["h4f3"], all["h4f3"]);
-    b.Root().last_move = EncodeMove(Sq("e6"), Sq("d5"));
+    b.Root().lastMove = EncodeMove(Sq("e6"), Sq("d5"));
     EXPECT_GT(keys(GenerateAll(b.Root(), b.moves, b.history, 0, killer))["c4d5"], all["c4d5"]);
 }
 
@@ -126,7 +126,7 @@ TEST(History, WrapHalvesEveryEntry) {
 TEST(Evasions, DoubleCheckGivesOnlyKingMoves) {
     // Rook on e8 and knight on d3 both check the king on e1.
     Board b("4r1k1/8/8/8/8/3n4/8/R3K3 w - - 0 1");
-    ASSERT_EQ(b.Root().checker, kDoubleCheck);
+    ASSERT_EQ(b.Root().checker, DOUBLE_CHECK);
     MoveList list = GenerateEvasions(b.Root(), b.moves, b.history);
     for (Move* m = list.begin; m < list.end; ++m) EXPECT_EQ(FromOf(*m), Sq("e1")) << MoveText(*m);
     EXPECT_NE(Find(list, "e1e2"), nullptr) << "still attacked, rejected later";
@@ -154,15 +154,15 @@ TEST(Evasions, PawnTakingTheCheckerOnTheLastRankMayUnderpromote) {
 
 TEST(EnPassant, GeneratedAndValidatedOnlyAfterTheDoublePush) {
     Board b("4k3/3p4/8/4P3/8/8/8/4K3 b - - 0 1");
-    Position& after = MakeNext(b.Root(), EncodeMove(Sq("d7"), Sq("d5"), kDoublePush));
+    Position& after = MakeNext(b.Root(), EncodeMove(Sq("d7"), Sq("d5"), DOUBLE_PUSH));
     ASSERT_FALSE(LeftKingInCheck(after));
-    EXPECT_TRUE(after.state & kEnPassantPossible);
+    EXPECT_TRUE(after.state & EN_PASSANT_POSSIBLE);
     MoveList list = GenerateAll(after, b.moves, b.history);
     ASSERT_NE(Find(list, "e5d6"), nullptr);
-    EXPECT_EQ(KindOf(*Find(list, "e5d6")), kEnPassant);
-    EXPECT_EQ(ValidateMove(after, Short("e5", "d6")), EncodeMove(Sq("e5"), Sq("d6"), kEnPassant));
-    Position& king_move = MakeNext(after, EncodeMove(Sq("e1"), Sq("f1")));
-    Position& reply = MakeNext(king_move, EncodeMove(Sq("e8"), Sq("f8")));
+    EXPECT_EQ(KindOf(*Find(list, "e5d6")), EN_PASSANT);
+    EXPECT_EQ(ValidateMove(after, Short("e5", "d6")), EncodeMove(Sq("e5"), Sq("d6"), EN_PASSANT));
+    Position& kingMove = MakeNext(after, EncodeMove(Sq("e1"), Sq("f1")));
+    Position& reply = MakeNext(kingMove, EncodeMove(Sq("e8"), Sq("f8")));
     EXPECT_EQ(ValidateMove(reply, Short("e5", "d6")), 0u);
     EXPECT_EQ(Find(GenerateAll(reply, b.moves, b.history), "e5d6"), nullptr);
 }
@@ -172,10 +172,10 @@ TEST(EnPassant, ValidatedAfterAPushTheSearchMarkedUncounted) {
     // uncounted; e5xd6, stored as a hash move, must still be accepted, or the node searches
     // it neither as the hash move nor from the generator, which leaves the hash move out.
     Board b("4k3/3p4/8/4P3/8/2N5/8/4K3 b - - 0 1");
-    Position& after = MakeNext(b.Root(), EncodeMove(Sq("d7"), Sq("d5"), kDoublePush));
-    ASSERT_TRUE(SeeLoses(b.Root(), after.last_move));
-    after.last_move |= search::kUncountedMark;
-    EXPECT_EQ(ValidateMove(after, Short("e5", "d6")), EncodeMove(Sq("e5"), Sq("d6"), kEnPassant));
+    Position& after = MakeNext(b.Root(), EncodeMove(Sq("d7"), Sq("d5"), DOUBLE_PUSH));
+    ASSERT_TRUE(SeeLoses(b.Root(), after.lastMove));
+    after.lastMove |= search::UNCOUNTED_MARK;
+    EXPECT_EQ(ValidateMove(after, Short("e5", "d6")), EncodeMove(Sq("e5"), Sq("d6"), EN_PASSANT));
 }
 
 TEST(Castling, CrossingSquareAttackedIsNotGenerated) {
@@ -184,12 +184,12 @@ TEST(Castling, CrossingSquareAttackedIsNotGenerated) {
     Board b("2r1k3/8/8/8/8/7b/8/R3K2R w KQ - 0 1");
     MoveList list = GenerateAll(b.Root(), b.moves, b.history);
     EXPECT_EQ(Find(list, "e1g1"), nullptr);
-    const Move* long_castle = Find(list, "e1c1");
-    ASSERT_NE(long_castle, nullptr);
-    EXPECT_EQ(KindOf(*long_castle), kCastling);
-    EXPECT_TRUE(LeftKingInCheck(MakeNext(b.Root(), *long_castle)));
+    const Move* longCastle = Find(list, "e1c1");
+    ASSERT_NE(longCastle, nullptr);
+    EXPECT_EQ(KindOf(*longCastle), CASTLING);
+    EXPECT_TRUE(LeftKingInCheck(MakeNext(b.Root(), *longCastle)));
     EXPECT_EQ(ValidateMove(b.Root(), Short("e1", "g1")), 0u);
-    EXPECT_EQ(ValidateMove(b.Root(), Short("e1", "c1")), EncodeMove(Sq("e1"), Sq("c1"), kCastling));
+    EXPECT_EQ(ValidateMove(b.Root(), Short("e1", "c1")), EncodeMove(Sq("e1"), Sq("c1"), CASTLING));
 }
 
 TEST(Validate, PatternsAndBlockers) {
@@ -199,14 +199,14 @@ TEST(Validate, PatternsAndBlockers) {
         const char* to;
         Move expected;
     } cases[] = {
-        {"a2", "a4", EncodeMove(Sq("a2"), Sq("a4"), kDoublePush)},
+        {"a2", "a4", EncodeMove(Sq("a2"), Sq("a4"), DOUBLE_PUSH)},
         {"a2", "a3", EncodeMove(Sq("a2"), Sq("a3"))},
         {"a2", "b3", 0},  // diagonal step without a capture or en passant
         {"c3", "d5", EncodeMove(Sq("c3"), Sq("d5"))},
         {"c3", "c4", 0},
         {"a1", "a8", 0},  // blocked by the a2 pawn
         {"a1", "d1", EncodeMove(Sq("a1"), Sq("d1"))},
-        {"e1", "g1", EncodeMove(Sq("e1"), Sq("g1"), kCastling)},
+        {"e1", "g1", EncodeMove(Sq("e1"), Sq("g1"), CASTLING)},
         {"e1", "e3", 0},
         {"d5", "d4", 0},  // not our man
         {"e4", "e5", 0},  // empty from-square

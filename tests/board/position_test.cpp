@@ -34,69 +34,69 @@ TEST(Position, StartRecord) {
     Root r;
     Position& f = r.Setup(StartPositionRecord());
     EXPECT_EQ(f.state, 15);
-    EXPECT_EQ(f.checker, kNoChecker);
-    EXPECT_EQ(f.material_score, -11);
+    EXPECT_EQ(f.checker, NO_CHECKER);
+    EXPECT_EQ(f.materialScore, -11);
     EXPECT_EQ(PhaseOf(f.signature), 74u);
     EXPECT_EQ(KeySumOf(f.signature), 116);
-    EXPECT_EQ(CountOf(f.signature, kWhitePawn), 8);
-    EXPECT_EQ(CountOf(f.signature, kBlackPawn), 8);
+    EXPECT_EQ(CountOf(f.signature, WHITE_PAWN), 8);
+    EXPECT_EQ(CountOf(f.signature, BLACK_PAWN), 8);
     EXPECT_EQ(MenOf(f.signature), 32);
-    EXPECT_EQ(f.king_square[0], Sq("e1"));
-    EXPECT_EQ(f.king_square[1], Sq("e8"));
-    EXPECT_EQ(ToFen(f), kStartFen);
-    EXPECT_EQ(r.root->keys[kGameKeyCount], f.key);
+    EXPECT_EQ(f.kingSquare[0], Sq("e1"));
+    EXPECT_EQ(f.kingSquare[1], Sq("e8"));
+    EXPECT_EQ(ToFen(f), START_FEN);
+    EXPECT_EQ(r.root->keys[GAME_KEY_COUNT], f.key);
     EXPECT_EQ(r.root->material, -11);
 }
 
 TEST(Position, CastlingRightsReducedToBoard) {
     Root r;
     PositionRecord rec = StartPositionRecord();
-    rec.board[Sq("h1")] = kEmpty;
+    rec.board[Sq("h1")] = EMPTY;
     EXPECT_EQ(r.Setup(rec).state, 14);
     rec = StartPositionRecord();
-    rec.board[Sq("e8")] = kEmpty;
-    rec.board[Sq("f8")] = kBlackKing;
-    EXPECT_EQ(r.Setup(rec).state, kWhiteShort | kWhiteLong);
+    rec.board[Sq("e8")] = EMPTY;
+    rec.board[Sq("f8")] = BLACK_KING;
+    EXPECT_EQ(r.Setup(rec).state, WHITE_SHORT | WHITE_LONG);
 }
 
 TEST(Position, EnPassantTargetFromRecord) {
     struct Case {
         const char* fen;
-        Move last_move;
+        Move lastMove;
         bool possible;
     } cases[] = {
-        {"4k3/8/8/8/3pP3/8/8/4K3 b - e3 0 1", EncodeMove(Sq("e2"), Sq("e4"), kDoublePush), true},
-        {"4k3/8/8/4pP2/8/8/8/4K3 w - e6 0 1", EncodeMove(Sq("e7"), Sq("e5"), kDoublePush), true},
-        {"4k3/8/8/4p3/8/8/8/4K3 w - e6 0 1", EncodeMove(Sq("e7"), Sq("e5"), kDoublePush), false},
-        {"4k3/8/8/P3p3/8/8/8/4K3 w - e6 0 1", EncodeMove(Sq("e7"), Sq("e5"), kDoublePush), false},
-        {"4k3/8/8/8/pP6/8/8/4K3 b - b3 0 1", EncodeMove(Sq("b2"), Sq("b4"), kDoublePush), true},
+        {"4k3/8/8/8/3pP3/8/8/4K3 b - e3 0 1", EncodeMove(Sq("e2"), Sq("e4"), DOUBLE_PUSH), true},
+        {"4k3/8/8/4pP2/8/8/8/4K3 w - e6 0 1", EncodeMove(Sq("e7"), Sq("e5"), DOUBLE_PUSH), true},
+        {"4k3/8/8/4p3/8/8/8/4K3 w - e6 0 1", EncodeMove(Sq("e7"), Sq("e5"), DOUBLE_PUSH), false},
+        {"4k3/8/8/P3p3/8/8/8/4K3 w - e6 0 1", EncodeMove(Sq("e7"), Sq("e5"), DOUBLE_PUSH), false},
+        {"4k3/8/8/8/pP6/8/8/4K3 b - b3 0 1", EncodeMove(Sq("b2"), Sq("b4"), DOUBLE_PUSH), true},
     };
     for (const Case& c : cases) {
         Root r;
         Position& f = r.Fen(c.fen);
-        ASSERT_EQ(r.root->record.en_passant, MakeSquare(FileOf(FromOf(c.last_move)),
-                                                        RankOf(FromOf(c.last_move)) == 1 ? 2 : 5));
-        EXPECT_EQ(f.last_move, c.last_move) << c.fen;
-        EXPECT_EQ((f.state & kEnPassantPossible) != 0, c.possible) << c.fen;
+        ASSERT_EQ(r.root->record.enPassant,
+                  MakeSquare(FileOf(FromOf(c.lastMove)), RankOf(FromOf(c.lastMove)) == 1 ? 2 : 5));
+        EXPECT_EQ(f.lastMove, c.lastMove) << c.fen;
+        EXPECT_EQ((f.state & EN_PASSANT_POSSIBLE) != 0, c.possible) << c.fen;
         auto exported = std::make_unique<RootState>(*r.root);
         ExportRoot(*exported);
-        EXPECT_EQ(exported->record.en_passant, r.root->record.en_passant) << c.fen;
+        EXPECT_EQ(exported->record.enPassant, r.root->record.enPassant) << c.fen;
     }
 }
 
 TEST(Position, EnPassantTargetWithoutThePushedPawnIsIgnored) {
     Root r;
     PositionRecord rec{};
-    rec.board[Sq("e1")] = kWhiteKing;
-    rec.board[Sq("e8")] = kBlackKing;
-    rec.board[Sq("e5")] = kWhitePawn;
-    rec.board[Sq("d5")] = kBlackPawn;
-    rec.en_passant = std::uint8_t(Sq("f6"));  // but the black pawn stands on d5
+    rec.board[Sq("e1")] = WHITE_KING;
+    rec.board[Sq("e8")] = BLACK_KING;
+    rec.board[Sq("e5")] = WHITE_PAWN;
+    rec.board[Sq("d5")] = BLACK_PAWN;
+    rec.enPassant = std::uint8_t(Sq("f6"));  // but the black pawn stands on d5
     Position& f = r.Setup(rec);
-    EXPECT_EQ(f.last_move, 0u);
-    EXPECT_FALSE(f.state & kEnPassantPossible);
-    rec.en_passant = std::uint8_t(Sq("d3"));  // a white push with black to move? white is to move
-    EXPECT_EQ(r.Setup(rec).last_move, 0u);
+    EXPECT_EQ(f.lastMove, 0u);
+    EXPECT_FALSE(f.state & EN_PASSANT_POSSIBLE);
+    rec.enPassant = std::uint8_t(Sq("d3"));  // a white push with black to move? white is to move
+    EXPECT_EQ(r.Setup(rec).lastMove, 0u);
 }
 
 TEST(Position, BytesThatAreNoPieceCodeAreEmptySquares) {
@@ -105,8 +105,8 @@ TEST(Position, BytesThatAreNoPieceCodeAreEmptySquares) {
     rec.board[Sq("d4")] = 1;
     rec.board[Sq("e4")] = 200;
     Position& f = r.Setup(rec);
-    EXPECT_EQ(f.board[Sq("d4")], kEmpty);
-    EXPECT_EQ(f.board[Sq("e4")], kEmpty);
+    EXPECT_EQ(f.board[Sq("d4")], EMPTY);
+    EXPECT_EQ(f.board[Sq("e4")], EMPTY);
     EXPECT_EQ(f.occupied & (SquareBit[Sq("d4")] | SquareBit[Sq("e4")]), 0u);
     EXPECT_NE(CheckRecord(rec), nullptr);
 }
@@ -116,19 +116,19 @@ TEST(Position, KeyDependsOnStateNotEnPassantSquare) {
     std::uint64_t with = a.Fen("4k3/8/8/8/3pP3/8/8/4K3 b - e3 0 1").key;
     std::uint64_t without = b.Fen("4k3/8/8/8/3pP3/8/8/4K3 b - - 0 1").key;
     EXPECT_NE(with, without);
-    EXPECT_EQ(a.root->position.base_key, b.root->position.base_key);
+    EXPECT_EQ(a.root->position.baseKey, b.root->position.baseKey);
 }
 
 TEST(Tables, DiagonalBWrapsWithoutLeaking) {
     BuildStaticTables();
     Position f{};
-    f.board[Sq("h8")] = kBlackKing;
-    f.board[Sq("g1")] = kWhiteBishop;
+    f.board[Sq("h8")] = BLACK_KING;
+    f.board[Sq("g1")] = WHITE_BISHOP;
     DeriveFromBoard(f);
     EXPECT_EQ(DiagBBit[Sq("h8")], Bitboard(1) << (6 * 8 + 7));
     Bitboard expected = 0;
     for (const char* s : {"f2", "e3", "d4", "c5", "b6", "a7"}) expected |= SquareBit[Sq(s)];
-    EXPECT_EQ(DiagBAttacks(f.occupied_diag_b, Sq("g1")), expected);
+    EXPECT_EQ(DiagBAttacks(f.occupiedDiagB, Sq("g1")), expected);
 }
 
 // Every line lookup against a plain ray walk, over many random occupancies.
@@ -139,7 +139,7 @@ TEST(Tables, LineAttacksMatchRayWalk) {
         x ^= x << 13, x ^= x >> 7, x ^= x << 17;
         Position f{};
         for (Square s = 0; s < 64; ++s)
-            if ((x >> s & 1) && (s * 7 + trial) % 3 == 0) f.board[s] = kWhitePawn;
+            if ((x >> s & 1) && (s * 7 + trial) % 3 == 0) f.board[s] = WHITE_PAWN;
         DeriveFromBoard(f);
         for (Square s = 0; s < 64; ++s) {
             Bitboard rook = 0, bishop = 0;
@@ -167,17 +167,17 @@ TEST(Tables, BetweenDirectionAndRelation) {
     EXPECT_EQ(Between[Sq("a1")][Sq("a2")], 0u);
     EXPECT_EQ(DirectionIndex[Sq("e4")][Sq("e1")], 0);  // +1
     EXPECT_EQ(DirectionIndex[Sq("a8")][Sq("h1")], 5);  // -7
-    EXPECT_EQ(DirectionIndex[Sq("b3")][Sq("a1")], kNotAligned);
-    EXPECT_EQ(MoveRelation[Sq("e2")][Sq("e4")], kRelStraight | kRelWhiteSpecial);
-    EXPECT_EQ(MoveRelation[Sq("e1")][Sq("g1")], kRelStraight | kRelWhiteSpecial);
-    EXPECT_EQ(MoveRelation[Sq("d4")][Sq("e5")], kRelDiagonal | kRelAdjacent | kRelWhiteStep);
-    EXPECT_EQ(MoveRelation[Sq("g1")][Sq("f3")], kRelKnight);
+    EXPECT_EQ(DirectionIndex[Sq("b3")][Sq("a1")], NOT_ALIGNED);
+    EXPECT_EQ(MoveRelation[Sq("e2")][Sq("e4")], REL_STRAIGHT | REL_WHITE_SPECIAL);
+    EXPECT_EQ(MoveRelation[Sq("e1")][Sq("g1")], REL_STRAIGHT | REL_WHITE_SPECIAL);
+    EXPECT_EQ(MoveRelation[Sq("d4")][Sq("e5")], REL_DIAGONAL | REL_ADJACENT | REL_WHITE_STEP);
+    EXPECT_EQ(MoveRelation[Sq("g1")][Sq("f3")], REL_KNIGHT);
     EXPECT_EQ(MoveRelation[Sq("c3")][Sq("c3")], 0);
     EXPECT_EQ(SquareDistance[Sq("a1")][Sq("h5")], 7);
     EXPECT_EQ(KnightTargets[Sq("a1")], SquareBit[Sq("b3")] | SquareBit[Sq("c2")]);
     EXPECT_EQ(PopCount(KnightTargets[Sq("g7")]), 4);
-    EXPECT_EQ(PawnAttackers[kWhite][Sq("e4")], SquareBit[Sq("d3")] | SquareBit[Sq("f3")]);
-    EXPECT_EQ(PawnAttackers[kBlack][Sq("a4")], SquareBit[Sq("b5")]);
+    EXPECT_EQ(PawnAttackers[WHITE][Sq("e4")], SquareBit[Sq("d3")] | SquareBit[Sq("f3")]);
+    EXPECT_EQ(PawnAttackers[BLACK][Sq("a4")], SquareBit[Sq("b5")]);
 }
 
 TEST(Fen, RoundTripAndErrorsNameTheField) {

@@ -18,7 +18,7 @@ TEST(ConvertScore, MatesAndCentipawns) {
         {25, 26, -1, C},     {282, 26, 100, C},  {-2, 0, -1, C},
     };
     for (const Case& c : cases) {
-        const ScoreValue v = convertScore(c.score, c.contempt);
+        const ScoreValue v = ConvertScore(c.score, c.contempt);
         EXPECT_EQ(v.kind, c.kind) << c.score << " contempt " << c.contempt;
         EXPECT_EQ(v.value, c.value) << c.score << " contempt " << c.contempt;
     }

@@ -10,7 +10,7 @@
 namespace zuva::control {
 namespace {
 
-TimeControl clock(std::int32_t remaining, std::int32_t increment, std::int32_t movesToGo,
+TimeControl Clock(std::int32_t remaining, std::int32_t increment, std::int32_t movesToGo,
                   std::int32_t nextTime = 0, std::int32_t nextMoves = 0) {
     TimeControl tc;
     tc.clockMode = true;
@@ -18,7 +18,7 @@ TimeControl clock(std::int32_t remaining, std::int32_t increment, std::int32_t m
     return tc;
 }
 
-TimeControl thinkingLonger(TimeControl tc) {
+TimeControl ThinkingLonger(TimeControl tc) {
     tc.thinkLonger = true;
     return tc;
 }
@@ -31,25 +31,25 @@ TEST(AllocateTime, ClockExamples) {
         std::int32_t target, maximum;
     };
     const Case cases[] = {
-        {"60 s + 1 s increment, sudden death", clock(6000, 100, 32767), 6000, 6000},
-        {"180 s for 20 moves", clock(18000, 0, 20), 12600, 37800},
-        {"60 s, no increment, sudden death", clock(6000, 0, 32767), 2400, 4800},
-        {"60 s for 20 moves: the floor", clock(6000, 0, 20), 4200, 12600},
-        {"60 s + 1 s, thinking longer", thinkingLonger(clock(6000, 100, 32767)), 7500, 7500},
-        {"60 s for 40 moves, thinking longer", thinkingLonger(clock(6000, 0, 40)), 2520, 7560},
-        {"60 s + 1 s, then 20 moves that bring no time", clock(6000, 100, 32767, 0, 20), 4000,
+        {"60 s + 1 s increment, sudden death", Clock(6000, 100, 32767), 6000, 6000},
+        {"180 s for 20 moves", Clock(18000, 0, 20), 12600, 37800},
+        {"60 s, no increment, sudden death", Clock(6000, 0, 32767), 2400, 4800},
+        {"60 s for 20 moves: the floor", Clock(6000, 0, 20), 4200, 12600},
+        {"60 s + 1 s, thinking longer", ThinkingLonger(Clock(6000, 100, 32767)), 7500, 7500},
+        {"60 s for 40 moves, thinking longer", ThinkingLonger(Clock(6000, 0, 40)), 2520, 7560},
+        {"60 s + 1 s, then 20 moves that bring no time", Clock(6000, 100, 32767, 0, 20), 4000,
          6000},
-        {"30 s + 2 s, then 60 s for 20: a short horizon", clock(3000, 200, 32767, 6000, 20), 6000,
+        {"30 s + 2 s, then 60 s for 20: a short horizon", Clock(3000, 200, 32767, 6000, 20), 6000,
          6000},
-        {"20 s + 5 s for 10 moves", clock(2000, 500, 10), 9332, 14501},
-        {"10 s for the last move", clock(1000, 0, 1), 5750, 5750},
-        {"30 s for 3 moves, then 60 s for 20", clock(3000, 0, 3, 6000, 20), 7826, 23478},
-        {"10 s for 30 moves, then 60 s for 20", clock(1000, 0, 30, 6000, 20), 250, 250},
-        {"15 s for 40 moves", clock(1500, 0, 40), 525, 1575},
-        {"3.7 s for 2 moves: a short target raised", clock(370, 0, 2), 262, 262},
+        {"20 s + 5 s for 10 moves", Clock(2000, 500, 10), 9332, 14501},
+        {"10 s for the last move", Clock(1000, 0, 1), 5750, 5750},
+        {"30 s for 3 moves, then 60 s for 20", Clock(3000, 0, 3, 6000, 20), 7826, 23478},
+        {"10 s for 30 moves, then 60 s for 20", Clock(1000, 0, 30, 6000, 20), 250, 250},
+        {"15 s for 40 moves", Clock(1500, 0, 40), 525, 1575},
+        {"3.7 s for 2 moves: a short target raised", Clock(370, 0, 2), 262, 262},
     };
     for (const Case& c : cases) {
-        const TimeAllocation a = allocateTime(c.tc, 10);
+        const TimeAllocation a = AllocateTime(c.tc, 10);
         EXPECT_EQ(a.timeTarget, c.target) << c.name;
         EXPECT_EQ(a.timeMaximum, c.maximum) << c.name;
         EXPECT_EQ(a.maxIterations, 67) << c.name;
@@ -60,7 +60,7 @@ TEST(AllocateTime, ClockExamples) {
 
 TEST(AllocateTime, ModesWithoutClock) {
     TimeControl none;
-    TimeAllocation a = allocateTime(none, 26);
+    TimeAllocation a = AllocateTime(none, 26);
     EXPECT_EQ(a.timeTarget, 250);
     EXPECT_EQ(a.timeMaximum, 250);
     EXPECT_EQ(a.contemptInEffect, 0);
@@ -68,7 +68,7 @@ TEST(AllocateTime, ModesWithoutClock) {
 
     TimeControl infinite;
     infinite.infiniteMode = true;
-    a = allocateTime(infinite, 26);
+    a = AllocateTime(infinite, 26);
     EXPECT_EQ(a.contemptInEffect, 0);
     EXPECT_EQ(a.maxIterations, 67);
     EXPECT_EQ(a.limitFlags, LIMIT_NO_TIME);
@@ -76,21 +76,21 @@ TEST(AllocateTime, ModesWithoutClock) {
     TimeControl depth;
     depth.depthMode = true;
     depth.fixedDepth = 9;
-    a = allocateTime(depth, 26);
+    a = AllocateTime(depth, 26);
     EXPECT_EQ(a.maxIterations, 9);
     EXPECT_EQ(a.contemptInEffect, 26);
     EXPECT_EQ(a.limitFlags, LIMIT_NO_TIME);
     depth.fixedDepth = 500;
-    EXPECT_EQ(allocateTime(depth, 0).maxIterations, 67);
+    EXPECT_EQ(AllocateTime(depth, 0).maxIterations, 67);
 }
 
 // A count of zero or fewer moves to go is read as sudden death.
 TEST(AllocateTime, NonPositiveMovesToGoIsSuddenDeath) {
     for (std::int32_t g : {0, -1, -40}) {
-        const TimeAllocation none = allocateTime(clock(6000, 0, g), 0);
+        const TimeAllocation none = AllocateTime(Clock(6000, 0, g), 0);
         EXPECT_EQ(none.timeTarget, 2400) << g;
         EXPECT_EQ(none.timeMaximum, 4800) << g;
-        const TimeAllocation inc = allocateTime(clock(6000, 100, g), 0);
+        const TimeAllocation inc = AllocateTime(Clock(6000, 100, g), 0);
         EXPECT_EQ(inc.timeTarget, 6000) << g;
         EXPECT_EQ(inc.timeMaximum, 6000) << g;
     }
@@ -109,12 +109,12 @@ TEST(AllocateTime, HostileClocksKeepFloorsAndCeiling) {
                 for (std::int32_t p : periods)
                     for (std::int32_t q : periods)
                         for (const bool longer : {false, true}) {
-                            TimeControl tc = clock(r, i, g, p * 100, q);
+                            TimeControl tc = Clock(r, i, g, p * 100, q);
                             tc.thinkLonger = longer;
-                            const TimeAllocation a = allocateTime(tc, 0);
+                            const TimeAllocation a = AllocateTime(tc, 0);
                             const std::int64_t ms = std::int64_t(r) * 10;
-                            const std::int32_t floor = clockFloor(ms, std::int64_t(i) * 10, g);
-                            ASSERT_GE(a.timeTarget, std::min(floor, clockCeiling(ms)))
+                            const std::int32_t floor = ClockFloor(ms, std::int64_t(i) * 10, g);
+                            ASSERT_GE(a.timeTarget, std::min(floor, ClockCeiling(ms)))
                                 << r << " " << i << " " << g;
                             ASSERT_GE(a.timeTarget, 1) << r << " " << i << " " << g;
                             ASSERT_GE(a.timeMaximum, a.timeTarget) << r << " " << i << " " << g;
@@ -134,26 +134,26 @@ TEST(AllocateTime, LowClocksArePaidByTheClock) {
         std::int32_t target, maximum;
     };
     const Case cases[] = {
-        {"10 s + 0.1 s: the formula's budgets", clock(1000, 10, 32767), 769, 984},
-        {"3 s + 0.1 s: the formula's budgets", clock(300, 10, 32767), 600, 600},
-        {"2 s + 0.1 s (was 250, 250)", clock(200, 10, 32767), 152, 152},
-        {"1 s + 0.01 s (was 250, 250)", clock(100, 1, 32767), 25, 25},
-        {"0.3 s + 0.01 s (was 250, 250)", clock(30, 1, 32767), 1, 1},
-        {"1 s + 1 s: the floor", clock(100, 100, 32767), 250, 250},
-        {"5 s, no increment: 4 % and 8 % (was cut to 78, 400)", clock(500, 0, 32767), 200, 400},
-        {"3 s, no increment (was cut to 38, 38)", clock(300, 0, 32767), 120, 240},
-        {"2 s, no increment (was 250, 250, then cut to 18, 18)", clock(200, 0, 32767), 80, 160},
+        {"10 s + 0.1 s: the formula's budgets", Clock(1000, 10, 32767), 769, 984},
+        {"3 s + 0.1 s: the formula's budgets", Clock(300, 10, 32767), 600, 600},
+        {"2 s + 0.1 s (was 250, 250)", Clock(200, 10, 32767), 152, 152},
+        {"1 s + 0.01 s (was 250, 250)", Clock(100, 1, 32767), 25, 25},
+        {"0.3 s + 0.01 s (was 250, 250)", Clock(30, 1, 32767), 1, 1},
+        {"1 s + 1 s: the floor", Clock(100, 100, 32767), 250, 250},
+        {"5 s, no increment: 4 % and 8 % (was cut to 78, 400)", Clock(500, 0, 32767), 200, 400},
+        {"3 s, no increment (was cut to 38, 38)", Clock(300, 0, 32767), 120, 240},
+        {"2 s, no increment (was 250, 250, then cut to 18, 18)", Clock(200, 0, 32767), 80, 160},
         // What the moves to come need beyond their budgets is kept back.
-        {"1.2 s, no increment (was 250, 250, then cut to 2, 2)", clock(120, 0, 32767), 48, 51},
-        {"1 s, no increment (was 250, 250)", clock(100, 0, 32767), 1, 1},
-        {"4 s for 40 moves (was 250, 250)", clock(400, 0, 40), 77, 77},
-        {"2 s for 20 moves (was 250, 250)", clock(200, 0, 20), 75, 75},
-        {"0.5 s for the last move: the floor", clock(50, 0, 1), 250, 250},
-        {"0.2 s for the last move (was 250, 250)", clock(20, 0, 1), 80, 80},
-        {"no time left (was 250, 250)", clock(0, 0, 32767), 1, 1},
+        {"1.2 s, no increment (was 250, 250, then cut to 2, 2)", Clock(120, 0, 32767), 48, 51},
+        {"1 s, no increment (was 250, 250)", Clock(100, 0, 32767), 1, 1},
+        {"4 s for 40 moves (was 250, 250)", Clock(400, 0, 40), 77, 77},
+        {"2 s for 20 moves (was 250, 250)", Clock(200, 0, 20), 75, 75},
+        {"0.5 s for the last move: the floor", Clock(50, 0, 1), 250, 250},
+        {"0.2 s for the last move (was 250, 250)", Clock(20, 0, 1), 80, 80},
+        {"no time left (was 250, 250)", Clock(0, 0, 32767), 1, 1},
     };
     for (const Case& c : cases) {
-        const TimeAllocation a = allocateTime(c.tc, 0);
+        const TimeAllocation a = AllocateTime(c.tc, 0);
         EXPECT_EQ(a.timeTarget, c.target) << c.name;
         EXPECT_EQ(a.timeMaximum, c.maximum) << c.name;
     }
@@ -181,25 +181,25 @@ TEST(AllocateTime, GamesAtFastClocksNeverRunOut) {
         {"5 s", 5000, 0, 0, 55, 120, 60},
         {"2 min + 1 s", 120000, 1000, 0, 900},
     };
-    enum Cost { Maximum, Target };
+    enum Cost { MAXIMUM, TARGET };
     for (const Game& g : games) {
-        for (const Cost model : {Maximum, Target}) {
+        for (const Cost model : {MAXIMUM, TARGET}) {
             std::int64_t left = g.clockMs;
             std::vector<std::int64_t> spent;
             for (int move = 0; move < g.moves; ++move) {
                 const std::int32_t toGo =
                     g.movesPerPeriod ? g.movesPerPeriod - move % g.movesPerPeriod : 0;
                 TimeControl tc =
-                    clock(static_cast<std::int32_t>(left / 10),
+                    Clock(static_cast<std::int32_t>(left / 10),
                           static_cast<std::int32_t>(g.incrementMs / 10), toGo ? toGo : 32767);
-                const TimeAllocation a = allocateTime(tc, 0);
-                const std::int64_t cost = (model == Maximum ? a.timeMaximum : a.timeTarget) + 10;
+                const TimeAllocation a = AllocateTime(tc, 0);
+                const std::int64_t cost = (model == MAXIMUM ? a.timeMaximum : a.timeTarget) + 10;
                 spent.push_back(cost);
                 left += g.incrementMs - cost;
                 ASSERT_GT(left, 0) << g.name << ": out of time at move " << move + 1;
                 if (toGo == 1) left += g.clockMs;
             }
-            if (model == Maximum) continue;
+            if (model == MAXIMUM) continue;
             spent.resize(std::min<std::size_t>(spent.size(), g.typicalMoves));
             std::sort(spent.begin(), spent.end());
             EXPECT_GE(spent[spent.size() / 2], g.typicalMoveMs) << g.name;
@@ -208,25 +208,25 @@ TEST(AllocateTime, GamesAtFastClocksNeverRunOut) {
 }
 
 TEST(TimeShift, HalvesPerThreshold) {
-    EXPECT_EQ(computeTimeShift(384, 0), 0);
-    EXPECT_EQ(computeTimeShift(385, 0), 1);
-    EXPECT_EQ(computeTimeShift(769 - 100, -100), 2);
-    EXPECT_EQ(computeTimeShift(32760, -32760), 3);
+    EXPECT_EQ(ComputeTimeShift(384, 0), 0);
+    EXPECT_EQ(ComputeTimeShift(385, 0), 1);
+    EXPECT_EQ(ComputeTimeShift(769 - 100, -100), 2);
+    EXPECT_EQ(ComputeTimeShift(32760, -32760), 3);
 }
 
 TEST(SearchClock, CheckTimeRespectsFlagsAndShift) {
     std::atomic<std::uint8_t> run{0}, limit{0};
     ControlFlags flags(run, limit);
     SearchClock clk(flags);
-    clk.start(platform::tickCount() - 1000);  // a search a second old
+    clk.Start(platform::TickCount() - 1000);  // a search a second old
 
     EXPECT_FALSE(clk.CheckTime(5000));
     EXPECT_EQ(flags.limitFlags.load(), 0);
-    clk.setTimeShift(3);  // 5000 >> 3 = 625 ms, spent
-    flags.setRun(RUN_PONDER);
+    clk.SetTimeShift(3);  // 5000 >> 3 = 625 ms, spent
+    flags.SetRun(RUN_PONDER);
     EXPECT_FALSE(clk.CheckTime(5000)) << "pondering only notes the budget";
     EXPECT_EQ(flags.limitFlags.load(), LIMIT_BUDGET_SPENT);
-    flags.clearRun(RUN_PONDER);
+    flags.ClearRun(RUN_PONDER);
     EXPECT_TRUE(clk.CheckTime(5000));
     EXPECT_EQ(flags.limitFlags.load(), LIMIT_BUDGET_SPENT | LIMIT_TIME_STOP);
 
@@ -250,8 +250,8 @@ TEST(SearchClock, PonderHitStopsADeepStableSearchPastItsBudget) {
     TimeAllocation a;
     a.timeTarget = 1000;   // 1.5 x target = 1500 ms
     a.timeMaximum = 4000;  // 0.75 x maximum = 3000 ms
-    clk.apply(a);
-    clk.start(platform::tickCount() - 2000);
+    clk.Apply(a);
+    clk.Start(platform::TickCount() - 2000);
     struct Case {
         int depth;
         bool failLowThis, failLowLast;
@@ -265,13 +265,13 @@ TEST(SearchClock, PonderHitStopsADeepStableSearchPastItsBudget) {
         {20, false, false, true},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(clk.ponderHitShouldStop(c.depth, c.failLowThis, c.failLowLast), c.stop)
+        EXPECT_EQ(clk.PonderHitShouldStop(c.depth, c.failLowThis, c.failLowLast), c.stop)
             << c.depth << c.failLowThis << c.failLowLast;
     a.timeTarget = 2000;  // 3000 ms and 3000 ms: not yet
-    clk.apply(a);
-    EXPECT_FALSE(clk.ponderHitShouldStop(12, false, false));
-    clk.setTimeShift(1);  // halved: 1500 ms
-    EXPECT_TRUE(clk.ponderHitShouldStop(12, false, false));
+    clk.Apply(a);
+    EXPECT_FALSE(clk.PonderHitShouldStop(12, false, false));
+    clk.SetTimeShift(1);  // halved: 1500 ms
+    EXPECT_TRUE(clk.PonderHitShouldStop(12, false, false));
 }
 
 }  // namespace

@@ -7,7 +7,7 @@
 namespace zuva::e2e {
 namespace {
 
-bool hasBound(const ReportLine& r) {
+bool HasBound(const ReportLine& r) {
     return r.text.find("lowerbound") != std::string::npos ||
            r.text.find("upperbound") != std::string::npos;
 }
@@ -19,32 +19,32 @@ const std::string BREAKTHROUGH = "search depth=10 fen=6k1/ppp5/8/PPP5/8/8/8/6K1 
 
 // A host that asks for them (zuva does) sees the bounds.
 TEST(Bounds, FailedWindowsAreMarkedAndTheLastLineIsExact) {
-    const Session s = run(BREAKTHROUGH + " bounds\nwait finished timeout=100000\n");
+    const Session s = RunCommands(BREAKTHROUGH + " bounds\nwait finished timeout=100000\n");
     int bounded = 0;
     const ReportLine* last = nullptr;
     for (const ReportLine& r : s.reports)
-        if (r.kind == "pv") bounded += hasBound(r), last = &r;
+        if (r.kind == "pv") bounded += HasBound(r), last = &r;
     ASSERT_NE(last, nullptr) << s.output;
     EXPECT_GT(bounded, 0) << s.output;
-    EXPECT_FALSE(hasBound(*last)) << s.output;
-    EXPECT_EQ(last->firstMove(), "b5b6") << s.output;
+    EXPECT_FALSE(HasBound(*last)) << s.output;
+    EXPECT_EQ(last->FirstMove(), "b5b6") << s.output;
 }
 
 // Any other host sees the score record as it always was: its extra word 0 in every line (the
 // zuva-host run fails on any other value) and the same lines otherwise.
 TEST(Bounds, OnlyAHostThatAsksSeesThem) {
-    const Session s = run(BREAKTHROUGH + "\nwait finished timeout=100000\n");
+    const Session s = RunCommands(BREAKTHROUGH + "\nwait finished timeout=100000\n");
     int lines = 0;
     const ReportLine* last = nullptr;
     for (const ReportLine& r : s.reports) {
         if (r.kind != "pv") continue;
         ++lines;
         last = &r;
-        EXPECT_FALSE(hasBound(r)) << r.text;
+        EXPECT_FALSE(HasBound(r)) << r.text;
     }
     ASSERT_NE(last, nullptr) << s.output;
     EXPECT_GT(lines, 1) << s.output;
-    EXPECT_EQ(last->firstMove(), "b5b6") << s.output;
+    EXPECT_EQ(last->FirstMove(), "b5b6") << s.output;
 }
 
 }  // namespace

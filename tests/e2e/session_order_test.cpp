@@ -11,21 +11,21 @@
 namespace zuva::e2e {
 namespace {
 
-std::string repeat(const std::string& text, int times) {
+std::string Repeat(const std::string& text, int times) {
     std::string s;
     for (int i = 0; i < times; ++i) s += text;
     return s;
 }
 
 // Every search that started also finished, and each one of them reported a line.
-void expectEverySearchAnswered(const Session& s, int searches) {
-    EXPECT_EQ(s.count("started"), searches) << s.output;
-    EXPECT_EQ(s.count("finished"), searches) << s.output;
-    for (int i = s.find("started"); i >= 0; i = s.find("started", i + 1)) {
-        const int end = s.find("finished", i);
+void ExpectEverySearchAnswered(const Session& s, int searches) {
+    EXPECT_EQ(s.Count("started"), searches) << s.output;
+    EXPECT_EQ(s.Count("finished"), searches) << s.output;
+    for (int i = s.Find("started"); i >= 0; i = s.Find("started", i + 1)) {
+        const int end = s.Find("finished", i);
         ASSERT_GE(end, 0) << s.output;
-        EXPECT_GE(s.find("pv", i), 0) << s.output;
-        EXPECT_LT(s.find("pv", i), end) << "search at report " << i << " has no line\n" << s.output;
+        EXPECT_GE(s.Find("pv", i), 0) << s.output;
+        EXPECT_LT(s.Find("pv", i), end) << "search at report " << i << " has no line\n" << s.output;
     }
 }
 
@@ -36,28 +36,28 @@ TEST(Order, NewGameAndSearchWhileTheMemoryWorkerReallocates) {
     const std::string game =
         "memory 65536\nnewgame\nsearch depth=3\nwait finished timeout=60000\n"
         "memory 32768\nnewgame\nnewgame\nsearch depth=3\nwait finished timeout=60000\n";
-    const Session s = run(repeat(game, 4));
-    EXPECT_EQ(s.count("status"), 0) << s.output;
-    expectEverySearchAnswered(s, 8);
+    const Session s = RunCommands(Repeat(game, 4));
+    EXPECT_EQ(s.Count("status"), 0) << s.output;
+    ExpectEverySearchAnswered(s, 8);
 }
 
 // Everything a host may send while the initialisation still runs.
 TEST(Order, CommandsDuringInitialisation) {
-    const Session s = runSession(
+    const Session s = RunSession(
         "init hash=65536\nnewgame\noptions Threads=1\nstop\nponderhit\nexclude\nmemory 16384\n"
         "search depth=3\nnewgame\nwait init-done timeout=30000\nwait finished timeout=60000\n" +
         EXIT);
     EXPECT_EQ(s.exitCode, 0) << s.output;
     // The stop cancelled nothing: it came before the search was queued.
-    expectEverySearchAnswered(s, 1);
+    ExpectEverySearchAnswered(s, 1);
 }
 
 // A new game sent while a search runs acts before the next search, not under the running one.
 TEST(Order, NewGameDuringASearchActsBeforeTheNextOne) {
     const std::string search = "search depth=5\nwait finished timeout=60000\n";
-    const Session s = run(search + "search infinite\nsleep 300\nnewgame\nsleep 200\n" +
-                          "stop\nwait finished timeout=5000\n" + search);
-    const std::vector<long long> nodes = s.searchNodes();
+    const Session s = RunCommands(search + "search infinite\nsleep 300\nnewgame\nsleep 200\n" +
+                                  "stop\nwait finished timeout=5000\n" + search);
+    const std::vector<long long> nodes = s.SearchNodes();
     ASSERT_EQ(nodes.size(), 3u) << s.output;
     EXPECT_EQ(nodes[2], nodes[0]) << "the last search starts from clean tables\n" << s.output;
 }
@@ -68,21 +68,21 @@ TEST(Order, PonderHitRightAfterPonderIsNeverLost) {
     for (const std::string& send :
          {std::string("message\nsearch ponder time=3000\nponderhit\nend\n"),
           std::string("search ponder time=3000\nponderhit\n")}) {
-        const Session s = run(send + "wait finished timeout=8000\n");
-        const int f = s.find("finished");
+        const Session s = RunCommands(send + "wait finished timeout=8000\n");
+        const int f = s.Find("finished");
         ASSERT_GE(f, 0) << s.output;
         EXPECT_LE(s.reports[f].ms, 2400 + 1000) << s.output;
-        EXPECT_GE(s.find("pv"), 0) << s.output;
+        EXPECT_GE(s.Find("pv"), 0) << s.output;
     }
 }
 
 // The previous ponder search ran out of its budget; a ponder hit for the next one must not
 // act on that search's spent budget and cancel the new one.
 TEST(Order, PonderHitActsOnTheSearchItFollows) {
-    const Session s =
-        run("search ponder time=500\nsleep 800\nponderhit\nwait finished timeout=5000\n"
-            "message\nsearch ponder time=3000\nponderhit\nend\nwait finished timeout=8000\n");
-    expectEverySearchAnswered(s, 2);
+    const Session s = RunCommands(
+        "search ponder time=500\nsleep 800\nponderhit\nwait finished timeout=5000\n"
+        "message\nsearch ponder time=3000\nponderhit\nend\nwait finished timeout=8000\n");
+    ExpectEverySearchAnswered(s, 2);
 }
 
 // A search the engine cannot set up still ends with a count, the first one too.
@@ -90,20 +90,20 @@ TEST(Order, RejectedSearchSendsItsCount) {
     const std::string rejected =
         "search fen=8/8/8/8/8/8/8/8 w - - 0 1 depth=3\nwait finished\n"
         "search fen=4k2R/8/8/8/8/8/8/4K3 w - - 0 1 depth=3\nwait finished\n";
-    const Session s = run(rejected);
-    ASSERT_EQ(s.count("finished"), 2) << s.output;
-    for (int i = s.find("started"); i >= 0; i = s.find("started", i + 1)) {
-        const int count = s.find("count", i);
+    const Session s = RunCommands(rejected);
+    ASSERT_EQ(s.Count("finished"), 2) << s.output;
+    for (int i = s.Find("started"); i >= 0; i = s.Find("started", i + 1)) {
+        const int count = s.Find("count", i);
         EXPECT_GE(count, 0) << s.output;
-        EXPECT_LT(count, s.find("finished", i)) << s.output;
+        EXPECT_LT(count, s.Find("finished", i)) << s.output;
     }
 }
 
 // A search after the shut-down has no tables: it answers with its count alone.
 TEST(Order, SearchAfterShutDownAnswersWithItsCount) {
-    const Session s = runSession(INIT + EXIT + "search depth=4\nwait finished timeout=30000\n");
+    const Session s = RunSession(INIT + EXIT + "search depth=4\nwait finished timeout=30000\n");
     EXPECT_EQ(s.exitCode, 0) << s.output;
-    EXPECT_EQ(s.kinds(),
+    EXPECT_EQ(s.Kinds(),
               (std::vector<std::string>{"init-done", "exit-done", "started", "count", "finished"}))
         << s.output;
 }
@@ -112,8 +112,9 @@ TEST(Order, SearchAfterShutDownAnswersWithItsCount) {
 // search on freshly cleared tables.
 TEST(Order, MemoryLeavesCleanTables) {
     const std::string search = "search depth=5\nwait finished timeout=60000\n";
-    const Session s = run(search + "memory 32768\nwait memory-done timeout=30000\n" + search);
-    const std::vector<long long> nodes = s.searchNodes();
+    const Session s =
+        RunCommands(search + "memory 32768\nwait memory-done timeout=30000\n" + search);
+    const std::vector<long long> nodes = s.SearchNodes();
     ASSERT_EQ(nodes.size(), 2u) << s.output;
     EXPECT_EQ(nodes[1], nodes[0]) << s.output;
 }
@@ -149,10 +150,10 @@ TEST(Order, RandomCommandStorm) {
         }
         // Stop whatever still runs, give the workers time to end, then shut down.
         script += "stop\nsleep 300\nstop\nsleep 1500\nexit\nwait exit-done timeout=30000\n";
-        const Session s = runSession(INIT + script);
+        const Session s = RunSession(INIT + script);
         EXPECT_EQ(s.exitCode, 0) << s.output;
-        EXPECT_EQ(s.count("started"), searches) << s.output;
-        EXPECT_EQ(s.count("finished"), searches) << s.output;
+        EXPECT_EQ(s.Count("started"), searches) << s.output;
+        EXPECT_EQ(s.Count("finished"), searches) << s.output;
     }
 }
 

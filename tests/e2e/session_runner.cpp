@@ -11,14 +11,14 @@
 
 namespace zuva::e2e {
 
-long long ReportLine::value(const std::string& key) const {
+long long ReportLine::Value(const std::string& key) const {
     const std::string needle = key + "=";
     std::size_t at = text.find(needle);
     if (at == std::string::npos) return -1;
     return std::atoll(text.c_str() + at + needle.size());
 }
 
-std::string ReportLine::firstMove() const {
+std::string ReportLine::FirstMove() const {
     std::size_t at = text.find(" pv ");
     if (at == std::string::npos) return "";
     std::istringstream in(text.substr(at + 4));
@@ -27,36 +27,36 @@ std::string ReportLine::firstMove() const {
     return move;
 }
 
-std::vector<std::string> Session::kinds() const {
+std::vector<std::string> Session::Kinds() const {
     std::vector<std::string> v;
     for (const ReportLine& r : reports) v.push_back(r.kind);
     return v;
 }
 
-int Session::find(const std::string& kind, int from) const {
+int Session::Find(const std::string& kind, int from) const {
     if (from < 0) return -1;
     for (int i = from; i < int(reports.size()); ++i)
         if (reports[i].kind == kind) return i;
     return -1;
 }
 
-int Session::count(const std::string& kind) const {
+int Session::Count(const std::string& kind) const {
     int n = 0;
     for (const ReportLine& r : reports) n += r.kind == kind;
     return n;
 }
 
-std::vector<long long> Session::searchNodes() const {
+std::vector<long long> Session::SearchNodes() const {
     std::vector<long long> nodes;
     for (const ReportLine& r : reports) {
         if (r.kind == "started") nodes.push_back(-1);
         if ((r.kind == "pv" || r.kind == "count") && !nodes.empty())
-            nodes.back() = std::max(nodes.back(), r.value("nodes"));
+            nodes.back() = std::max(nodes.back(), r.Value("nodes"));
     }
     return nodes;
 }
 
-Session runSession(const std::string& script) {
+Session RunSession(const std::string& script) {
     char path[] = "/tmp/zuva-session-XXXXXX";
     const int fd = mkstemp(path);
     Session s;
@@ -93,8 +93,8 @@ Session runSession(const std::string& script) {
     return s;
 }
 
-Session run(const std::string& body) {
-    Session s = runSession(INIT + body + EXIT);
+Session RunCommands(const std::string& body) {
+    Session s = RunSession(INIT + body + EXIT);
     EXPECT_EQ(s.exitCode, 0) << s.output;
     return s;
 }

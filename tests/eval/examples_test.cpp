@@ -22,52 +22,52 @@ TEST(EvaluationExamples, KingsAndPawnsOnlyStartFromPhaseZeroAndFactors113) {
     EvalTrace t;
     EvaluateTraced(work[1], work[0], {}, t);
     EXPECT_EQ(t.phase, 0);
-    EXPECT_EQ(t.scale_start[0], 113);
-    EXPECT_EQ(t.scale_start[1], 113);
+    EXPECT_EQ(t.scaleStart[0], 113);
+    EXPECT_EQ(t.scaleStart[1], 113);
 }
 
 // The material score a frame carries, weighed by the phase: either colour's edge counts the
 // same, a bigger edge never counts less, the side ahead stays ahead, and the same edge counts
 // more as pieces leave the board.
 TEST(EvaluationExamples, MaterialWeighsTheSameForEitherColourAndMoreAsPiecesLeave) {
-    const char* by_rising_phase[] = {
+    const char* byRisingPhase[] = {
         "4k3/pp3ppp/8/8/8/8/PPP2PPP/4K3 w - - 0 1",
         "3rk3/pp3ppp/8/8/8/8/PPP2PPP/3RK3 w - - 0 1",
         "r2qk2r/pp3ppp/8/8/8/8/PP3PPP/R2QK2R w - - 0 1",
         "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1",
     };
-    constexpr int kWidest = 3000;
+    constexpr int WIDEST = 3000;
     EvalBoard b;
     std::vector<int> lighter;  // weighed material at the previous, lower phase
-    int previous_phase = -1;
-    for (const char* fen : by_rising_phase) {
+    int previousPhase = -1;
+    for (const char* fen : byRisingPhase) {
         const Position& position = b.Set(fen);
         EvalTrace t;
         const auto weighed = [&](int material) {
             EvalFrame work[2];
             PrepareStatic(position, work);
-            work[1].material_score = material;
+            work[1].materialScore = material;
             EvaluateTraced(work[1], work[0], {}, t);
-            return t.phased_material;
+            return t.phasedMaterial;
         };
         weighed(0);
-        ASSERT_EQ(t.endgame_kind, kEndgameNone) << fen;
-        ASSERT_GT(t.phase, previous_phase) << fen;
-        previous_phase = t.phase;
+        ASSERT_EQ(t.endgameKind, ENDGAME_NONE) << fen;
+        ASSERT_GT(t.phase, previousPhase) << fen;
+        previousPhase = t.phase;
         std::vector<int> here;
-        for (int x = -kWidest; x <= kWidest; ++x) here.push_back(weighed(x));
-        for (int x = 0; x <= kWidest; ++x) {
-            const int ahead = here[kWidest + x], behind = here[kWidest - x];
+        for (int x = -WIDEST; x <= WIDEST; ++x) here.push_back(weighed(x));
+        for (int x = 0; x <= WIDEST; ++x) {
+            const int ahead = here[WIDEST + x], behind = here[WIDEST - x];
             ASSERT_EQ(behind, -ahead) << fen << " " << x << ": the colours weigh alike";
             ASSERT_GE(ahead, 0) << fen << " " << x;
             if (x > 0) {
-                ASSERT_GE(ahead, here[kWidest + x - 1]) << fen << " " << x;
+                ASSERT_GE(ahead, here[WIDEST + x - 1]) << fen << " " << x;
             }
             if (!lighter.empty()) {
-                ASSERT_LE(ahead, lighter[kWidest + x]) << fen << " " << x << ": more pieces";
+                ASSERT_LE(ahead, lighter[WIDEST + x]) << fen << " " << x << ": more pieces";
             }
         }
-        EXPECT_GT(here.back(), kWidest / 2) << fen << ": material still counts";
+        EXPECT_GT(here.back(), WIDEST / 2) << fen << ": material still counts";
         if (!lighter.empty()) {
             EXPECT_LT(here.back(), lighter.back()) << fen << ": more pieces";
         }
@@ -79,17 +79,17 @@ TEST(EvaluationExamples, MaterialWeighsTheSameForEitherColourAndMoreAsPiecesLeav
 TEST(EvaluationExamples, EndingExitsFillAllFourTerms) {
     struct Case {
         const char* fen;
-        int side_to_move_value;
+        int sideToMoveValue;
         EndgameKind kind;
     } cases[] = {
-        {"8/8/4k3/8/8/2N5/8/4K3 w - - 0 1", 0, kEndgameDeadDraw},  // KNK
-        {"8/8/4k3/8/8/2n5/8/4K3 b - - 0 1", 0, kEndgameDeadDraw},  // K-KN
+        {"8/8/4k3/8/8/2N5/8/4K3 w - - 0 1", 0, ENDGAME_DEAD_DRAW},  // KNK
+        {"8/8/4k3/8/8/2n5/8/4K3 b - - 0 1", 0, ENDGAME_DEAD_DRAW},  // K-KN
         // Ke1 and Pe2 against Ke8, white to move: a win, worth 1280 + 64 x (rank index 1 - 1).
-        {"4k3/8/8/8/8/8/4P3/4K3 w - - 0 1", 1280, kEndgameExact},
-        {"4k3/4p3/8/8/8/8/8/4K3 b - - 0 1", 1280, kEndgameExact},  // the mirror image
-        {"4k3/8/8/8/8/8/P7/K7 w - - 0 1", 0, kEndgameDraw},        // the king reaches b7
-        {"8/8/8/8/8/8/8/k1K5 w - - 0 1", 0, kEndgameDeadDraw},     // bare kings
-        {"8/8/4k3/8/8/8/8/KB6 b - - 0 1", 0, kEndgameDeadDraw},    // KB-K, black to move
+        {"4k3/8/8/8/8/8/4P3/4K3 w - - 0 1", 1280, ENDGAME_EXACT},
+        {"4k3/4p3/8/8/8/8/8/4K3 b - - 0 1", 1280, ENDGAME_EXACT},  // the mirror image
+        {"4k3/8/8/8/8/8/P7/K7 w - - 0 1", 0, ENDGAME_DRAW},        // the king reaches b7
+        {"8/8/8/8/8/8/8/k1K5 w - - 0 1", 0, ENDGAME_DEAD_DRAW},    // bare kings
+        {"8/8/4k3/8/8/8/8/KB6 b - - 0 1", 0, ENDGAME_DEAD_DRAW},   // KB-K, black to move
     };
     EvalBoard b;
     for (const Case& c : cases) {
@@ -98,11 +98,11 @@ TEST(EvaluationExamples, EndingExitsFillAllFourTerms) {
         EvalTrace t;
         const Evaluation e = EvaluateTraced(work[1], work[0], {}, t);
         const int v = -e.value;
-        EXPECT_EQ(t.endgame_kind, c.kind) << c.fen;
-        EXPECT_EQ(v, c.side_to_move_value) << c.fen;
-        for (int term : work[1].eval_terms) EXPECT_EQ(term, -v) << c.fen;
-        EXPECT_EQ(work[1].margin_index, 0);
-        EXPECT_EQ(e.outcome == Outcome::kDeadDraw, c.kind == kEndgameDeadDraw) << c.fen;
+        EXPECT_EQ(t.endgameKind, c.kind) << c.fen;
+        EXPECT_EQ(v, c.sideToMoveValue) << c.fen;
+        for (int term : work[1].evalTerms) EXPECT_EQ(term, -v) << c.fen;
+        EXPECT_EQ(work[1].marginIndex, 0);
+        EXPECT_EQ(e.outcome == Outcome::DeadDraw, c.kind == ENDGAME_DEAD_DRAW) << c.fen;
     }
 }
 
@@ -112,7 +112,7 @@ TEST(EvaluationExamples, EndingExitsFillAllFourTerms) {
 TEST(EvaluationExamples, PieceTermSumsWrapPast127Units) {
     const struct {
         const char* fen;
-        bool accumulator_wraps;  // else the per-file counters do
+        bool accumulatorWraps;  // else the per-file counters do
     } cases[] = {
         {"7k/8/8/NNNNNNNN/PPPPPPPP/BBBBBBBB/BBBBBBBB/K7 w - - 0 1", true},
         {"7k/8/8/NNNNNNNN/PPPPPPPP/NNNNNNNN/NNNNNNNN/K7 w - - 0 1", false},
@@ -124,10 +124,10 @@ TEST(EvaluationExamples, PieceTermSumsWrapPast127Units) {
         EvalTrace t;
         EvaluateTraced(work[1], work[0], {}, t);
         int unwrapped = 0;
-        for (int g = kGroupLevers; g < kGroupPassed; ++g)
+        for (int g = GROUP_LEVERS; g < GROUP_PASSED; ++g)
             unwrapped += t.group[g][0] - t.group[g][1];
-        EXPECT_EQ(unwrapped - (t.piece_acc + t.piece_files), 256) << c.fen;
-        const int wrapped = c.accumulator_wraps ? t.piece_acc : t.piece_files;
+        EXPECT_EQ(unwrapped - (t.pieceAcc + t.pieceFiles), 256) << c.fen;
+        const int wrapped = c.accumulatorWraps ? t.pieceAcc : t.pieceFiles;
         EXPECT_LT(wrapped, 0) << c.fen << ": a white sum past 127 units turns negative";
         EXPECT_GT(wrapped + 256, 127) << c.fen;
     }
@@ -144,9 +144,9 @@ TEST(EvaluationExamples, SeventhRankPasserAgainstLoneQueenOnItsPromotionSquare) 
         PieceTerms<false>(f, sc, scale, nullptr);
         return PassedPawnTerm<0>(f, sc, 6);  // a7
     };
-    const int lone_queen = term("q6k/P7/8/8/8/8/8/R6K w - - 0 1");
-    const int with_knight = term("q6k/P7/8/8/8/8/8/R5nK w - - 0 1");
-    EXPECT_EQ(lone_queen - with_knight, 64);
+    const int loneQueen = term("q6k/P7/8/8/8/8/8/R6K w - - 0 1");
+    const int withKnight = term("q6k/P7/8/8/8/8/8/R5nK w - - 0 1");
+    EXPECT_EQ(loneQueen - withKnight, 64);
 }
 
 TEST(EvaluationExamples, PawnEndingArisingFromACaptureIsReported) {
@@ -170,7 +170,7 @@ TEST(EvaluationExamples, PawnEndingArisingFromACaptureIsReported) {
             MakeMove(*f, *(f + 1), m);
             ++f;
         }
-        EXPECT_EQ(Evaluate(*f, *(f - 1), {}, {}).outcome, Outcome::kPawnEndingReached) << c.what;
+        EXPECT_EQ(Evaluate(*f, *(f - 1), {}, {}).outcome, Outcome::PawnEndingReached) << c.what;
     }
 }
 
@@ -180,7 +180,7 @@ TEST(EvaluationExamples, KingsOnOppositeWingsRaiseBothFactors) {
         EvalBoard b;
         PawnEntry e;
         PawnStage(b.Set(fen), e, nullptr);
-        return int(e.scale_delta[colour]);
+        return int(e.scaleDelta[colour]);
     };
     const char* centre = "r2q3r/pppppppp/3k4/8/8/4K3/PPPPPPPP/R2Q3R w - - 0 1";
     const struct {
@@ -208,24 +208,24 @@ TEST(EvaluationExamples, LazyExitsUseTheMarginOfTheFrame) {
     EvalFrame work[2];
     PrepareStatic(pos, work);
     Evaluate(work[1], work[0], {}, {});  // a full evaluation, for the material term
-    const int material = work[1].eval_terms[kMaterialTerm];
-    const auto exit_above_material = [&](int depth, int ply, int index) {
+    const int material = work[1].evalTerms[MATERIAL_TERM];
+    const auto exitAboveMaterial = [&](int depth, int ply, int index) {
         PrepareStatic(pos, work);
-        work[1].margin_index = std::uint8_t(index);
+        work[1].marginIndex = std::uint8_t(index);
         const int r = Evaluate(work[1], work[0], {30000, 30001, depth, ply}, {}).value;
-        EXPECT_EQ(work[1].eval_terms[kResultTerm], r);
-        EXPECT_EQ(work[1].margin_index, index) << "a lazy exit keeps the index";
+        EXPECT_EQ(work[1].evalTerms[RESULT_TERM], r);
+        EXPECT_EQ(work[1].marginIndex, index) << "a lazy exit keeps the index";
         return r - material;
     };
-    const int slack = exit_above_material(7, 7, 0);
+    const int slack = exitAboveMaterial(7, 7, 0);
     EXPECT_GT(slack, 0);
     const auto margin = [&](int depth, int ply, int index) {
-        return exit_above_material(depth, ply, index) - slack;
+        return exitAboveMaterial(depth, ply, index) - slack;
     };
     const int wide = margin(8, 10, 5);
     EXPECT_EQ(margin(7, 6, 5), wide) << "ply 6 is not deep";
     EXPECT_EQ(margin(8, 7, 0), wide) << "depth 8 is not shallow";
-    const int last = int(LazyMargin.size()) - 1;
+    const int last = int(LAZY_MARGIN.size()) - 1;
     int previous = 0;
     for (int index = 1; index <= 255; ++index) {
         const int m = margin(3, 20, index);

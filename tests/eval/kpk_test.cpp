@@ -44,11 +44,11 @@ TEST(Kpk, AgreesWithGaviotaOnEveryLegalPosition) {
                     unsigned info = 0, plies = 0;
                     ASSERT_TRUE(tb_probe_hard(stm, tb_NOSQUARE, tb_NOCASTLE, ws, bs, wp, bp, &info,
                                               &plies));
-                    bool gaviota_win = info == tb_WMATE;
+                    bool gaviotaWin = info == tb_WMATE;
                     bool ours = KpkWin(wk, pawn, bk, stm == tb_WHITE_TO_MOVE);
-                    if (gaviota_win != ours && ++mismatches <= 10)
+                    if (gaviotaWin != ours && ++mismatches <= 10)
                         ADD_FAILURE() << "wk " << wk << " pawn " << pawn << " bk " << bk << " stm "
-                                      << stm << " gaviota " << gaviota_win;
+                                      << stm << " gaviota " << gaviotaWin;
                     ++checked;
                     wins += ours;
                 }

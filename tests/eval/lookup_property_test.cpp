@@ -34,26 +34,26 @@ void CheckFileCount(Bitboard b) {
 // The walk as it was written first, square by square.
 template <int Us>
 int WalkSquareBySquare(const Position& f, const Scratch& sc, int s, int df, int start, int& acc) {
-    constexpr int Them = Us ^ 1;
-    const Bitboard own_pawns = sc.pawns[Us], enemy_pawns = sc.pawns[Them];
-    int v = start, w = BishopDiagonalStep;
+    constexpr int THEM = Us ^ 1;
+    const Bitboard ownPawns = sc.pawns[Us], enemyPawns = sc.pawns[THEM];
+    int v = start, w = BISHOP_DIAGONAL_STEP;
     int file = (s >> 3) + df, rr = RelRank<Us>(s) + 1;
     for (; file >= 0 && file < 8 && rr < 8; file += df, ++rr) {
         const int q = file * 8 + (Us ? 7 - rr : rr);
         v += w;
-        if (Has(enemy_pawns, q)) {
-            if (Has(sc.pawn_attacks[Us], q)) continue;
+        if (Has(enemyPawns, q)) {
+            if (Has(sc.pawnAttacks[Us], q)) continue;
             w >>= 1;
             if (!w) break;
-            if (Has(sc.pawn_attacks[Them], q)) {
+            if (Has(sc.pawnAttacks[THEM], q)) {
                 v -= w;
                 break;
             }
-        } else if (Has(own_pawns, q)) {
+        } else if (Has(ownPawns, q)) {
             const int front = q + ForwardStep<Us>();
-            if (rr < 7 && Has(sc.pawn_attacks[Us], front) && !Has(f.bitboards[Us], front)) acc += w;
+            if (rr < 7 && Has(sc.pawnAttacks[Us], front) && !Has(f.bitboards[Us], front)) acc += w;
             if (rr < 7 && Has(f.occupied, front)) break;
-            if (Has(sc.pawn_attacks[Them], q)) continue;
+            if (Has(sc.pawnAttacks[THEM], q)) continue;
             if (Has(sc.pawn.weak, q)) break;
             w >>= 1;
             if (!w) break;
@@ -66,11 +66,11 @@ template <int Us>
 void CheckWalks(const Position& f, const Scratch& sc) {
     for (int s = 0; s < 64; ++s)
         for (int df : {-1, 1}) {
-            int acc = 0, reference_acc = 0;
+            int acc = 0, referenceAcc = 0;
             const int v = DiagonalWalk<Us>(f, sc, s, df, 5, acc);
-            ASSERT_EQ(v, WalkSquareBySquare<Us>(f, sc, s, df, 5, reference_acc))
+            ASSERT_EQ(v, WalkSquareBySquare<Us>(f, sc, s, df, 5, referenceAcc))
                 << ToFen(f) << " colour " << Us << " square " << s << " towards " << df;
-            ASSERT_EQ(acc, reference_acc) << ToFen(f) << " colour " << Us << " square " << s;
+            ASSERT_EQ(acc, referenceAcc) << ToFen(f) << " colour " << Us << " square " << s;
         }
 }
 
@@ -85,7 +85,7 @@ void CheckPosition(const Position& f) {
         // A rook's attacks split into its file's and its rank's by the file's mask.
         const Bitboard rook = RookAttacks(f, s);
         ASSERT_EQ(rook & FileMask(s >> 3), FileAttacks(f.occupied, s)) << ToFen(f) << " " << s;
-        ASSERT_EQ(rook & ~FileMask(s >> 3), RankAttacks(f.occupied_ranks, s))
+        ASSERT_EQ(rook & ~FileMask(s >> 3), RankAttacks(f.occupiedRanks, s))
             << ToFen(f) << " " << s;
         CheckFileCount(rook);
         CheckFileCount(QueenAttacks(f, s) & ~f.occupied);
@@ -107,7 +107,7 @@ TEST(EvaluationLookups, SameAsTheLookupsTheyReplaced) {
         EvalFrame& f = board.line[0];
         CheckPosition(f);
         if (HasFatalFailure()) return;
-        Move buffer[kMaxMoves];
+        Move buffer[MAX_MOVES];
         MoveList list =
             f.InCheck() ? GenerateEvasions(f, buffer, history) : GenerateAll(f, buffer, history);
         for (const Move* m = list.begin; m != list.end; ++m) {
@@ -123,8 +123,8 @@ TEST(EvaluationLookups, SameAsTheLookupsTheyReplaced) {
     for (unsigned pattern = 0; pattern < 65536; ++pattern) {
         Bitboard b = 0;
         for (int byte = 0; byte < 8; ++byte) {
-            static constexpr Bitboard kByte[4] = {0x00, 0x01, 0x80, 0xFF};
-            b |= kByte[(pattern >> (2 * byte)) & 3] << (8 * byte);
+            static constexpr Bitboard BYTE[4] = {0x00, 0x01, 0x80, 0xFF};
+            b |= BYTE[(pattern >> (2 * byte)) & 3] << (8 * byte);
         }
         CheckFileCount(b);
         if (HasFatalFailure()) return;

@@ -24,7 +24,7 @@ PawnEntry Sample(int seed) {
     PawnEntry e{};
     e.score8 = std::int16_t(8 * seed);
     e.passed = 0x0102030405060708ull * unsigned(seed);
-    e.scale_delta[0] = std::int8_t(-seed);
+    e.scaleDelta[0] = std::int8_t(-seed);
     e.knight = std::int8_t(seed);
     return e;
 }
@@ -39,7 +39,7 @@ TEST(PawnHash, SizesToAPowerOfTwoAndRoundTrips) {
     ASSERT_TRUE(ProbePawnTable(t.view, key, out));
     EXPECT_EQ(out.score8, 40);
     EXPECT_EQ(out.passed, Sample(5).passed);
-    EXPECT_EQ(out.scale_delta[0], -5);
+    EXPECT_EQ(out.scaleDelta[0], -5);
     // Same slot, other check value: a miss. Overwrites are unconditional.
     EXPECT_FALSE(ProbePawnTable(t.view, key ^ 0x00010000u, out));
     StorePawnEntry(t.view, key ^ 0x00010000u, Sample(6));

@@ -26,8 +26,8 @@ TEST(PawnStructure, PassedAndWeakPawns) {
     const struct {
         const char* fen;
         Bitboard passed;
-        Bitboard weak_in;   // must be weak
-        Bitboard weak_out;  // must not be weak
+        Bitboard weakIn;   // must be weak
+        Bitboard weakOut;  // must not be weak
     } cases[] = {
         // d5 runs free; a7 and h7 have no white pawn in front of them.
         {"4k3/p6p/8/3P4/8/8/8/4K3 w - - 0 1", Set({"d5", "a7", "h7"}), 0, 0},
@@ -47,8 +47,8 @@ TEST(PawnStructure, PassedAndWeakPawns) {
         PawnEntry e;
         PawnStage(b.Set(c.fen), e, nullptr);
         EXPECT_EQ(e.passed, c.passed) << c.fen;
-        EXPECT_EQ(e.weak & c.weak_in, c.weak_in) << c.fen;
-        EXPECT_EQ(e.weak & c.weak_out, 0u) << c.fen;
+        EXPECT_EQ(e.weak & c.weakIn, c.weakIn) << c.fen;
+        EXPECT_EQ(e.weak & c.weakOut, 0u) << c.fen;
     }
 }
 

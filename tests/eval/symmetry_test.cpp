@@ -23,12 +23,12 @@ PositionRecord Mirrored(const Position& f) {
     PositionRecord r{};
     for (int s = 0; s < 64; ++s) r.board[s ^ 7] = f.board[s] ? PieceCode(f.board[s] ^ 1) : 0;
     r.side = std::uint8_t(f.side ^ 1);
-    const int c = f.state & kCastlingRights;
+    const int c = f.state & CASTLING_RIGHTS;
     r.castling = std::uint8_t((c & 5) << 1 | (c & 10) >> 1);
-    if (f.state & kEnPassantPossible) {
+    if (f.state & EN_PASSANT_POSSIBLE) {
         // The square the double push passed over, seen from the other side.
-        const int skipped = (FromOf(f.last_move) + ToOf(f.last_move)) / 2;
-        r.en_passant = std::uint8_t(skipped ^ 7);
+        const int skipped = (FromOf(f.lastMove) + ToOf(f.lastMove)) / 2;
+        r.enPassant = std::uint8_t(skipped ^ 7);
     }
     return r;
 }
@@ -37,9 +37,9 @@ PositionRecord Record(const Position& f) {
     PositionRecord r{};
     for (int s = 0; s < 64; ++s) r.board[s] = f.board[s];
     r.side = f.side;
-    r.castling = f.state & kCastlingRights;
-    if (f.state & kEnPassantPossible)
-        r.en_passant = std::uint8_t((FromOf(f.last_move) + ToOf(f.last_move)) / 2);
+    r.castling = f.state & CASTLING_RIGHTS;
+    if (f.state & EN_PASSANT_POSSIBLE)
+        r.enPassant = std::uint8_t((FromOf(f.lastMove) + ToOf(f.lastMove)) / 2);
     return r;
 }
 
@@ -48,7 +48,7 @@ PositionRecord Record(const Position& f) {
 bool TwoQueensOnAFile(const Position& f) {
     for (int c = 0; c < 2; ++c)
         for (int file = 0; file < 8; ++file)
-            if (PopCount(f.bitboards[kQueen | c] & (Bitboard{0xFF} << (8 * file))) > 1) return true;
+            if (PopCount(f.bitboards[QUEEN | c] & (Bitboard{0xFF} << (8 * file))) > 1) return true;
     return false;
 }
 
@@ -95,7 +95,7 @@ struct Walker {
         Check(*f, fen);
         if (testing::Test::HasFatalFailure()) return;
         for (int ply = 0; ply < plies; ++ply) {
-            Move buffer[kMaxMoves];
+            Move buffer[MAX_MOVES];
             MoveList list = f->InCheck() ? GenerateEvasions(*f, buffer, history)
                                          : GenerateAll(*f, buffer, history);
             std::vector<Move> moves(list.begin, list.end);
@@ -117,7 +117,7 @@ struct Walker {
             // A promoted queen counts 12 in the incremental phase, 13 from scratch.
             if (twin->position.signature == next->signature) {
                 ASSERT_EQ(incremental, -fresh)
-                    << "after " << MoveText(next->last_move) << " from " << ToFen(*f);
+                    << "after " << MoveText(next->lastMove) << " from " << ToFen(*f);
             }
             f = next;
             Check(*f, fen);

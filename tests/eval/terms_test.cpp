@@ -24,13 +24,13 @@ TEST(EvaluationTerms, GroupsFavourTheSideThatIsBetterInThatRespect) {
         EvalGroup group;
         const char* what;
     } cases[] = {
-        {"6k1/5ppp/8/3P4/8/8/5PPP/6K1 w - - 0 1", kGroupPawns, "a protected-free passed pawn"},
-        {"6k1/p4p1p/p7/8/8/8/P4PPP/6K1 w - - 0 1", kGroupPawns, "doubled isolated pawns"},
-        {"r4rk1/pp3ppp/2p5/3N4/3P4/8/PP3PPP/R4RK1 w - - 0 1", kGroupKnights, "an outpost"},
-        {"r5k1/pp3ppp/8/8/8/8/PP3PPP/3R2K1 w - - 0 1", kGroupRooks, "a rook on the open file"},
-        {"rnbqk2r/ppp2ppp/3p1n2/8/8/3P1N2/PPP2PPP/RNBQ1RK1 w kq - 0 1", kGroupPawns,
+        {"6k1/5ppp/8/3P4/8/8/5PPP/6K1 w - - 0 1", GROUP_PAWNS, "a protected-free passed pawn"},
+        {"6k1/p4p1p/p7/8/8/8/P4PPP/6K1 w - - 0 1", GROUP_PAWNS, "doubled isolated pawns"},
+        {"r4rk1/pp3ppp/2p5/3N4/3P4/8/PP3PPP/R4RK1 w - - 0 1", GROUP_KNIGHTS, "an outpost"},
+        {"r5k1/pp3ppp/8/8/8/8/PP3PPP/3R2K1 w - - 0 1", GROUP_ROOKS, "a rook on the open file"},
+        {"rnbqk2r/ppp2ppp/3p1n2/8/8/3P1N2/PPP2PPP/RNBQ1RK1 w kq - 0 1", GROUP_PAWNS,
          "king shelter"},
-        {"4k3/pp6/8/8/3K4/8/PP6/8 w - - 0 1", kGroupPawns, "an active endgame king"},
+        {"4k3/pp6/8/8/3K4/8/PP6/8 w - - 0 1", GROUP_PAWNS, "an active endgame king"},
     };
     EvalBoard b;
     for (const auto& c : cases) {
@@ -45,8 +45,8 @@ TEST(EvaluationTerms, LineTestAgainstTheKing) {
     // The same position with the rook on d7 (d8) is the reference: the pin or discovery is
     // the whole difference in the kings group.
     const struct {
-        const char* on_line;
-        const char* off_line;
+        const char* onLine;
+        const char* offLine;
         int cost;  // units of 8, white's own view
     } cases[] = {
         {"1q4k1/4r3/8/8/8/8/PPP1NPPP/R2QK2R w KQ - 0 1",
@@ -60,20 +60,20 @@ TEST(EvaluationTerms, LineTestAgainstTheKing) {
     };
     EvalBoard b;
     for (const auto& c : cases) {
-        const int on = TraceOf(b, c.on_line).group[kGroupKings][0];
-        const int off = TraceOf(b, c.off_line).group[kGroupKings][0];
-        EXPECT_EQ(on - off, c.cost) << c.on_line;
+        const int on = TraceOf(b, c.onLine).group[GROUP_KINGS][0];
+        const int off = TraceOf(b, c.offLine).group[GROUP_KINGS][0];
+        EXPECT_EQ(on - off, c.cost) << c.onLine;
     }
 }
 
 TEST(EvaluationTerms, BishopPair) {
     EvalBoard b;
     EvalTrace alone = TraceOf(b, "4k3/pppp4/8/8/8/8/PPPP4/2B1KB2 w - - 0 1");
-    EXPECT_EQ(alone.group[kGroupBishopPair][0], 13) << "both colours, no black bishop";
+    EXPECT_EQ(alone.group[GROUP_BISHOP_PAIR][0], 13) << "both colours, no black bishop";
     EvalTrace against = TraceOf(b, "4kb2/pppp4/8/8/8/8/PPPP4/2B1KB2 w - - 0 1");
-    EXPECT_EQ(against.group[kGroupBishopPair][0], 9);
+    EXPECT_EQ(against.group[GROUP_BISHOP_PAIR][0], 9);
     EvalTrace same = TraceOf(b, "4k3/pppp4/8/8/8/8/PPPB4/2B1K3 w - - 0 1");
-    EXPECT_EQ(same.group[kGroupBishopPair][0], 0) << "c1 and d2 are both dark";
+    EXPECT_EQ(same.group[GROUP_BISHOP_PAIR][0], 0) << "c1 and d2 are both dark";
 }
 
 // The queen's +8 on an outer-file pawn of the king's wing needs a pawn that no black piece
@@ -92,8 +92,8 @@ TEST(EvaluationTerms, QueenOnAWingPawnThatNoPieceDefends) {
     };
     EvalBoard b;
     for (const auto& c : cases) {
-        const int with = TraceOf(b, c.defended).group[kGroupQueens][0];
-        const int without = TraceOf(b, c.undefended).group[kGroupQueens][0];
+        const int with = TraceOf(b, c.defended).group[GROUP_QUEENS][0];
+        const int without = TraceOf(b, c.undefended).group[GROUP_QUEENS][0];
         EXPECT_EQ(with - without, -8) << c.what << ": " << c.defended;
     }
 }
@@ -109,11 +109,11 @@ TEST(EvaluationTerms, KingsAreNotPieces) {
         const char* what;
     } cases[] = {
         {"r3k3/pp6/5N2/8/8/8/PP6/R3K3 b - - 0 1", "r2k4/pp6/5N2/8/8/8/PP6/R3K3 b - - 0 1",
-         kGroupKnights, 0, "the knight on f6 attacks the king on e8"},
+         GROUP_KNIGHTS, 0, "the knight on f6 attacks the king on e8"},
         {"r3k3/8/8/3p4/3K4/2P5/8/R7 w - - 0 1", "r3k3/8/8/3p4/4K3/2P5/8/R7 w - - 0 1",
-         kGroupBlockade, 0, "the king stands in front of the weak d5 pawn"},
+         GROUP_BLOCKADE, 0, "the king stands in front of the weak d5 pawn"},
         {"r3k3/8/8/3p4/3N4/2P5/8/R3K3 w - - 0 1", "r3k3/8/8/3p4/4N3/2P5/8/R3K3 w - - 0 1",
-         kGroupBlockade, 4, "a knight in front of it blockades (the reference for the king)"},
+         GROUP_BLOCKADE, 4, "a knight in front of it blockades (the reference for the king)"},
     };
     EvalBoard b;
     for (const auto& c : cases) {
@@ -129,9 +129,9 @@ TEST(EvaluationTerms, KingsAreNotPieces) {
 TEST(EvaluationTerms, RookOnAnOpenFileCountsThePawnFilesOfTheEntry) {
     EvalBoard b;
     const int tension =
-        TraceOf(b, "3k4/ppp2ppp/8/3p4/2P5/3P4/PP3PPP/4R1K1 w - - 0 1").group[kGroupRooks][0];
+        TraceOf(b, "3k4/ppp2ppp/8/3p4/2P5/3P4/PP3PPP/4R1K1 w - - 0 1").group[GROUP_ROOKS][0];
     const int quiet =
-        TraceOf(b, "3k4/ppp2ppp/8/3p4/8/2PP4/PP3PPP/4R1K1 w - - 0 1").group[kGroupRooks][0];
+        TraceOf(b, "3k4/ppp2ppp/8/3p4/8/2PP4/PP3PPP/4R1K1 w - - 0 1").group[GROUP_ROOKS][0];
     EXPECT_EQ(tension - quiet, 4 - 7);
 }
 

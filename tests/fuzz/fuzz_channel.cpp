@@ -10,7 +10,7 @@ namespace {
 
 using namespace zuva::host;
 
-std::int32_t note(void* target, std::uintptr_t argument) {
+std::int32_t Note(void* target, std::uintptr_t argument) {
     auto* count = static_cast<std::uint32_t*>(target);
     ++*count;
     if (argument != 0) {
@@ -28,25 +28,25 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static std::uint32_t invocations = 0;
     static bool bound = false;
     if (!bound) {
-        channel.inboundKey = ChannelKey::fromSeed(0x2B1D9E57);
+        channel.inboundKey = ChannelKey::FromSeed(0x2B1D9E57);
         for (int tag = 1; tag <= MESSAGE_TAG_COUNT; ++tag)
-            channel.slot(tag).bind(&invocations, note);
+            channel.Slot(tag).Bind(&invocations, Note);
         bound = true;
     }
     if (size == 0) {
-        channel.receive(data, 0);
+        channel.Receive(data, 0);
         return 0;
     }
     std::vector<std::uint8_t> bytes(data + 1, data + size);
-    if (data[0] & 1) scrambleMessage(bytes.data(), bytes.size(), channel.inboundKey);
-    channel.receive(bytes.empty() ? nullptr : bytes.data(), bytes.size());
+    if (data[0] & 1) ScrambleMessage(bytes.data(), bytes.size(), channel.inboundKey);
+    channel.Receive(bytes.empty() ? nullptr : bytes.data(), bytes.size());
     // Whatever arrived, the payloads must write and read back within bounds.
     MessageStream echo;
-    channel.search.write(echo);
-    channel.options.write(echo);
-    channel.init.write(echo);
-    echo.setPosition(4);
+    channel.search.Write(echo);
+    channel.options.Write(echo);
+    channel.init.Write(echo);
+    echo.SetPosition(4);
     SearchMessage search;
-    search.read(echo);
+    search.Read(echo);
     return 0;
 }

@@ -11,26 +11,26 @@ using namespace zuva::host;
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size > std::size_t(MessageStream::MAX_PAYLOAD)) return 0;
     MessageStream in;
-    in.writeBytes(data, static_cast<std::int32_t>(size));
-    in.setPosition(4);
+    in.WriteBytes(data, static_cast<std::int32_t>(size));
+    in.SetPosition(4);
     OptionSet set;
-    set.read(in);
-    if (in.depth() != 0 || in.position() > 4 + in.dataLength()) std::abort();
+    set.Read(in);
+    if (in.Depth() != 0 || in.Position() > 4 + in.DataLength()) std::abort();
 
     MessageStream out;
-    set.write(out);
-    out.setPosition(4);
+    set.Write(out);
+    out.SetPosition(4);
     OptionSet again;
-    again.read(out);
+    again.Read(out);
     if (!(again.title == set.title) || again.items.size() != set.items.size()) std::abort();
     for (std::size_t i = 0; i < set.items.size(); ++i) {
         const EngineOption& a = *set.items[i];
         const EngineOption& b = *again.items[i];
-        if (a.typeCode() != b.typeCode() || !(a.name == b.name) || a.intValue() != b.intValue() ||
-            a.boolValue() != b.boolValue() || !(a.textValue() == b.textValue()))
+        if (a.TypeCode() != b.TypeCode() || !(a.name == b.name) || a.IntValue() != b.IntValue() ||
+            a.BoolValue() != b.BoolValue() || !(a.TextValue() == b.TextValue()))
             std::abort();
     }
     OptionSet target = set;  // copies clone every option
-    target.apply(set);
+    target.Apply(set);
     return 0;
 }

@@ -9,91 +9,91 @@ using namespace board;
 
 TEST(BoardTerms, PiecesByTheirLowFourBits) {
     const std::pair<std::uint8_t, PieceCode> cases[] = {
-        {HOST_EMPTY, kEmpty},
-        {HOST_KING, kWhiteKing},
-        {HOST_QUEEN, kWhiteQueen},
-        {HOST_KNIGHT, kWhiteKnight},
-        {HOST_BISHOP, kWhiteBishop},
-        {HOST_ROOK, kWhiteRook},
-        {HOST_PAWN, kWhitePawn},
-        {HOST_KING | HOST_BLACK, kBlackKing},
-        {HOST_PAWN | HOST_BLACK, kBlackPawn},
-        {HOST_ROOK | HOST_BLACK | 0x30, kBlackRook},
-        {7, kEmpty},
-        {HOST_BLACK, kEmpty},
-        {15, kEmpty},
+        {HOST_EMPTY, EMPTY},
+        {HOST_KING, WHITE_KING},
+        {HOST_QUEEN, WHITE_QUEEN},
+        {HOST_KNIGHT, WHITE_KNIGHT},
+        {HOST_BISHOP, WHITE_BISHOP},
+        {HOST_ROOK, WHITE_ROOK},
+        {HOST_PAWN, WHITE_PAWN},
+        {HOST_KING | HOST_BLACK, BLACK_KING},
+        {HOST_PAWN | HOST_BLACK, BLACK_PAWN},
+        {HOST_ROOK | HOST_BLACK | 0x30, BLACK_ROOK},
+        {7, EMPTY},
+        {HOST_BLACK, EMPTY},
+        {15, EMPTY},
     };
-    for (auto [host, piece] : cases) EXPECT_EQ(boardPiece(host), piece) << int(host);
+    for (auto [host, piece] : cases) EXPECT_EQ(BoardPiece(host), piece) << int(host);
 }
 
 // zuva writes the board it keeps in the codes the module reads back into the same board.
 TEST(BoardTerms, PiecesAndCastlingRoundTrip) {
-    for (PieceCode p = kWhitePawn; p <= kBlackKing; ++p) EXPECT_EQ(boardPiece(hostPiece(p)), p);
-    for (const PieceCode p : {PieceCode(kEmpty), PieceCode(1), PieceCode(14), PieceCode(255)})
-        EXPECT_EQ(hostPiece(p), 0) << int(p);
+    for (PieceCode p = WHITE_PAWN; p <= BLACK_KING; ++p) EXPECT_EQ(BoardPiece(HostPiece(p)), p);
+    for (const PieceCode p : {PieceCode(EMPTY), PieceCode(1), PieceCode(14), PieceCode(255)})
+        EXPECT_EQ(HostPiece(p), 0) << int(p);
     for (std::int32_t bits = 0; bits < 16; ++bits)
-        EXPECT_EQ(hostCastling(boardCastling(bits)), bits) << bits;
+        EXPECT_EQ(HostCastling(BoardCastling(bits)), bits) << bits;
 }
 
 TEST(BoardTerms, CastlingBits) {
     const std::pair<std::int32_t, std::uint8_t> cases[] = {
-        {CASTLE_WHITE_SHORT, kWhiteShort},
-        {CASTLE_WHITE_LONG, kWhiteLong},
-        {CASTLE_BLACK_SHORT, kBlackShort},
-        {CASTLE_BLACK_LONG, kBlackLong},
-        {CASTLE_WHITE_SHORT | CASTLE_BLACK_LONG, kWhiteShort | kBlackLong},
-        {0xF0 | 15, kCastlingRights},
+        {CASTLE_WHITE_SHORT, WHITE_SHORT},
+        {CASTLE_WHITE_LONG, WHITE_LONG},
+        {CASTLE_BLACK_SHORT, BLACK_SHORT},
+        {CASTLE_BLACK_LONG, BLACK_LONG},
+        {CASTLE_WHITE_SHORT | CASTLE_BLACK_LONG, WHITE_SHORT | BLACK_LONG},
+        {0xF0 | 15, CASTLING_RIGHTS},
     };
-    for (auto [host, rights] : cases) EXPECT_EQ(boardCastling(host), rights) << host;
+    for (auto [host, rights] : cases) EXPECT_EQ(BoardCastling(host), rights) << host;
 }
 
 TEST(BoardTerms, RequestMoveKindsFromFlags) {
     const auto wire = [](int from, int to, std::uint8_t flags = 0, std::uint8_t promo = 0) {
         return WireMove{std::uint8_t(from), std::uint8_t(to), flags, promo};
     };
-    EXPECT_EQ(KindOf(boardMove(wire(32, 48, 0x02))), kCastling);
-    EXPECT_EQ(KindOf(boardMove(wire(33, 35, MOVE_FLAG_DOUBLE_PUSH))), kDoublePush);
-    EXPECT_EQ(KindOf(boardMove(wire(38, 45, MOVE_FLAG_EN_PASSANT))), kEnPassant);
-    const std::pair<std::uint8_t, std::uint32_t> promotions[] = {{HOST_QUEEN, kPromoteQueen},
-                                                                 {HOST_ROOK, kPromoteRook},
-                                                                 {HOST_BISHOP, kPromoteBishop},
-                                                                 {HOST_KNIGHT, kPromoteKnight},
-                                                                 {HOST_PAWN, kNormal}};
+    EXPECT_EQ(KindOf(BoardMove(wire(32, 48, 0x02))), CASTLING);
+    EXPECT_EQ(KindOf(BoardMove(wire(33, 35, MOVE_FLAG_DOUBLE_PUSH))), DOUBLE_PUSH);
+    EXPECT_EQ(KindOf(BoardMove(wire(38, 45, MOVE_FLAG_EN_PASSANT))), EN_PASSANT);
+    const std::pair<std::uint8_t, std::uint32_t> promotions[] = {{HOST_QUEEN, PROMOTE_QUEEN},
+                                                                 {HOST_ROOK, PROMOTE_ROOK},
+                                                                 {HOST_BISHOP, PROMOTE_BISHOP},
+                                                                 {HOST_KNIGHT, PROMOTE_KNIGHT},
+                                                                 {HOST_PAWN, NORMAL}};
     for (auto [piece, kind] : promotions)
-        EXPECT_EQ(KindOf(boardMove(wire(6, 7, MOVE_FLAG_PROMOTION, piece))), kind);
-    const Move m = boardMove(wire(12, 13));
+        EXPECT_EQ(KindOf(BoardMove(wire(6, 7, MOVE_FLAG_PROMOTION, piece))), kind);
+    const Move m = BoardMove(wire(12, 13));
     EXPECT_EQ(FromOf(m), 12);
     EXPECT_EQ(ToOf(m), 13);
 }
 
 TEST(BoardTerms, ReportMovesCarryThePromotionPieceAndNoFlags) {
     const std::pair<std::uint32_t, std::uint8_t> cases[] = {
-        {kNormal, 0},      {kDoublePush, 0},    {kCastling, 0},      {kPromoteQueen, 2},
-        {kPromoteRook, 5}, {kPromoteBishop, 4}, {kPromoteKnight, 3},
+        {NORMAL, 0},       {DOUBLE_PUSH, 0},    {CASTLING, 0},       {PROMOTE_QUEEN, 2},
+        {PROMOTE_ROOK, 5}, {PROMOTE_BISHOP, 4}, {PROMOTE_KNIGHT, 3},
     };
     for (auto [kind, piece] : cases) {
-        const WireMove m = reportMove(EncodeMove(6, 7, kind, 200));
+        const WireMove m = ReportMove(EncodeMove(6, 7, kind, 200));
         EXPECT_EQ(m.from, 6);
         EXPECT_EQ(m.to, 7);
         EXPECT_EQ(m.flags, 0);
         EXPECT_EQ(m.promotionPiece, piece) << kind;
-        EXPECT_EQ(promotionKind(piece), kind >= kPromoteQueen ? kind : kNormal) << kind;
+        EXPECT_EQ(PromotionKind(piece), kind >= PROMOTE_QUEEN ? kind : NORMAL) << kind;
     }
 }
 
 // The flags zuva sets on the moves it sends, and the move the module reads from them.
 TEST(BoardTerms, RequestMovesCarryTheFlagOfTheirKind) {
     const std::pair<std::uint32_t, WireMove> cases[] = {
-        {kNormal, {12, 13, 0, 0}},
-        {kDoublePush, {12, 13, MOVE_FLAG_DOUBLE_PUSH, 0}},
-        {kEnPassant, {12, 13, MOVE_FLAG_EN_PASSANT, 0}},
-        {kCastling, {12, 13, MOVE_FLAG_CASTLING_ANY_SIDE, 0}},
-        {kPromoteQueen, {12, 13, MOVE_FLAG_PROMOTION, HOST_QUEEN}},
-        {kPromoteKnight, {12, 13, MOVE_FLAG_PROMOTION, HOST_KNIGHT}},
+        {NORMAL, {12, 13, 0, 0}},
+        {DOUBLE_PUSH, {12, 13, MOVE_FLAG_DOUBLE_PUSH, 0}},
+        {EN_PASSANT, {12, 13, MOVE_FLAG_EN_PASSANT, 0}},
+        {CASTLING, {12, 13, MOVE_FLAG_CASTLING_ANY_SIDE, 0}},
+        {PROMOTE_QUEEN, {12, 13, MOVE_FLAG_PROMOTION, HOST_QUEEN}},
+        {PROMOTE_KNIGHT, {12, 13, MOVE_FLAG_PROMOTION, HOST_KNIGHT}},
     };
     for (const auto& [kind, wire] : cases) {
-        EXPECT_EQ(requestMove(EncodeMove(12, 13, kind, 99)), wire) << kind;
-        EXPECT_EQ(boardMove(wire), EncodeMove(12, 13, kind)) << kind;
+        EXPECT_EQ(RequestMove(EncodeMove(12, 13, kind, 99)), wire) << kind;
+        EXPECT_EQ(BoardMove(wire), EncodeMove(12, 13, kind)) << kind;
     }
 }
 

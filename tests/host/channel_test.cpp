@@ -10,14 +10,14 @@ namespace zuva::host {
 namespace {
 
 // Builds the plain bytes of a message: outer record, count, records.
-std::vector<std::uint8_t> message(std::uint32_t count,
+std::vector<std::uint8_t> Message(std::uint32_t count,
                                   const std::function<void(MessageStream&)>& records) {
     MessageStream s;
-    s.beginWriteRecord();
-    s.writeUInt32(count);
+    s.BeginWriteRecord();
+    s.WriteUInt32(count);
     records(s);
-    s.endWriteRecord();
-    return {s.payload(), s.payload() + s.dataLength()};
+    s.EndWriteRecord();
+    return {s.Payload(), s.Payload() + s.DataLength()};
 }
 
 // An engine channel whose thirteen slots each note their tag and argument.
@@ -28,15 +28,15 @@ struct TagChannel {
     std::vector<std::int32_t> parameterSeen;
 
     TagChannel() {
-        channel.inboundKey = ChannelKey::fromSeed(0xBADC0DE);
-        bindAll(std::make_index_sequence<MESSAGE_TAG_COUNT>());
+        channel.inboundKey = ChannelKey::FromSeed(0xBADC0DE);
+        BindAll(std::make_index_sequence<MESSAGE_TAG_COUNT>());
     }
     template <std::size_t... I>
-    void bindAll(std::index_sequence<I...>) {
-        (channel.slot(I + 1).bind(this, &TagChannel::handler<I + 1>), ...);
+    void BindAll(std::index_sequence<I...>) {
+        (channel.Slot(I + 1).Bind(this, &TagChannel::Handler<I + 1>), ...);
     }
     template <std::int32_t Tag>
-    static std::int32_t handler(void* self, std::uintptr_t argument) {
+    static std::int32_t Handler(void* self, std::uintptr_t argument) {
         auto* me = static_cast<TagChannel*>(self);
         me->invoked.push_back(Tag);
         me->arguments.push_back(argument);
@@ -44,23 +44,23 @@ struct TagChannel {
             me->parameterSeen.push_back(reinterpret_cast<ParameterMessage*>(argument)->value);
         return Tag;
     }
-    void send(std::vector<std::uint8_t> bytes) {
-        scrambleMessage(bytes.data(), bytes.size(), channel.inboundKey);
-        channel.receive(bytes.data(), bytes.size());
+    void Send(std::vector<std::uint8_t> bytes) {
+        ScrambleMessage(bytes.data(), bytes.size(), channel.inboundKey);
+        channel.Receive(bytes.data(), bytes.size());
     }
 };
 
-void tagOnly(MessageStream& s, std::int32_t tag) {
-    EmptyMessage(tag).write(s);
+void TagOnly(MessageStream& s, std::int32_t tag) {
+    EmptyMessage(tag).Write(s);
 }
 
 TEST(HostChannel, DispatchesEachRecordToItsSlot) {
     TagChannel c;
-    c.send(message(4, [](MessageStream& s) {
-        tagOnly(s, MSG_STOP);
-        tagOnly(s, MSG_NEW_GAME);
-        tagOnly(s, 14);  // outside 1..13: nothing
-        tagOnly(s, MSG_PROGRESS);
+    c.Send(Message(4, [](MessageStream& s) {
+        TagOnly(s, MSG_STOP);
+        TagOnly(s, MSG_NEW_GAME);
+        TagOnly(s, 14);  // outside 1..13: nothing
+        TagOnly(s, MSG_PROGRESS);
     }));
     EXPECT_EQ(c.invoked, (std::vector<std::int32_t>{MSG_STOP, MSG_NEW_GAME, MSG_PROGRESS}));
     EXPECT_EQ(c.arguments, (std::vector<std::uintptr_t>{0, 0, 0}));
@@ -68,40 +68,40 @@ TEST(HostChannel, DispatchesEachRecordToItsSlot) {
 
 TEST(HostChannel, MalformedMessagesDispatchNothing) {
     TagChannel c;
-    c.channel.receive(nullptr, 12);
+    c.channel.Receive(nullptr, 12);
     std::uint8_t some[4] = {1, 2, 3, 4};
-    c.channel.receive(some, 0);
-    c.send({1, 2, 3, 4, 5, 6});  // one word and two tail bytes: the count reads as 0
-    c.send(message(0, [](MessageStream& s) { tagOnly(s, MSG_STOP); }));
-    c.send(message(1, [](MessageStream& s) {  // a record too short to hold a tag
-        s.writeInt32(2);
-        s.writeByte(MSG_STOP);
-        s.writeByte(0);
+    c.channel.Receive(some, 0);
+    c.Send({1, 2, 3, 4, 5, 6});  // one word and two tail bytes: the count reads as 0
+    c.Send(Message(0, [](MessageStream& s) { TagOnly(s, MSG_STOP); }));
+    c.Send(Message(1, [](MessageStream& s) {  // a record too short to hold a tag
+        s.WriteInt32(2);
+        s.WriteByte(MSG_STOP);
+        s.WriteByte(0);
     }));
     EXPECT_TRUE(c.invoked.empty());
 }
 
 TEST(HostChannel, CountBeyondTheRecordsStopsAtTheData) {
     TagChannel c;
-    c.send(message(3, [](MessageStream& s) {
-        tagOnly(s, MSG_STOP);
-        tagOnly(s, MSG_PONDER_HIT);
+    c.Send(Message(3, [](MessageStream& s) {
+        TagOnly(s, MSG_STOP);
+        TagOnly(s, MSG_PONDER_HIT);
     }));
     EXPECT_EQ(c.invoked, (std::vector<std::int32_t>{MSG_STOP, MSG_PONDER_HIT}));
     c.invoked.clear();
-    c.send(message(0xFFFFFFFF, [](MessageStream& s) { tagOnly(s, MSG_STOP); }));
+    c.Send(Message(0xFFFFFFFF, [](MessageStream& s) { TagOnly(s, MSG_STOP); }));
     EXPECT_EQ(c.invoked, (std::vector<std::int32_t>{MSG_STOP}));
 }
 
 TEST(HostChannel, ParameterPayloadDefaultsToThree) {
     TagChannel c;
-    c.send(message(3, [](MessageStream& s) {
+    c.Send(Message(3, [](MessageStream& s) {
         ParameterMessage p;
         p.value = 17;
-        p.write(s);
-        tagOnly(s, MSG_PARAMETER);  // no value
+        p.Write(s);
+        TagOnly(s, MSG_PARAMETER);  // no value
         p.value = -4;
-        p.write(s);
+        p.Write(s);
     }));
     EXPECT_EQ(c.parameterSeen, (std::vector<std::int32_t>{17, 3, -4}));
     EXPECT_EQ(c.arguments[0], reinterpret_cast<std::uintptr_t>(&c.channel.parameter));
@@ -122,7 +122,7 @@ TEST(HostChannel, InitMessageRoundTripsAndAWrongSubRecordTypeLeavesTheLinkZero) 
     init.folder.dataFolder = "/data";
 
     TagChannel c;
-    c.send(message(1, [&](MessageStream& s) { init.write(s); }));
+    c.Send(Message(1, [&](MessageStream& s) { init.Write(s); }));
     ASSERT_EQ(c.invoked, (std::vector<std::int32_t>{MSG_INIT}));
     const InitMessage& got = c.channel.init;
     EXPECT_EQ(got.hostLink.linkWord, 5);
@@ -139,13 +139,13 @@ TEST(HostChannel, InitMessageRoundTripsAndAWrongSubRecordTypeLeavesTheLinkZero) 
     EXPECT_EQ(got.folder.dataFolder, "/data");
 
     // The host link written with type 2 instead of 1: reset, while the later records still read.
-    c.send(message(1, [&](MessageStream& s) {
-        s.beginWriteRecord();
-        s.writeInt32(MSG_INIT);
-        init.memory.write(s);  // type 2 where type 1 belongs
-        init.memory.write(s);
-        init.folder.write(s);
-        s.endWriteRecord();
+    c.Send(Message(1, [&](MessageStream& s) {
+        s.BeginWriteRecord();
+        s.WriteInt32(MSG_INIT);
+        init.memory.Write(s);  // type 2 where type 1 belongs
+        init.memory.Write(s);
+        init.folder.Write(s);
+        s.EndWriteRecord();
     }));
     EXPECT_EQ(c.channel.init.hostLink.reportFunction.address, 0u);
     EXPECT_EQ(c.channel.init.hostLink.libraryFolder, "");
@@ -153,7 +153,7 @@ TEST(HostChannel, InitMessageRoundTripsAndAWrongSubRecordTypeLeavesTheLinkZero) 
     EXPECT_EQ(c.channel.init.folder.dataFolder, "/data");
 }
 
-SearchRequest sampleRequest() {
+SearchRequest SampleRequest() {
     SearchRequest r;
     auto& p = r.position;
     p.positionFlags = 1;
@@ -184,9 +184,9 @@ SearchRequest sampleRequest() {
 
 TEST(HostChannel, SearchMessageRoundTrips) {
     SearchMessage m;
-    m.request = sampleRequest();
+    m.request = SampleRequest();
     TagChannel c;
-    c.send(message(1, [&](MessageStream& s) { m.write(s); }));
+    c.Send(Message(1, [&](MessageStream& s) { m.Write(s); }));
     ASSERT_EQ(c.invoked, (std::vector<std::int32_t>{MSG_SEARCH}));
     // Block by block, so that a failure names the block; each compares every field it has.
     const SearchRequest& got = c.channel.search.request;
@@ -198,32 +198,32 @@ TEST(HostChannel, SearchMessageRoundTrips) {
 TEST(HostChannel, BoardRecordRules) {
     TagChannel c;
     SearchMessage m;
-    m.request = sampleRequest();
-    c.send(message(1, [&](MessageStream& s) { m.write(s); }));
+    m.request = SampleRequest();
+    c.Send(Message(1, [&](MessageStream& s) { m.Write(s); }));
 
     // Bit 0 clear: only the flags travel; the board keeps what it held.
     SearchMessage start;
     start.request.position.gameMoves = {{12, 28, 0x20, 0}};
-    c.send(message(1, [&](MessageStream& s) { start.write(s); }));
+    c.Send(Message(1, [&](MessageStream& s) { start.Write(s); }));
     const auto& p = c.channel.search.request.position;
     EXPECT_EQ(p.positionFlags, 0);
     EXPECT_EQ(p.board, m.request.position.board);
     EXPECT_EQ(p.gameMoves.size(), 1u);
 
     // Bit 0 set but the board's count word is not 64: flags, words and board become zero.
-    c.send(message(1, [&](MessageStream& s) {
-        s.beginWriteRecord();
-        s.writeInt32(MSG_SEARCH);
-        s.beginWriteRecord();
-        s.writeInt32(POSITION_BLOCK_TYPE);
-        s.writeInt32(0);
-        s.writeInt32(0);
-        s.beginWriteRecord();
-        for (std::int32_t w : {1, 1, 15, 21, 63}) s.writeInt32(w);
-        s.writeBytes(m.request.position.board.data(), 63);
-        s.endWriteRecord();
-        s.endWriteRecord();
-        s.endWriteRecord();
+    c.Send(Message(1, [&](MessageStream& s) {
+        s.BeginWriteRecord();
+        s.WriteInt32(MSG_SEARCH);
+        s.BeginWriteRecord();
+        s.WriteInt32(POSITION_BLOCK_TYPE);
+        s.WriteInt32(0);
+        s.WriteInt32(0);
+        s.BeginWriteRecord();
+        for (std::int32_t w : {1, 1, 15, 21, 63}) s.WriteInt32(w);
+        s.WriteBytes(m.request.position.board.data(), 63);
+        s.EndWriteRecord();
+        s.EndWriteRecord();
+        s.EndWriteRecord();
     }));
     EXPECT_EQ(p.positionFlags, 0);
     EXPECT_EQ(p.castling, 0);
@@ -240,20 +240,20 @@ TEST(HostChannel, BoardRecordRules) {
 TEST(HostChannel, TimeControlBlockEndingWithItsOptionsHasNoLimits) {
     TagChannel c;
     SearchMessage m;
-    m.request = sampleRequest();
-    c.send(message(1, [&](MessageStream& s) { m.write(s); }));
-    c.send(message(1, [&](MessageStream& s) {
-        s.beginWriteRecord();
-        s.writeInt32(MSG_SEARCH);
-        writePositionBlock(s, m.request.position);
-        s.beginWriteRecord();
-        s.writeInt32(TIME_CONTROL_BLOCK_TYPE);
-        writeClockBlock(s, m.request.timeControl.primaryClock);
-        writeClockBlock(s, m.request.timeControl.secondaryClock);
-        for (std::int32_t w : {3, 12, 1, 1, 0x410}) s.writeInt32(w);
-        s.endWriteRecord();
-        writeExtraMoveBlock(s, m.request.extraMoves);
-        s.endWriteRecord();
+    m.request = SampleRequest();
+    c.Send(Message(1, [&](MessageStream& s) { m.Write(s); }));
+    c.Send(Message(1, [&](MessageStream& s) {
+        s.BeginWriteRecord();
+        s.WriteInt32(MSG_SEARCH);
+        WritePositionBlock(s, m.request.position);
+        s.BeginWriteRecord();
+        s.WriteInt32(TIME_CONTROL_BLOCK_TYPE);
+        WriteClockBlock(s, m.request.timeControl.primaryClock);
+        WriteClockBlock(s, m.request.timeControl.secondaryClock);
+        for (std::int32_t w : {3, 12, 1, 1, 0x410}) s.WriteInt32(w);
+        s.EndWriteRecord();
+        WriteExtraMoveBlock(s, m.request.extraMoves);
+        s.EndWriteRecord();
     }));
     const TimeControlBlock& t = c.channel.search.request.timeControl;
     EXPECT_EQ(t.options, 0x410);
@@ -266,14 +266,14 @@ TEST(HostChannel, TimeControlBlockEndingWithItsOptionsHasNoLimits) {
 TEST(HostChannel, WrongPayloadTagResetsButTheCommandStillRuns) {
     TagChannel c;
     SearchMessage m;
-    m.request = sampleRequest();
-    c.send(message(1, [&](MessageStream& s) { m.write(s); }));
+    m.request = SampleRequest();
+    c.Send(Message(1, [&](MessageStream& s) { m.Write(s); }));
     // A search record whose first block has type 2: the position block is reset.
-    c.send(message(1, [&](MessageStream& s) {
-        s.beginWriteRecord();
-        s.writeInt32(MSG_SEARCH);
-        writeTimeControlBlock(s, m.request.timeControl);
-        s.endWriteRecord();
+    c.Send(Message(1, [&](MessageStream& s) {
+        s.BeginWriteRecord();
+        s.WriteInt32(MSG_SEARCH);
+        WriteTimeControlBlock(s, m.request.timeControl);
+        s.EndWriteRecord();
     }));
     EXPECT_EQ(c.invoked, (std::vector<std::int32_t>{MSG_SEARCH, MSG_SEARCH}));
     EXPECT_TRUE(c.channel.search.request.position.gameMoves.empty());
@@ -291,34 +291,34 @@ namespace {
 // than the prefix holds.
 TEST(HostChannel, TruncatedMessagesNeverReadOutside) {
     SearchMessage search;
-    search.request = sampleRequest();
+    search.request = SampleRequest();
     InitMessage init;
     init.hostLink.libraryFolder = "/lib";
     init.folder.dataFolder = "/data";
     OptionsMessage options;
     options.options.title = "T";
-    options.options.add(std::make_unique<SpinOption>("Threads", 2, 1, 4));
-    options.options.add(
+    options.options.Add(std::make_unique<SpinOption>("Threads", 2, 1, 4));
+    options.options.Add(
         std::make_unique<ChoiceOption>("Style", 1, std::vector<SharedText>{"a", "b"}));
-    const std::vector<std::uint8_t> full = message(5, [&](MessageStream& s) {
-        init.write(s);
-        search.write(s);
-        options.write(s);
-        ParameterMessage().write(s);
-        tagOnly(s, MSG_STOP);
+    const std::vector<std::uint8_t> full = Message(5, [&](MessageStream& s) {
+        init.Write(s);
+        search.Write(s);
+        options.Write(s);
+        ParameterMessage().Write(s);
+        TagOnly(s, MSG_STOP);
     });
     for (bool corruptLength : {false, true}) {
         for (std::size_t n = 0; n <= full.size(); ++n) {
             TagChannel c;
             std::vector<std::uint8_t> prefix(full.begin(), full.begin() + n);
             if (corruptLength && n >= 4) prefix[0] = prefix[1] = prefix[2] = prefix[3] = 0xFF;
-            c.send(prefix);
+            c.Send(prefix);
             EXPECT_LE(c.invoked.size(), 5u);
             if (n == full.size()) {
                 EXPECT_EQ(c.invoked.size(), 5u) << corruptLength;
             }
-            EXPECT_LE(c.channel.inbound.position(), 4 + c.channel.inbound.dataLength());
-            EXPECT_EQ(c.channel.inbound.depth(), 0);
+            EXPECT_LE(c.channel.inbound.Position(), 4 + c.channel.inbound.DataLength());
+            EXPECT_EQ(c.channel.inbound.Depth(), 0);
         }
     }
 }

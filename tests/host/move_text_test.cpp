@@ -14,16 +14,16 @@ TEST(MoveText, PromotionLetterComesFromThePiece) {
         {{54, 55, MOVE_FLAG_PROMOTION, 0}, "g7g8?"},
         {{12, 28, 0, 0}, "b5d5"},
     };
-    for (const auto& [move, text] : cases) EXPECT_EQ(moveText(move), text);
+    for (const auto& [move, text] : cases) EXPECT_EQ(MoveText(move), text);
 }
 
 TEST(MoveText, NullMovesAndSquareNames) {
-    EXPECT_EQ(moveText({9, 9, 0, 0}), "0000");
+    EXPECT_EQ(MoveText({9, 9, 0, 0}), "0000");
     const std::pair<const char*, int> squares[] = {
         {"a1", 0},  {"a2", 1},  {"e4", 35}, {"h8", 63},  {"i1", -1},
         {"a9", -1}, {"A1", -1}, {"e", -1},  {"e44", -1}, {"", -1},
     };
-    for (auto [name, square] : squares) EXPECT_EQ(parseSquare(name), square) << name;
+    for (auto [name, square] : squares) EXPECT_EQ(ParseSquare(name), square) << name;
 }
 
 TEST(MoveText, PieceLetters) {
@@ -33,10 +33,10 @@ TEST(MoveText, PieceLetters) {
         {'R', HOST_ROOK},   {'p', HOST_PAWN | HOST_BLACK},
         {'x', 0},           {'1', 0},
     };
-    for (auto [letter, piece] : cases) EXPECT_EQ(pieceOfLetter(letter), piece) << letter;
+    for (auto [letter, piece] : cases) EXPECT_EQ(PieceOfLetter(letter), piece) << letter;
     for (const std::uint8_t piece :
          {std::uint8_t(HOST_KING), std::uint8_t(HOST_PAWN), std::uint8_t(0), HOST_BLACK})
-        EXPECT_EQ(promotionLetter(piece), 0) << int(piece);
+        EXPECT_EQ(PromotionLetter(piece), 0) << int(piece);
 }
 
 }  // namespace

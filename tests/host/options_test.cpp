@@ -5,33 +5,33 @@
 namespace zuva::host {
 namespace {
 
-OptionSet sampleSet() {
+OptionSet SampleSet() {
     OptionSet set("Title");
-    set.add(std::make_unique<CheckOption>("Ponder", true));
-    set.add(std::make_unique<SpinOption>("Threads", 4, 1, 16));
-    set.add(std::make_unique<TextOption>("Path", "/tb"));
-    set.add(std::make_unique<ChoiceOption>("Style", 1, std::vector<SharedText>{"a", "b", "c"}));
+    set.Add(std::make_unique<CheckOption>("Ponder", true));
+    set.Add(std::make_unique<SpinOption>("Threads", 4, 1, 16));
+    set.Add(std::make_unique<TextOption>("Path", "/tb"));
+    set.Add(std::make_unique<ChoiceOption>("Style", 1, std::vector<SharedText>{"a", "b", "c"}));
     return set;
 }
 
-OptionSet roundTrip(const OptionSet& set) {
+OptionSet RoundTrip(const OptionSet& set) {
     MessageStream s;
-    set.write(s);
-    s.setPosition(4);
+    set.Write(s);
+    s.SetPosition(4);
     OptionSet back;
-    back.read(s);
+    back.Read(s);
     return back;
 }
 
 TEST(OptionSet, WireFormRoundTripsAllFourKinds) {
-    OptionSet set = sampleSet();
-    set.items[1]->setInt(7);
-    OptionSet back = roundTrip(set);
+    OptionSet set = SampleSet();
+    set.items[1]->SetInt(7);
+    OptionSet back = RoundTrip(set);
     EXPECT_EQ(back.title, "Title");
     ASSERT_EQ(back.items.size(), 4u);
-    EXPECT_TRUE(back.items[0]->isCheck());
-    EXPECT_TRUE(back.items[0]->boolValue());
-    EXPECT_TRUE(back.items[0]->boolDefault());
+    EXPECT_TRUE(back.items[0]->IsCheck());
+    EXPECT_TRUE(back.items[0]->BoolValue());
+    EXPECT_TRUE(back.items[0]->BoolDefault());
     auto* spin = dynamic_cast<SpinOption*>(back.items[1].get());
     ASSERT_NE(spin, nullptr);
     EXPECT_EQ(spin->name, "Threads");
@@ -39,20 +39,20 @@ TEST(OptionSet, WireFormRoundTripsAllFourKinds) {
     EXPECT_EQ(spin->defaultValue, 4);
     EXPECT_EQ(spin->minimum, 1);
     EXPECT_EQ(spin->maximum, 16);
-    EXPECT_FALSE(spin->isDefault());
-    EXPECT_EQ(back.items[2]->textValue(), "/tb");
+    EXPECT_FALSE(spin->IsDefault());
+    EXPECT_EQ(back.items[2]->TextValue(), "/tb");
     auto* choice = dynamic_cast<ChoiceOption*>(back.items[3].get());
     ASSERT_NE(choice, nullptr);
     EXPECT_EQ(choice->choices.size(), 3u);
     EXPECT_EQ(choice->choices[2], "c");
-    EXPECT_EQ(choice->intValue(), 1);
+    EXPECT_EQ(choice->IntValue(), 1);
 }
 
 TEST(OptionSet, SpinOptionWireBytes) {
     OptionSet set("T");
-    set.add(std::make_unique<SpinOption>("N", -2, -5, 5));
+    set.Add(std::make_unique<SpinOption>("N", -2, -5, 5));
     MessageStream s;
-    set.write(s);
+    set.Write(s);
     const std::vector<std::uint8_t> expected = {
         38,   0,    0,    0,    1,    0,    0,    0,
         'T',  1,    0,    0,    0,  // set: length, title, count
@@ -60,7 +60,7 @@ TEST(OptionSet, SpinOptionWireBytes) {
         1,    0,    0,    0,    'N',                     // option: length, type, name
         0xFE, 0xFF, 0xFF, 0xFF, 0xFE, 0xFF, 0xFF, 0xFF,  // default, value
         0xFB, 0xFF, 0xFF, 0xFF, 5,    0,    0,    0};    // minimum, maximum
-    EXPECT_EQ(std::vector<std::uint8_t>(s.payload(), s.payload() + s.dataLength()), expected);
+    EXPECT_EQ(std::vector<std::uint8_t>(s.Payload(), s.Payload() + s.DataLength()), expected);
 }
 
 TEST(OptionSet, MalformedSetsDegradeToWhatCanBeRead) {
@@ -72,37 +72,37 @@ TEST(OptionSet, MalformedSetsDegradeToWhatCanBeRead) {
     const Case cases[] = {
         {"negative count",
          [](MessageStream& s) {
-             s.beginWriteRecord();
-             s.writeText("t");
-             s.writeInt32(-1);
-             s.endWriteRecord();
+             s.BeginWriteRecord();
+             s.WriteText("t");
+             s.WriteInt32(-1);
+             s.EndWriteRecord();
          },
          0},
         {"unknown type skipped, next read",
          [](MessageStream& s) {
-             s.beginWriteRecord();
-             s.writeText("t");
-             s.writeInt32(2);
-             s.beginWriteRecord();
-             s.writeInt32(9);
-             s.writeInt32(1234);
-             s.endWriteRecord();
-             s.beginWriteRecord();
-             s.writeInt32(OPTION_SPIN);
-             s.writeText("x");
-             s.endWriteRecord();  // short: the numbers read as 0
-             s.endWriteRecord();
+             s.BeginWriteRecord();
+             s.WriteText("t");
+             s.WriteInt32(2);
+             s.BeginWriteRecord();
+             s.WriteInt32(9);
+             s.WriteInt32(1234);
+             s.EndWriteRecord();
+             s.BeginWriteRecord();
+             s.WriteInt32(OPTION_SPIN);
+             s.WriteText("x");
+             s.EndWriteRecord();  // short: the numbers read as 0
+             s.EndWriteRecord();
          },
          1},
         {"huge count with one record",
          [](MessageStream& s) {
-             s.beginWriteRecord();
-             s.writeText("t");
-             s.writeInt32(0x7FFFFFFF);
-             s.beginWriteRecord();
-             s.writeInt32(OPTION_CHECK);
-             s.endWriteRecord();
-             s.endWriteRecord();
+             s.BeginWriteRecord();
+             s.WriteText("t");
+             s.WriteInt32(0x7FFFFFFF);
+             s.BeginWriteRecord();
+             s.WriteInt32(OPTION_CHECK);
+             s.EndWriteRecord();
+             s.EndWriteRecord();
          },
          1},
         {"nothing at all", [](MessageStream&) {}, 0},
@@ -110,36 +110,36 @@ TEST(OptionSet, MalformedSetsDegradeToWhatCanBeRead) {
     for (const Case& c : cases) {
         MessageStream s;
         c.write(s);
-        s.setPosition(4);
-        OptionSet set = sampleSet();
-        set.read(s);
+        s.SetPosition(4);
+        OptionSet set = SampleSet();
+        set.Read(s);
         EXPECT_EQ(set.items.size(), c.items) << c.what;
         for (const auto& option : set.items) {
-            EXPECT_EQ(option->intValue(), 0) << c.what;
-            EXPECT_FALSE(option->boolValue()) << c.what;
+            EXPECT_EQ(option->IntValue(), 0) << c.what;
+            EXPECT_FALSE(option->BoolValue()) << c.what;
         }
     }
 }
 
 TEST(OptionSet, ChoiceTextThatFailsIsLeftOut) {
     MessageStream s;
-    s.beginWriteRecord();
-    s.writeText("t");
-    s.writeInt32(1);
-    s.beginWriteRecord();
-    s.writeInt32(OPTION_CHOICE);
-    s.writeText("c");
-    s.writeInt32(0);
-    s.writeInt32(0);
-    s.writeInt32(3);
-    s.writeText("one");
-    s.writeText(std::string(300, 'x'));  // over the limit of 255: left out
-    s.writeText("three");
-    s.endWriteRecord();
-    s.endWriteRecord();
-    s.setPosition(4);
+    s.BeginWriteRecord();
+    s.WriteText("t");
+    s.WriteInt32(1);
+    s.BeginWriteRecord();
+    s.WriteInt32(OPTION_CHOICE);
+    s.WriteText("c");
+    s.WriteInt32(0);
+    s.WriteInt32(0);
+    s.WriteInt32(3);
+    s.WriteText("one");
+    s.WriteText(std::string(300, 'x'));  // over the limit of 255: left out
+    s.WriteText("three");
+    s.EndWriteRecord();
+    s.EndWriteRecord();
+    s.SetPosition(4);
     OptionSet set;
-    set.read(s);
+    set.Read(s);
     ASSERT_EQ(set.items.size(), 1u);
     auto* choice = dynamic_cast<ChoiceOption*>(set.items[0].get());
     ASSERT_NE(choice, nullptr);
@@ -157,7 +157,7 @@ TEST(OptionSet, ApplyMatchesKindAndExactName) {
     };
     std::vector<Case> cases;
     cases.push_back({"spin by name", std::make_unique<SpinOption>("Threads", 0, 0, 0), true, 0});
-    cases.back().incoming->setInt(99);  // out of range: stored as received
+    cases.back().incoming->SetInt(99);  // out of range: stored as received
     cases.back().threads = 99;
     cases.push_back({"case differs", std::make_unique<SpinOption>("threads", 9, 0, 0), false, 4});
     cases.push_back({"same name, choice kind",
@@ -165,35 +165,35 @@ TEST(OptionSet, ApplyMatchesKindAndExactName) {
                      4});
     cases.push_back({"unknown", std::make_unique<SpinOption>("Hash", 9, 0, 0), false, 4});
     for (Case& c : cases) {
-        OptionSet set = sampleSet();
+        OptionSet set = SampleSet();
         OptionSet incoming;
-        incoming.add(std::move(c.incoming));
-        EXPECT_EQ(set.apply(incoming), c.matched) << c.what;
-        EXPECT_EQ(set.items[1]->intValue(), c.threads) << c.what;
+        incoming.Add(std::move(c.incoming));
+        EXPECT_EQ(set.Apply(incoming), c.matched) << c.what;
+        EXPECT_EQ(set.items[1]->IntValue(), c.threads) << c.what;
     }
 }
 
 TEST(OptionSet, ApplyRunsEveryIncomingOption) {
-    OptionSet set = sampleSet();
+    OptionSet set = SampleSet();
     OptionSet incoming;
-    incoming.add(std::make_unique<CheckOption>("Ponder", false));
-    incoming.add(std::make_unique<SpinOption>("Nope", 1, 1, 1));
-    incoming.add(std::make_unique<TextOption>("Path", "/other"));
-    EXPECT_TRUE(set.apply(incoming));
-    EXPECT_FALSE(set.items[0]->boolValue());
-    EXPECT_EQ(set.items[2]->textValue(), "/other");
-    EXPECT_EQ(set.items[2]->textDefault(), "/tb");
+    incoming.Add(std::make_unique<CheckOption>("Ponder", false));
+    incoming.Add(std::make_unique<SpinOption>("Nope", 1, 1, 1));
+    incoming.Add(std::make_unique<TextOption>("Path", "/other"));
+    EXPECT_TRUE(set.Apply(incoming));
+    EXPECT_FALSE(set.items[0]->BoolValue());
+    EXPECT_EQ(set.items[2]->TextValue(), "/other");
+    EXPECT_EQ(set.items[2]->TextDefault(), "/tb");
 }
 
 TEST(OptionSet, MakeOptionKnowsFourKinds) {
     for (std::int32_t code : {1, 2, 3, 4}) {
-        auto option = makeOption(code);
+        auto option = MakeOption(code);
         ASSERT_NE(option, nullptr);
-        EXPECT_EQ(option->typeCode(), code);
+        EXPECT_EQ(option->TypeCode(), code);
         EXPECT_TRUE(option->name.empty());
-        EXPECT_EQ(option->intValue(), 0);
+        EXPECT_EQ(option->IntValue(), 0);
     }
-    for (std::int32_t code : {0, 5, -1}) EXPECT_EQ(makeOption(code), nullptr);
+    for (std::int32_t code : {0, 5, -1}) EXPECT_EQ(MakeOption(code), nullptr);
 }
 
 }  // namespace

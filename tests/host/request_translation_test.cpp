@@ -18,20 +18,20 @@ TEST(ControlRequest, PositionInTheBoardsTerms) {
     p.board[32] = HOST_KING;
     p.board[39] = HOST_KING | HOST_BLACK;
     p.gameMoves = {{33, 35, MOVE_FLAG_DOUBLE_PUSH, 0}, {9, 9, 0, 0}};
-    const control::RequestPosition got = controlRequest(r).position;
+    const control::RequestPosition got = ControlRequest(r).position;
     EXPECT_TRUE(got.given);
-    EXPECT_EQ(got.side, kBlack);
-    EXPECT_EQ(got.castling, kWhiteShort | kBlackLong);
+    EXPECT_EQ(got.side, BLACK);
+    EXPECT_EQ(got.castling, WHITE_SHORT | BLACK_LONG);
     EXPECT_EQ(got.epSquare, 200);
     EXPECT_EQ(got.halfmoveClock, 45);
-    EXPECT_EQ(got.board[32], kWhiteKing);
-    EXPECT_EQ(got.board[39], kBlackKing);
-    EXPECT_EQ(got.board[0], kEmpty);
+    EXPECT_EQ(got.board[32], WHITE_KING);
+    EXPECT_EQ(got.board[39], BLACK_KING);
+    EXPECT_EQ(got.board[0], EMPTY);
     EXPECT_EQ(got.gameMoves,
-              (std::vector<Move>{EncodeMove(33, 35, kDoublePush), EncodeMove(9, 9)}));
+              (std::vector<Move>{EncodeMove(33, 35, DOUBLE_PUSH), EncodeMove(9, 9)}));
 
     p.positionFlags = 2;
-    EXPECT_FALSE(controlRequest(r).position.given);
+    EXPECT_FALSE(ControlRequest(r).position.given);
 }
 
 TEST(ControlRequest, ModesAndOptionsAsFlags) {
@@ -50,7 +50,7 @@ TEST(ControlRequest, ModesAndOptionsAsFlags) {
     for (const Case& c : cases) {
         SearchRequest r;
         r.timeControl.mode = c.mode;
-        const control::TimeControl t = controlRequest(r).timeControl;
+        const control::TimeControl t = ControlRequest(r).timeControl;
         EXPECT_EQ(t.clockMode, c.clock) << c.mode;
         EXPECT_EQ(t.depthMode, c.depth) << c.mode;
         EXPECT_EQ(t.infiniteMode, c.infinite) << c.mode;
@@ -65,7 +65,7 @@ TEST(ControlRequest, ModesAndOptionsAsFlags) {
     t.options = OPTION_THINK_LONGER | OPTION_STATISTICS;
     t.nodeLimit = 0x123456789LL;
     t.reportFlags = REPORT_SCORE_BOUNDS;
-    control::TimeControl got = controlRequest(r).timeControl;
+    control::TimeControl got = ControlRequest(r).timeControl;
     EXPECT_EQ(got.clock, (control::GameClock{30000, 100, 40, 6000, 20}));
     EXPECT_EQ(got.lines, 3);
     EXPECT_EQ(got.fixedDepth, 12);
@@ -78,10 +78,10 @@ TEST(ControlRequest, ModesAndOptionsAsFlags) {
     // A ponder search is asked for with exactly 1.
     for (auto [word, ponder] : {std::pair{1, true}, {0, false}, {2, false}, {-1, false}}) {
         t.ponder = word;
-        EXPECT_EQ(controlRequest(r).timeControl.ponder, ponder) << word;
+        EXPECT_EQ(ControlRequest(r).timeControl.ponder, ponder) << word;
     }
     t.options = OPTION_ROOT_MOVE_REPORTS;
-    EXPECT_TRUE(controlRequest(r).timeControl.rootMoveReports);
+    EXPECT_TRUE(ControlRequest(r).timeControl.rootMoveReports);
 }
 
 // A root move to search is its squares and, for a promotion, the piece's kind, whatever the
@@ -92,9 +92,9 @@ TEST(ControlRequest, SearchMovesBySquaresAndPromotionPiece) {
                                  {54, 55, 0, HOST_QUEEN},
                                  {9, 8, MOVE_FLAG_PROMOTION, HOST_KNIGHT | HOST_BLACK},
                                  {32, 48, CASTLE_WHITE_SHORT, 0}};
-    EXPECT_EQ(controlRequest(r).timeControl.searchMoves,
-              (std::vector<Move>{EncodeMove(12, 28), EncodeMove(54, 55, kPromoteQueen),
-                                 EncodeMove(9, 8, kPromoteKnight), EncodeMove(32, 48)}));
+    EXPECT_EQ(ControlRequest(r).timeControl.searchMoves,
+              (std::vector<Move>{EncodeMove(12, 28), EncodeMove(54, 55, PROMOTE_QUEEN),
+                                 EncodeMove(9, 8, PROMOTE_KNIGHT), EncodeMove(32, 48)}));
 }
 
 }  // namespace

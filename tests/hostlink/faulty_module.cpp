@@ -27,16 +27,16 @@ namespace {
 
 using namespace zuva::host;
 
-extern "C" std::int32_t ignoreMessage(std::uintptr_t, const MessageRef*) {
+extern "C" std::int32_t IgnoreMessage(std::uintptr_t, const MessageRef*) {
     return 0;
 }
 
-MessageStream& blockStream() {
+MessageStream& BlockStream() {
     static MessageStream stream;
     return stream;
 }
 
-std::string fault() {
+std::string Fault() {
     const char* f = std::getenv("ZUVA_FAULTY_DESCRIPTOR");
     return f ? f : "sound";
 }
@@ -44,8 +44,8 @@ std::string fault() {
 }  // namespace
 
 extern "C" ZUVA_EXPORT std::int32_t Engine(std::uintptr_t* out) {
-    const std::string f = fault();
-    std::string name = moduleNameFromPath(zuva::platform::modulePath(), '/');
+    const std::string f = Fault();
+    std::string name = ModuleNameFromPath(zuva::platform::ModulePath(), '/');
     if (f == "noise") name = "another-" + name;
     EngineDescriptor d;
     d.authorLine = "Test Author";
@@ -54,15 +54,15 @@ extern "C" ZUVA_EXPORT std::int32_t Engine(std::uintptr_t* out) {
     d.nationCode = NATION_CODE;
     d.entryPoint = {
         reinterpret_cast<std::uintptr_t>(f == "entry" ? reinterpret_cast<void*>(&std::abort)
-                                                      : reinterpret_cast<void*>(&ignoreMessage)),
+                                                      : reinterpret_cast<void*>(&IgnoreMessage)),
         0};
-    MessageStream& s = blockStream();
-    s.reset();
-    d.write(s);
-    auto length = static_cast<std::size_t>(s.dataLength());
-    if (f == "length") s.patchInt32(4, static_cast<std::int32_t>(length));
-    scrambleDescriptor(s.payload(), length, deriveModuleKeys(name).descriptorSeed);
-    out[0] = reinterpret_cast<std::uintptr_t>(s.payload());
+    MessageStream& s = BlockStream();
+    s.Reset();
+    d.Write(s);
+    auto length = static_cast<std::size_t>(s.DataLength());
+    if (f == "length") s.PatchInt32(4, static_cast<std::int32_t>(length));
+    ScrambleDescriptor(s.Payload(), length, DeriveModuleKeys(name).descriptorSeed);
+    out[0] = reinterpret_cast<std::uintptr_t>(s.Payload());
     out[1] = f == "zero" ? 0 : length;
     return 0;
 }

@@ -25,15 +25,15 @@ using namespace zuva::host;
 TEST(ModuleConnection, DescriptorOfTheBuiltModule) {
     ModuleConnection c;
     std::string error;
-    ASSERT_TRUE(c.load(ZUVA_MODULE_PATH, &error)) << error;
-    const EngineDescriptor& d = c.descriptor();
+    ASSERT_TRUE(c.Load(ZUVA_MODULE_PATH, &error)) << error;
+    const EngineDescriptor& d = c.Descriptor();
     EXPECT_EQ(d.engineName, "Zuva Vornel 10");
     EXPECT_FALSE(d.authorLine.empty());
-    EXPECT_EQ(d.titleLine.str().rfind("Vornel-Engine:;    ", 0), 0u);
+    EXPECT_EQ(d.titleLine.Str().rfind("Vornel-Engine:;    ", 0), 0u);
     EXPECT_GT(d.titleLine.size(), 19);
     EXPECT_EQ(d.nationCode.size(), 3);
     EXPECT_EQ(d.capabilityWords, (std::array<std::uint64_t, 6>{0x10000000, 0, 0x5C5F, 1, 0, 0}));
-    auto processors = static_cast<std::int32_t>(std::min(platform::processorCount(), 16u));
+    auto processors = static_cast<std::int32_t>(std::min(platform::ProcessorCount(), 16u));
     EXPECT_EQ(d.processorCount, processors);
     EXPECT_EQ(d.reservedWord, 0);
     EXPECT_EQ(d.fixedNumber, 2750);
@@ -45,7 +45,7 @@ TEST(ModuleConnection, DescriptorOfTheBuiltModule) {
     // The options the host sees are the registry's, in its order, named from the string table
     // and at their defaults.
     OptionRegistry registry;
-    registerEngineOptions(registry, platform::processorCount(), platform::loadString);
+    RegisterEngineOptions(registry, platform::ProcessorCount(), platform::ResourceString);
     EXPECT_EQ(d.options.title, registry.title);
     ASSERT_EQ(d.options.items.size(), registry.items.size());
     for (std::size_t i = 0; i < registry.items.size(); ++i) {
@@ -61,9 +61,9 @@ TEST(ModuleConnection, DescriptorOfTheBuiltModule) {
     }
     // Engine again with nothing changed: the same descriptor.
     OptionSet before = d.options;
-    c.refreshDescriptor();
-    EXPECT_EQ(c.descriptor().options.items.size(), 15u);
-    EXPECT_EQ(c.descriptor().options.items[3]->intValue(), before.items[3]->intValue());
+    c.RefreshDescriptor();
+    EXPECT_EQ(c.Descriptor().options.items.size(), 15u);
+    EXPECT_EQ(c.Descriptor().options.items[3]->IntValue(), before.items[3]->IntValue());
 }
 
 // Each failure names the path and the system's reason.
@@ -82,7 +82,7 @@ TEST(ModuleConnection, LoadFailuresAreReported) {
     for (const auto& c : cases) {
         ModuleConnection connection;
         std::string error;
-        EXPECT_FALSE(connection.load(c.path, &error)) << c.path;
+        EXPECT_FALSE(connection.Load(c.path, &error)) << c.path;
         EXPECT_NE(error.find("cannot load module " + c.path + ": "), std::string::npos) << error;
         EXPECT_NE(error.find(c.says), std::string::npos) << error;
     }
@@ -90,20 +90,20 @@ TEST(ModuleConnection, LoadFailuresAreReported) {
 }
 
 TEST(Messages, BuilderSpeaksTheChannelsLanguage) {
-    ChannelKey key = deriveModuleKeys("zuva.so").inbound;
+    ChannelKey key = DeriveModuleKeys("zuva.so").inbound;
     EngineChannel channel;
     channel.inboundKey = key;
     std::vector<std::int32_t> seen;
     for (int tag = 1; tag <= 13; ++tag)
-        channel.slot(tag).bind(&seen, [](void* t, std::uintptr_t) {
+        channel.Slot(tag).Bind(&seen, [](void* t, std::uintptr_t) {
             static_cast<std::vector<std::int32_t>*>(t)->push_back(0);
             return 0;
         });
     MessageBuilder m;
-    m.add(memoryMessage(12345)).add(parameterMessage(8)).addEmpty(MSG_STOP);
-    std::vector<std::uint8_t> wire = m.scrambled(key);
-    EXPECT_NE(wire, m.plain());
-    channel.receive(wire.data(), wire.size());
+    m.Add(MemoryMessage(12345)).Add(ParameterMessage(8)).AddEmpty(MSG_STOP);
+    std::vector<std::uint8_t> wire = m.Scrambled(key);
+    EXPECT_NE(wire, m.Plain());
+    channel.Receive(wire.data(), wire.size());
     EXPECT_EQ(seen.size(), 3u);
     EXPECT_EQ(channel.memory.memory.hashKilobytes, 12345);
     EXPECT_EQ(channel.parameter.value, 8);
@@ -111,58 +111,58 @@ TEST(Messages, BuilderSpeaksTheChannelsLanguage) {
 
 TEST(Reports, OneSignalBatchIsSixteenBytes) {
     MessageStream s;
-    s.beginWriteRecord();
-    s.writeInt32(1);
-    SignalReport(SIGNAL_SEARCH_FINISHED).write(s);
-    s.endWriteRecord();
+    s.BeginWriteRecord();
+    s.WriteInt32(1);
+    SignalReport(SIGNAL_SEARCH_FINISHED).Write(s);
+    s.EndWriteRecord();
     const std::vector<std::uint8_t> expected = {12, 0, 0, 0, 1, 0, 0, 0, 4, 0, 0, 0, 6, 0, 0, 0};
-    std::vector<std::uint8_t> bytes(s.payload(), s.payload() + s.dataLength());
+    std::vector<std::uint8_t> bytes(s.Payload(), s.Payload() + s.DataLength());
     EXPECT_EQ(bytes, expected);
-    std::vector<Report> reports = decodeBatch(bytes.data(), bytes.size());
+    std::vector<Report> reports = DecodeBatch(bytes.data(), bytes.size());
     ASSERT_EQ(reports.size(), 1u);
     EXPECT_EQ(reports[0].tag, SIGNAL_SEARCH_FINISHED);
-    EXPECT_EQ(describeReport(reports[0]), "finished");
+    EXPECT_EQ(DescribeReport(reports[0]), "finished");
 }
 
 TEST(Reports, BatchOfEveryKindDecodes) {
     MessageStream s;
-    s.beginWriteRecord();
-    std::int32_t countAt = s.position();
-    s.writeInt32(0);
+    s.BeginWriteRecord();
+    std::int32_t countAt = s.Position();
+    s.WriteInt32(0);
     std::int32_t n = 0;
-    StatusReport(8, 0).write(s), ++n;
+    StatusReport(8, 0).Write(s), ++n;
     DepthRecord depth;
     depth.depth = 7;
     depth.selectiveDepth = 12;
-    depth.write(s), ++n;
+    depth.Write(s), ++n;
     PvLineReport pv;
     pv.moves = {{33, 35, 0x20, 0}, {38, 36, 0x20, 0}};
     pv.scoreRecord.value = -2;
     pv.scoreRecord.kind = SCORE_MATE;
-    pv.write(s), ++n;
+    pv.Write(s), ++n;
     LineListReport list(REPORT_MULTI_LINE);
-    list.addLine(pv);
-    list.write(s), ++n;
-    s.writeInt32(4), s.writeInt32(30), ++n;  // an unknown tag
-    s.patchInt32(countAt, n);
-    s.endWriteRecord();
+    list.AddLine(pv);
+    list.Write(s), ++n;
+    s.WriteInt32(4), s.WriteInt32(30), ++n;  // an unknown tag
+    s.PatchInt32(countAt, n);
+    s.EndWriteRecord();
     std::vector<Report> reports =
-        decodeBatch(s.payload(), static_cast<std::size_t>(s.dataLength()));
+        DecodeBatch(s.Payload(), static_cast<std::size_t>(s.DataLength()));
     ASSERT_EQ(reports.size(), 5u);
-    EXPECT_EQ(describeReport(reports[0]), "status code=8 origin=0");
-    EXPECT_EQ(describeReport(reports[1]), "depth 7 seldepth=12");
-    EXPECT_EQ(describeReport(reports[2]),
+    EXPECT_EQ(DescribeReport(reports[0]), "status code=8 origin=0");
+    EXPECT_EQ(DescribeReport(reports[1]), "depth 7 seldepth=12");
+    EXPECT_EQ(DescribeReport(reports[2]),
               "pv depth=0 seldepth=0 score=mate -2 time=0 nodes=0 tbhits=0 pv e2e4 e7e5");
-    ASSERT_NE(reports[3].as<LineListReport>(), nullptr);
-    EXPECT_EQ(reports[3].as<LineListReport>()->entryCount, 1);
+    ASSERT_NE(reports[3].As<LineListReport>(), nullptr);
+    EXPECT_EQ(reports[3].As<LineListReport>()->entryCount, 1);
     EXPECT_EQ(reports[4].record, nullptr);
-    EXPECT_EQ(describeReport(reports[4]), "unknown tag=30");
+    EXPECT_EQ(DescribeReport(reports[4]), "unknown tag=30");
 }
 
-std::vector<std::uint8_t> recordBytes(const ReportRecord& r) {
+std::vector<std::uint8_t> RecordBytes(const ReportRecord& r) {
     MessageStream s;
-    r.write(s);
-    return {s.payload(), s.payload() + s.dataLength()};
+    r.Write(s);
+    return {s.Payload(), s.Payload() + s.DataLength()};
 }
 
 // The host's own check of report bytes: each zero word of each record, also inside the lines
@@ -177,10 +177,10 @@ TEST(Reports, LayoutCheckFindsEveryNonzeroZeroWord) {
     };
     auto list = [&](auto spoil) {
         auto l = std::make_unique<LineListReport>(REPORT_MULTI_LINE);
-        l->addLine(*line([](PvLineReport&) {}));
+        l->AddLine(*line([](PvLineReport&) {}));
         auto second = line(spoil);
         second->moves[0].to = 20;
-        l->addLine(*second);
+        l->AddLine(*second);
         return l;
     };
     auto one = [](auto record, auto spoil) {
@@ -219,7 +219,7 @@ TEST(Reports, LayoutCheckFindsEveryNonzeroZeroWord) {
     };
     for (const Case& c : cases) {
         const std::vector<std::string> faults =
-            reportLayoutFaults(recordBytes(*c.record), c.boundsAsked);
+            ReportLayoutFaults(RecordBytes(*c.record), c.boundsAsked);
         if (!*c.fault) {
             EXPECT_TRUE(faults.empty()) << faults.front();
             continue;
@@ -229,17 +229,17 @@ TEST(Reports, LayoutCheckFindsEveryNonzeroZeroWord) {
         EXPECT_NE(faults[0].find(c.fault), std::string::npos) << faults[0];
     }
     // A record of the wrong length for its tag.
-    std::vector<std::uint8_t> shortTime = recordBytes(TimeRecord());
+    std::vector<std::uint8_t> shortTime = RecordBytes(TimeRecord());
     shortTime[0] = 8;
     shortTime.resize(12);
-    EXPECT_EQ(reportLayoutFaults(shortTime, false),
+    EXPECT_EQ(ReportLayoutFaults(shortTime, false),
               std::vector<std::string>{"time: length 8, not 12"});
 }
 
 TEST(HostPosition, MovesGetTheFlagsAHostSets) {
     PositionBlock base;
     ASSERT_TRUE(
-        positionFromFen("r3k2r/pPpp1ppp/8/3Pp3/8/8/PPPP1PPP/R3K2R w KQkq e6 0 1", base, nullptr));
+        PositionFromFen("r3k2r/pPpp1ppp/8/3Pp3/8/8/PPPP1PPP/R3K2R w KQkq e6 0 1", base, nullptr));
     struct Case {
         const char* text;
         std::uint8_t flags;
@@ -256,24 +256,24 @@ TEST(HostPosition, MovesGetTheFlagsAHostSets) {
     };
     HostGame game(base);
     for (const Case& c : cases) {
-        auto m = game.play(c.text);
+        auto m = game.Play(c.text);
         ASSERT_TRUE(m) << c.text;
         EXPECT_EQ(m->flags, c.flags) << c.text;
         EXPECT_EQ(m->promotionPiece, c.promotion) << c.text;
-        EXPECT_EQ(moveText(*m), c.text);
+        EXPECT_EQ(MoveText(*m), c.text);
     }
-    const auto& board = game.position().board;
+    const auto& board = game.Position().board;
     EXPECT_EQ(board[5 * 8 + 0], HOST_ROOK);               // f1 after O-O
     EXPECT_EQ(board[3 * 8 + 7], HOST_ROOK | HOST_BLACK);  // d8 after O-O-O
     EXPECT_EQ(board[4 * 8 + 4], 0);                       // e5 taken en passant
     EXPECT_EQ(board[1 * 8 + 7], HOST_KNIGHT);             // b8
     for (const char* bad : {"e2", "e2e9", "i2i4", "e7e8k", "e2e4qq"})
-        EXPECT_FALSE(game.play(bad)) << bad;
+        EXPECT_FALSE(game.Play(bad)) << bad;
 }
 
 TEST(HostPosition, FenFields) {
     PositionBlock p;
-    ASSERT_TRUE(positionFromFen("4k3/8/8/8/8/8/8/4K2R b K - 3 40", p, nullptr));
+    ASSERT_TRUE(PositionFromFen("4k3/8/8/8/8/8/8/4K2R b K - 3 40", p, nullptr));
     EXPECT_EQ(p.positionFlags, 1);
     EXPECT_EQ(p.sideToMove, 1);
     EXPECT_EQ(p.castling, CASTLE_WHITE_SHORT);
@@ -281,7 +281,7 @@ TEST(HostPosition, FenFields) {
     EXPECT_EQ(p.board[4 * 8 + 0], HOST_KING);
     EXPECT_EQ(p.board[4 * 8 + 7], HOST_KING | HOST_BLACK);
     EXPECT_EQ(p.board[7 * 8 + 0], HOST_ROOK);
-    PositionBlock start = startPosition();
+    PositionBlock start = StartPosition();
     EXPECT_EQ(start.castling, 15);
     EXPECT_EQ(start.board[0], HOST_ROOK);
     EXPECT_EQ(start.board[1], HOST_PAWN);
@@ -291,7 +291,7 @@ TEST(HostPosition, FenFields) {
           "8/8/8/8/8/8/8/7X w - -", "8/8/8/8/8/8/8/8 x - -", "8/8/8/8/8/8/8/8 w KX -",
           "8/8/8/8/8/8/8/8 w - e9", "8/8/8/8/8/8/8/8 w - - x1", "8/8/8/8/8/8/8/8 w - - -2"}) {
         std::string error;
-        EXPECT_FALSE(positionFromFen(bad, p, &error)) << bad;
+        EXPECT_FALSE(PositionFromFen(bad, p, &error)) << bad;
         EXPECT_FALSE(error.empty()) << bad;
     }
 }
@@ -307,25 +307,25 @@ namespace {
 TEST(Reports, TruncatedBatchesDecodeWhatIsThere) {
     using namespace zuva::host;
     MessageStream s;
-    s.beginWriteRecord();
+    s.BeginWriteRecord();
     const std::int32_t tags[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
-    s.writeInt32(static_cast<std::int32_t>(std::size(tags)));
+    s.WriteInt32(static_cast<std::int32_t>(std::size(tags)));
     for (std::int32_t tag : tags) {
-        auto record = makeReport(tag);
+        auto record = MakeReport(tag);
         if (auto* list = dynamic_cast<LineListReport*>(record.get())) {
             PvLineReport line;
             line.moves = {{33, 35, 0x20, 0}};
-            list->addLine(line);
+            list->AddLine(line);
         }
-        record->write(s);
+        record->Write(s);
     }
-    s.endWriteRecord();
-    std::vector<std::uint8_t> full(s.payload(), s.payload() + s.dataLength());
+    s.EndWriteRecord();
+    std::vector<std::uint8_t> full(s.Payload(), s.Payload() + s.DataLength());
     for (std::size_t n = 0; n <= full.size(); ++n) {
         std::vector<std::uint8_t> prefix(full.begin(), full.begin() + n);
-        std::vector<Report> reports = decodeBatch(prefix.data(), prefix.size());
+        std::vector<Report> reports = DecodeBatch(prefix.data(), prefix.size());
         EXPECT_LE(reports.size(), std::size(tags));
-        for (const Report& r : reports) EXPECT_FALSE(describeReport(r).empty());
+        for (const Report& r : reports) EXPECT_FALSE(DescribeReport(r).empty());
         if (n == full.size()) {
             ASSERT_EQ(reports.size(), std::size(tags));
             for (std::size_t i = 0; i < reports.size(); ++i) EXPECT_EQ(reports[i].tag, tags[i]);

@@ -16,16 +16,16 @@ namespace {
 namespace fs = std::filesystem;
 using namespace zuva::host;
 
-bool isSignal(const Report& r, std::int32_t tag) {
+bool IsSignal(const Report& r, std::int32_t tag) {
     return r.tag == tag;
 }
 
 // Initialise and shut down: both signals come back only when both sides have the same keys.
-void roundTrip(ModuleConnection& c) {
-    c.send(c.initMessage(1024));
-    ASSERT_TRUE(c.waitFor([](const Report& r) { return isSignal(r, SIGNAL_INIT_DONE); }, 30000));
-    c.sendEmpty(MSG_EXIT);
-    ASSERT_TRUE(c.waitFor([](const Report& r) { return isSignal(r, SIGNAL_EXIT_DONE); }, 30000));
+void RoundTrip(ModuleConnection& c) {
+    c.Send(c.MakeInitMessage(1024));
+    ASSERT_TRUE(c.WaitFor([](const Report& r) { return IsSignal(r, SIGNAL_INIT_DONE); }, 30000));
+    c.SendEmpty(MSG_EXIT);
+    ASSERT_TRUE(c.WaitFor([](const Report& r) { return IsSignal(r, SIGNAL_EXIT_DONE); }, 30000));
 }
 
 TEST(ModulePaths, ALinkOrARelativePathGivesTheModulesOwnName) {
@@ -43,17 +43,17 @@ TEST(ModulePaths, ALinkOrARelativePathGivesTheModulesOwnName) {
     for (const std::string& path : {paths[0], paths[1], relativeLink}) {
         ModuleConnection c;
         std::string error;
-        ASSERT_TRUE(c.load(path, &error)) << path << ": " << error;
-        EXPECT_EQ(c.moduleName(), "zuva.so") << path;
-        EXPECT_EQ(c.descriptor().engineName, "Zuva Vornel 10") << path;
-        roundTrip(c);
+        ASSERT_TRUE(c.Load(path, &error)) << path << ": " << error;
+        EXPECT_EQ(c.ModuleName(), "zuva.so") << path;
+        EXPECT_EQ(c.Descriptor().engineName, "Zuva Vornel 10") << path;
+        RoundTrip(c);
     }
     fs::current_path(before);
     {
         ModuleConnection c;
         std::string error;
-        ASSERT_TRUE(c.load(paths[2], &error)) << paths[2] << ": " << error;
-        roundTrip(c);
+        ASSERT_TRUE(c.Load(paths[2], &error)) << paths[2] << ": " << error;
+        RoundTrip(c);
     }
     fs::remove_all(dir);
 }
@@ -61,40 +61,40 @@ TEST(ModulePaths, ALinkOrARelativePathGivesTheModulesOwnName) {
 TEST(ModulePaths, ASecondConnectionToALoadedModuleIsRefused) {
     ModuleConnection first, second;
     std::string error;
-    ASSERT_TRUE(first.load(ZUVA_MODULE_PATH, &error)) << error;
-    EXPECT_FALSE(second.load(ZUVA_MODULE_PATH, &error));
+    ASSERT_TRUE(first.Load(ZUVA_MODULE_PATH, &error)) << error;
+    EXPECT_FALSE(second.Load(ZUVA_MODULE_PATH, &error));
     EXPECT_NE(error.find("already driven by another connection"), std::string::npos) << error;
 }
 
 // A host may go away while the module still works: the module's later reports (here the end of
 // a search the next connection stops) must reach nothing that the first connection freed.
 TEST(ModulePaths, ReportsAfterTheConnectionIsGoneGoNowhere) {
-    auto isStarted = [](const Report& r) { return isSignal(r, SIGNAL_SEARCH_STARTED); };
+    auto isStarted = [](const Report& r) { return IsSignal(r, SIGNAL_SEARCH_STARTED); };
     {
         ModuleConnection first;
         std::string error;
-        ASSERT_TRUE(first.load(ZUVA_MODULE_PATH, &error)) << error;
-        first.send(first.initMessage(1024));
+        ASSERT_TRUE(first.Load(ZUVA_MODULE_PATH, &error)) << error;
+        first.Send(first.MakeInitMessage(1024));
         ASSERT_TRUE(
-            first.waitFor([](const Report& r) { return isSignal(r, SIGNAL_INIT_DONE); }, 30000));
+            first.WaitFor([](const Report& r) { return IsSignal(r, SIGNAL_INIT_DONE); }, 30000));
         SearchMessage search;
         search.request.timeControl.mode = MODE_INFINITE;
-        first.send(search);
-        ASSERT_TRUE(first.waitFor(isStarted, 30000));
+        first.Send(search);
+        ASSERT_TRUE(first.WaitFor(isStarted, 30000));
     }
     ModuleConnection second;
     std::string error;
-    ASSERT_TRUE(second.load(ZUVA_MODULE_PATH, &error)) << error;
+    ASSERT_TRUE(second.Load(ZUVA_MODULE_PATH, &error)) << error;
     // Same name, same keys: the stop reaches the search, whose last reports go to the first
     // connection's report function.
-    second.sendEmpty(MSG_STOP);
-    second.send(second.initMessage(1024));
+    second.SendEmpty(MSG_STOP);
+    second.Send(second.MakeInitMessage(1024));
     ASSERT_TRUE(
-        second.waitFor([](const Report& r) { return isSignal(r, SIGNAL_INIT_DONE); }, 30000));
-    EXPECT_EQ(second.pending(), 0u);
-    second.sendEmpty(MSG_EXIT);
+        second.WaitFor([](const Report& r) { return IsSignal(r, SIGNAL_INIT_DONE); }, 30000));
+    EXPECT_EQ(second.Pending(), 0u);
+    second.SendEmpty(MSG_EXIT);
     ASSERT_TRUE(
-        second.waitFor([](const Report& r) { return isSignal(r, SIGNAL_EXIT_DONE); }, 30000));
+        second.WaitFor([](const Report& r) { return IsSignal(r, SIGNAL_EXIT_DONE); }, 30000));
 }
 
 TEST(ModulePaths, AFaultyDescriptorIsRefusedWithItsFault) {
@@ -113,11 +113,11 @@ TEST(ModulePaths, AFaultyDescriptorIsRefusedWithItsFault) {
         setenv("ZUVA_FAULTY_DESCRIPTOR", c.fault, 1);
         ModuleConnection connection;
         std::string error;
-        bool loaded = connection.load(FAULTY_MODULE_PATH, &error);
+        bool loaded = connection.Load(FAULTY_MODULE_PATH, &error);
         EXPECT_EQ(loaded, *c.says == 0) << c.fault << ": " << error;
         EXPECT_NE(error.find(c.says), std::string::npos) << c.fault << ": " << error;
         // A refused module gets no message: nothing is called at an address not checked.
-        connection.sendEmpty(MSG_STOP);
+        connection.SendEmpty(MSG_STOP);
     }
     unsetenv("ZUVA_FAULTY_DESCRIPTOR");
 }

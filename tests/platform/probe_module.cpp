@@ -4,8 +4,8 @@
 
 #include "platform/platform.h"
 
-extern "C" __attribute__((visibility("default"))) void probeModulePath(char* out, int size) {
-    std::string path = zuva::platform::modulePath();
+extern "C" __attribute__((visibility("default"))) void ProbeModulePath(char* out, int size) {
+    std::string path = zuva::platform::ModulePath();
     std::strncpy(out, path.c_str(), static_cast<std::size_t>(size) - 1);
     out[size - 1] = 0;
 }

@@ -9,38 +9,38 @@ namespace zuva::platform {
 namespace {
 
 // Every waiting form keeps the others out: four threads' increments of a plain counter under
-// the lock all land, and a held lock refuses tryLock until it is released.
+// the lock all land, and a held lock refuses TryLock until it is released.
 TEST(SpinLock, EachWaitingFormExcludesTheOthers) {
     using Form = void (SpinLock::*)();
     const struct {
         const char* name;
         Form lock;
     } forms[] = {
-        {"pause", &SpinLock::lock},
-        {"yielding", &SpinLock::lockYielding},
-        {"short", &SpinLock::lockShort},
+        {"pause", &SpinLock::Lock},
+        {"yielding", &SpinLock::LockYielding},
+        {"short", &SpinLock::LockShort},
     };
-    constexpr int kThreads = 4, kRounds = 20000;
+    constexpr int THREADS = 4, ROUNDS = 20000;
     for (const auto& form : forms) {
         SpinLock lock;
         long counter = 0;
         std::vector<std::thread> threads;
-        for (int t = 0; t < kThreads; ++t)
+        for (int t = 0; t < THREADS; ++t)
             threads.emplace_back([&] {
-                for (int i = 0; i < kRounds; ++i) {
+                for (int i = 0; i < ROUNDS; ++i) {
                     (lock.*form.lock)();
                     ++counter;
-                    lock.unlock();
+                    lock.Unlock();
                 }
             });
         for (auto& t : threads) t.join();
-        EXPECT_EQ(counter, long{kThreads} * kRounds) << form.name;
+        EXPECT_EQ(counter, long{THREADS} * ROUNDS) << form.name;
 
         (lock.*form.lock)();
-        EXPECT_FALSE(lock.tryLock()) << form.name;
-        lock.unlock();
-        EXPECT_TRUE(lock.tryLock()) << form.name;
-        lock.unlock();
+        EXPECT_FALSE(lock.TryLock()) << form.name;
+        lock.Unlock();
+        EXPECT_TRUE(lock.TryLock()) << form.name;
+        lock.Unlock();
     }
 }
 

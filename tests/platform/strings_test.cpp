@@ -8,7 +8,7 @@
 namespace zuva::platform {
 namespace {
 
-void setLocale(const char* all, const char* messages, const char* lang) {
+void SetLocale(const char* all, const char* messages, const char* lang) {
     auto put = [](const char* name, const char* value) {
         if (value)
             setenv(name, value, 1);
@@ -45,8 +45,8 @@ TEST(Strings, LanguageFollowsLocaleVariables) {
         {"", "", "es_MX", 5, "Procesadores"},                         // empty values are unset
     };
     for (const Case& c : cases) {
-        setLocale(c.all, c.messages, c.lang);
-        EXPECT_EQ(loadString(c.id), c.expected) << (c.lang ? c.lang : "(no LANG)");
+        SetLocale(c.all, c.messages, c.lang);
+        EXPECT_EQ(ResourceString(c.id), c.expected) << (c.lang ? c.lang : "(no LANG)");
     }
 }
 
@@ -55,13 +55,13 @@ TEST(Strings, EveryIdInEveryLanguageAndNoOthers) {
     for (Language language : {Language::German, Language::English, Language::French,
                               Language::Hungarian, Language::Spanish, Language::Neutral}) {
         for (unsigned id : resources::STRING_IDS)
-            EXPECT_FALSE(resources::findString(id, language).empty()) << id;
+            EXPECT_FALSE(resources::FindString(id, language).empty()) << id;
         for (unsigned id : {0u, 6u, 10u, 21u, 101u})
-            EXPECT_TRUE(resources::findString(id, language).empty());
-        EXPECT_FALSE(resources::initDialogText(language).empty());
+            EXPECT_TRUE(resources::FindString(id, language).empty());
+        EXPECT_FALSE(resources::InitDialogText(language).empty());
     }
-    EXPECT_EQ(resources::initDialogText(Language::Hungarian), "Sakkgép betöltése...");
-    EXPECT_EQ(resources::initDialogText(Language::Neutral), "Initialiseer Engine...");
+    EXPECT_EQ(resources::InitDialogText(Language::Hungarian), "Sakkgép betöltése...");
+    EXPECT_EQ(resources::InitDialogText(Language::Neutral), "Initialiseer Engine...");
 }
 
 }  // namespace

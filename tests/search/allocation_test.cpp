@@ -6,14 +6,14 @@
 #include "search_fixture.h"
 
 namespace {
-std::atomic<long> allocations{0};
+std::atomic<long> Allocations{0};
 }
 
 // The replacements pair malloc with free on purpose.
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 
 void* operator new(std::size_t n) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
+    Allocations.fetch_add(1, std::memory_order_relaxed);
     if (void* p = std::malloc(n ? n : 1)) return p;
     throw std::bad_alloc();
 }
@@ -33,9 +33,9 @@ TEST_F(Allocation, NoneWhileSearching) {
     for (const char* fen : {"r1bqkb1r/pppp1ppp/2n2n2/4p3/2B1P3/5N2/PPPP1PPP/RNBQK2R w KQkq - 4 4",
                             "8/5pk1/6p1/8/3R4/6P1/5PK1/3r4 b - - 0 40"}) {
         Position(fen);
-        const long before = allocations.load();
+        const long before = Allocations.load();
         const FixedDepthResult r = Engine().Search(6);
-        EXPECT_EQ(allocations.load(), before) << fen;
+        EXPECT_EQ(Allocations.load(), before) << fen;
         EXPECT_GT(r.nodes, 1000u);
     }
 }

@@ -42,8 +42,8 @@ TEST_F(DeltaPruning, HopelessCapturesArePrunedUnlessTheyCheckOrTheBoardIsBare) {
     for (const Case& c : cases) {
         Position(c.fen);
         PlyFrame& f = Engine().Frames().Root();
-        f.eval_terms[eval::kEstimateTerm] = 0;
-        f.margin_index = 0;
+        f.evalTerms[eval::ESTIMATE_TERM] = 0;
+        f.marginIndex = 0;
         f.alpha = c.alpha;
         f.best = -500;
         const board::Move m = board::EncodeMove(Sq(c.from), Sq(c.to));
@@ -66,24 +66,24 @@ TEST_F(DeltaPruning, NoCheckingCaptureIsPrunedInRandomGamesFromSuitePositions) {
     std::mt19937 rng(15);
     board::HistoryTable history;
     history.Clear();
-    int checking_captures = 0;
-    const auto scan_root = [&] {
+    int checkingCaptures = 0;
+    const auto scanRoot = [&] {
         PlyFrame& r = Engine().Frames().Root();
         if (board::PhaseOf(r.signature) < 20 || r.InCheck()) return;
-        board::Move buffer[board::kMaxMoves];
+        board::Move buffer[board::MAX_MOVES];
         const board::MoveList list = board::GenerateCaptures(r, buffer, history);
         const std::vector<board::Move> moves(list.begin, list.end);
         for (board::Move m : moves) {
-            m &= board::kNoKeyMask;
+            m &= board::NO_KEY_MASK;
             const int rank = board::RankOf(board::ToOf(m));
-            if (board::KindOf(m) >= board::kEnPassant || (rank == 0 || rank == 7)) continue;
+            if (board::KindOf(m) >= board::EN_PASSANT || (rank == 0 || rank == 7)) continue;
             PlyFrame after = MakeMove(r, m);
             if (board::LeftKingInCheck(after)) continue;
             board::ComputeCheckInfo(after);
             if (!after.InCheck()) continue;
-            ++checking_captures;
-            r.eval_terms[eval::kEstimateTerm] = 0;
-            r.margin_index = 0;
+            ++checkingCaptures;
+            r.evalTerms[eval::ESTIMATE_TERM] = 0;
+            r.marginIndex = 0;
             r.alpha = 100000;  // hopeless: only the check can keep it
             EXPECT_FALSE(detail::DeltaPrune(r, m)) << board::ToFen(r) << " " << board::MoveText(m);
         }
@@ -91,14 +91,14 @@ TEST_F(DeltaPruning, NoCheckingCaptureIsPrunedInRandomGamesFromSuitePositions) {
     for (int walk = 0; walk < 4 * int(fens.size()); ++walk) {
         Position(fens[walk % fens.size()]);
         for (int ply = 0; ply < 30; ++ply) {
-            scan_root();
+            scanRoot();
             PlyFrame& r = Engine().Frames().Root();
-            board::Move buffer[board::kMaxMoves];
+            board::Move buffer[board::MAX_MOVES];
             const board::MoveList all = board::GenerateAll(r, buffer, history);
             std::vector<std::string> legal;
             for (board::Move* p = all.begin; p < all.end; ++p) {
-                const board::Move m = *p & board::kNoKeyMask;
-                if (r.InCheck() && board::KindOf(m) == board::kCastling) continue;
+                const board::Move m = *p & board::NO_KEY_MASK;
+                if (r.InCheck() && board::KindOf(m) == board::CASTLING) continue;
                 if (!board::LeftKingInCheck(MakeMove(r, m))) legal.push_back(board::MoveText(m));
             }
             if (legal.empty()) break;
@@ -106,7 +106,7 @@ TEST_F(DeltaPruning, NoCheckingCaptureIsPrunedInRandomGamesFromSuitePositions) {
             ASSERT_TRUE(Engine().PlayMove(pick)) << board::ToFen(r) << " " << pick;
         }
     }
-    EXPECT_GT(checking_captures, 5000);
+    EXPECT_GT(checkingCaptures, 5000);
 }
 
 // The allowance a capture gets over the node's estimate and its victim's value: the lowest
@@ -118,16 +118,16 @@ TEST_F(DeltaPruning, AllowanceGrowsWithTheEstimatesAgeWithinTheEvaluationsMargin
     Position("r1bqkbnr/pppp1ppp/2n5/4p3/4P3/5N2/PPPP1PPP/RNBQKB1R w KQkq - 0 1");
     PlyFrame& f = Engine().Frames().Root();
     const board::Move m = board::EncodeMove(Sq("f3"), Sq("e5"));  // Nxe5
-    const std::int32_t victim = board::PieceValue[f.board[Sq("e5")]];
+    const std::int32_t victim = board::PIECE_VALUE[f.board[Sq("e5")]];
     const std::int32_t hopeless = 30000;
     const auto pruned = [&](int index, std::int32_t alpha) {
-        f.eval_terms[eval::kEstimateTerm] = 0;
-        f.margin_index = std::uint8_t(index);
+        f.evalTerms[eval::ESTIMATE_TERM] = 0;
+        f.marginIndex = std::uint8_t(index);
         f.alpha = alpha;
         f.best = -hopeless;
         return detail::DeltaPrune(f, m);
     };
-    const auto& margins = eval::LazyMargin;
+    const auto& margins = eval::LAZY_MARGIN;
     std::int32_t previous = 0;
     for (int index = 0; index <= 255; ++index) {
         EXPECT_FALSE(pruned(index, victim)) << index;

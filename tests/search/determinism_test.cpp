@@ -17,14 +17,14 @@ TEST_F(Determinism, ClearedTablesGiveTheSameSearch) {
             *r = Engine().Search(6);
         }
         EXPECT_EQ(first.nodes, second.nodes) << fen;
-        EXPECT_EQ(first.best_move, second.best_move) << fen;
+        EXPECT_EQ(first.bestMove, second.bestMove) << fen;
         EXPECT_EQ(first.score, second.score) << fen;
-        EXPECT_NE(first.best_move, 0u);
+        EXPECT_NE(first.bestMove, 0u);
     }
 }
 
 TEST_F(Determinism, StopFlagAbortsWithoutAResult) {
-    Position(board::kStartFen);
+    Position(board::START_FEN);
     Engine().Context().control.runFlags.store(STOP_BIT);
     const FixedDepthResult r = Engine().Search(5);
     Engine().Context().control.runFlags.store(0);

@@ -17,7 +17,7 @@ TEST_F(ChildEvaluation, TheSearchActsOnTheOutcome) {
         const char* fen;
         const char* move;
         int depth;           // the child's depth afterwards (the root's is 9)
-        std::uint8_t flags;  // extension bits of the child's node_flags
+        std::uint8_t flags;  // extension bits of the child's nodeFlags
         bool marked;         // passed-pawn mark on the child's last move
     } cases[] = {
         {"k7/8/8/7p/P7/8/8/1nK5 w - - 0 1", "c1b1", 8, EXTEND_BOTH, false},  // kings and pawns
@@ -31,7 +31,7 @@ TEST_F(ChildEvaluation, TheSearchActsOnTheOutcome) {
         BeginSearch(e.Context(), e.Frames(), e.Root(), e.RootMoves());
         PlyFrame& r = e.Frames().Root();
         r.depth = 9;
-        r.node_flags = 0;
+        r.nodeFlags = 0;
         board::Move move = 0;
         for (int i = 0; i < e.RootMoves().count; ++i)
             if (board::MoveText(e.RootMoves().moves[i]) == c.move) move = e.RootMoves().moves[i];
@@ -40,8 +40,8 @@ TEST_F(ChildEvaluation, TheSearchActsOnTheOutcome) {
         ASSERT_EQ(child.depth, 8) << c.fen;
         EvaluateChild(r, child, e.Context().pawns);
         EXPECT_EQ(child.depth, c.depth) << c.fen;
-        EXPECT_EQ(child.node_flags & EXTEND_BOTH, c.flags) << c.fen;
-        EXPECT_EQ((child.last_move & board::kPassedPawnPush) != 0, c.marked) << c.fen;
+        EXPECT_EQ(child.nodeFlags & EXTEND_BOTH, c.flags) << c.fen;
+        EXPECT_EQ((child.lastMove & board::PASSED_PAWN_PUSH) != 0, c.marked) << c.fen;
     }
 }
 

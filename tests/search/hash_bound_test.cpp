@@ -26,19 +26,19 @@ TEST(HashBoundTest, AppliesBoundsButNeverMateScores) {
     };
     for (const Case& c : cases) {
         PlyFrame f{};
-        f.alpha = f.saved_alpha = 0;
-        f.beta = f.saved_beta = 100;
+        f.alpha = f.savedAlpha = 0;
+        f.beta = f.savedBeta = 100;
         f.best = -5;
         EXPECT_EQ(HashBoundTest(f, c.score, c.flags), c.ends) << c.score;
         EXPECT_EQ(f.alpha, c.alpha) << c.score;
         EXPECT_EQ(f.beta, c.beta) << c.score;
         if (c.alpha != 0) {
-            EXPECT_EQ(f.saved_alpha, c.alpha);
+            EXPECT_EQ(f.savedAlpha, c.alpha);
             EXPECT_EQ(f.best, c.alpha);
-            EXPECT_TRUE(f.node_flags & ALPHA_RAISED);
+            EXPECT_TRUE(f.nodeFlags & ALPHA_RAISED);
         }
         if (c.beta != 100) {
-            EXPECT_EQ(f.saved_beta, c.beta);
+            EXPECT_EQ(f.savedBeta, c.beta);
         }
     }
 }

@@ -9,7 +9,7 @@
 namespace zuva::control {
 namespace {
 
-constexpr std::uint32_t MiB = 0x100000;
+constexpr std::uint32_t MI_B = 0x100000;
 
 TEST(HashSizing, GrantIsSplitBetweenPawnAndMainTable) {
     struct Case {
@@ -17,22 +17,22 @@ TEST(HashSizing, GrantIsSplitBetweenPawnAndMainTable) {
         bool nt;
         std::uint32_t pawn, main;
     } cases[] = {
-        {1024, true, 1 * MiB, 8 * MiB},
-        {16 * 1024, true, 8 * MiB, 8 * MiB},
-        {64 * 1024, true, 8 * MiB, 56 * MiB},
-        {100 * 1024, true, 16 * MiB, 80 * MiB},
-        {262144, true, 32 * MiB, 224 * MiB},
-        {300000, true, 32 * MiB, 256 * MiB},  // 300000 KB - 32 MiB, down to 8 MiB steps
-        {300000, false, 32 * MiB, 248 * MiB},
-        {1, true, 128 * 1024, 8 * MiB},
-        {0, true, 1 * MiB, 8 * MiB},  // no grant counts as 1024 KB
-        {-5, true, 1 * MiB, 8 * MiB},
-        {0x200000, true, 32 * MiB, 0x7D800000},  // 2 GiB cut to 2 GiB - 1 KiB
-        {std::int64_t(1) << 40, true, 32 * MiB, 0x7D800000},
+        {1024, true, 1 * MI_B, 8 * MI_B},
+        {16 * 1024, true, 8 * MI_B, 8 * MI_B},
+        {64 * 1024, true, 8 * MI_B, 56 * MI_B},
+        {100 * 1024, true, 16 * MI_B, 80 * MI_B},
+        {262144, true, 32 * MI_B, 224 * MI_B},
+        {300000, true, 32 * MI_B, 256 * MI_B},  // 300000 KB - 32 MiB, down to 8 MiB steps
+        {300000, false, 32 * MI_B, 248 * MI_B},
+        {1, true, 128 * 1024, 8 * MI_B},
+        {0, true, 1 * MI_B, 8 * MI_B},  // no grant counts as 1024 KB
+        {-5, true, 1 * MI_B, 8 * MI_B},
+        {0x200000, true, 32 * MI_B, 0x7D800000},  // 2 GiB cut to 2 GiB - 1 KiB
+        {std::int64_t(1) << 40, true, 32 * MI_B, 0x7D800000},
     };
     for (const Case& c : cases) {
         HashMemory m;
-        sizeHashMemory(m, c.kilobytes, c.nt);
+        SizeHashMemory(m, c.kilobytes, c.nt);
         EXPECT_EQ(m.pawnTableBytes, c.pawn) << c.kilobytes;
         EXPECT_EQ(m.mainTableBytes, c.main) << c.kilobytes;
     }
@@ -44,7 +44,7 @@ TEST(HashSizing, GrantIsSplitBetweenPawnAndMainTable) {
 TEST(HashSizing, EveryGrantGivesWholeTablesWithinIt) {
     for (std::int64_t kilobytes = 1; kilobytes <= 0x200000; ++kilobytes) {
         HashMemory m;
-        sizeHashMemory(m, kilobytes);
+        SizeHashMemory(m, kilobytes);
         ASSERT_TRUE(std::has_single_bit(m.pawnTableBytes)) << kilobytes;
         ASSERT_GE(m.pawnTableBytes, PAWN_TABLE_MIN) << kilobytes;
         ASSERT_EQ(m.mainTableBytes % MAIN_TABLE_STEP, 0u) << kilobytes;
@@ -56,27 +56,27 @@ TEST(HashSizing, EveryGrantGivesWholeTablesWithinIt) {
     }
 }
 
-std::size_t allocationLimit = 0;
+std::size_t AllocationLimit = 0;
 bool RefuseAboveLimit(std::size_t bytes) {
-    return bytes <= allocationLimit;
+    return bytes <= AllocationLimit;
 }
 
 class HashAllocation : public ::testing::Test {
   protected:
     void TearDown() override {
-        platform::setAllocationHook(nullptr);
-        releaseHashMemory(memory_, table_);
+        platform::SetAllocationHook(nullptr);
+        ReleaseHashMemory(memory_, table_);
     }
     HashMemory memory_;
     search::TranspositionTable table_;
 };
 
 TEST_F(HashAllocation, FailedMainTableShrinksInSegmentStepsAndDirectoryAlternates) {
-    memory_.mainTableBytes = 24 * MiB;
-    allocationLimit = 20 * MiB;
-    platform::setAllocationHook(RefuseAboveLimit);
-    ASSERT_TRUE(allocateMainTable(memory_, table_));
-    EXPECT_EQ(memory_.mainTableBytes, 16 * MiB);
+    memory_.mainTableBytes = 24 * MI_B;
+    AllocationLimit = 20 * MI_B;
+    platform::SetAllocationHook(RefuseAboveLimit);
+    ASSERT_TRUE(AllocateMainTable(memory_, table_));
+    EXPECT_EQ(memory_.mainTableBytes, 16 * MI_B);
     EXPECT_EQ(reinterpret_cast<std::uintptr_t>(memory_.mainTableBase) % 64, 0u);
     auto* base = static_cast<search::HashBucket*>(memory_.mainTableBase);
     for (int i = 0; i < 256; ++i)
@@ -87,20 +87,20 @@ TEST_F(HashAllocation, FailedMainTableShrinksInSegmentStepsAndDirectoryAlternate
 }
 
 TEST_F(HashAllocation, FailureAtTheMinimumIsReported) {
-    memory_.mainTableBytes = 16 * MiB;
-    memory_.pawnTableBytes = 1 * MiB;
-    allocationLimit = 64 * 1024;
-    platform::setAllocationHook(RefuseAboveLimit);
-    EXPECT_FALSE(allocateMainTable(memory_, table_));
+    memory_.mainTableBytes = 16 * MI_B;
+    memory_.pawnTableBytes = 1 * MI_B;
+    AllocationLimit = 64 * 1024;
+    platform::SetAllocationHook(RefuseAboveLimit);
+    EXPECT_FALSE(AllocateMainTable(memory_, table_));
     EXPECT_FALSE(table_.Attached());
-    EXPECT_FALSE(allocatePawnTable(memory_));
+    EXPECT_FALSE(AllocatePawnTable(memory_));
 }
 
 TEST_F(HashAllocation, PawnTableHalvesUntilItFits) {
-    memory_.pawnTableBytes = 1 * MiB;
-    allocationLimit = 300 * 1024;
-    platform::setAllocationHook(RefuseAboveLimit);
-    ASSERT_TRUE(allocatePawnTable(memory_));
+    memory_.pawnTableBytes = 1 * MI_B;
+    AllocationLimit = 300 * 1024;
+    platform::SetAllocationHook(RefuseAboveLimit);
+    ASSERT_TRUE(AllocatePawnTable(memory_));
     EXPECT_EQ(memory_.pawnTableBytes, 256u * 1024);
     EXPECT_EQ(reinterpret_cast<std::uintptr_t>(memory_.pawnTableBase) % 64, 0u);
 }

@@ -31,18 +31,18 @@ class SearchMakeMove : public SearchFixture {
 // current line is left alone.
 TEST_F(SearchMakeMove, PlyKeyHistoryAndTheRootClock) {
     PlyFrame& r = Root("4k3/8/8/8/8/8/4P3/4K2R w - - 7 30");
-    r.clock_at_root = 7;
-    Thread().current_line[0].store(search::kLineEndMarker);
+    r.clockAtRoot = 7;
+    Thread().currentLine[0].store(search::LINE_END_MARKER);
     PlyFrame& c = MakeMove(r, EncodeMove(Sq("h1"), Sq("h2")));
     EXPECT_EQ(c.ply, 1);
     EXPECT_EQ(*Thread().KeyAtPly(1), c.key);
-    EXPECT_EQ(c.clock_at_root, 7);
-    EXPECT_EQ(Thread().current_line[0].load(), search::kLineEndMarker);
+    EXPECT_EQ(c.clockAtRoot, 7);
+    EXPECT_EQ(Thread().currentLine[0].load(), search::LINE_END_MARKER);
     PlyFrame& d = MakeMove(c, EncodeMove(Sq("e8"), Sq("d8")));
     EXPECT_EQ(d.ply, 2);
-    EXPECT_EQ(d.clock_at_root, 7);
-    PlyFrame& e = MakeMove(d, EncodeMove(Sq("e2"), Sq("e4"), board::kDoublePush));
-    EXPECT_EQ(e.clock_at_root, 0) << "a pawn move sets the clock back";
+    EXPECT_EQ(d.clockAtRoot, 7);
+    PlyFrame& e = MakeMove(d, EncodeMove(Sq("e2"), Sq("e4"), board::DOUBLE_PUSH));
+    EXPECT_EQ(e.clockAtRoot, 0) << "a pawn move sets the clock back";
 }
 
 // Knight takes bishop, an equal trade: the reply that recaptures on the same square keeps the
@@ -50,13 +50,13 @@ TEST_F(SearchMakeMove, PlyKeyHistoryAndTheRootClock) {
 TEST_F(SearchMakeMove, EqualTradeArmsTheRecaptureExtension) {
     PlyFrame& r = Root("3rk3/8/3b4/8/4N3/8/8/4K3 w - - 0 1");
     r.depth = 5;
-    r.node_flags = 0;
+    r.nodeFlags = 0;
     PlyFrame& nxb = MakeMove(r, EncodeMove(Sq("e4"), Sq("d6")));
-    EXPECT_EQ(nxb.node_flags, EXTEND_RECAPTURE);
+    EXPECT_EQ(nxb.nodeFlags, EXTEND_RECAPTURE);
     EXPECT_EQ(nxb.depth, 4);
     EXPECT_EQ(MakeMove(nxb, EncodeMove(Sq("d8"), Sq("d6"))).depth, 4) << "recapture extended";
     EXPECT_EQ(MakeMove(nxb, EncodeMove(Sq("e8"), Sq("e7"))).depth, 3);
-    nxb.node_flags = EXTEND_OTHERS;
+    nxb.nodeFlags = EXTEND_OTHERS;
     EXPECT_EQ(MakeMove(nxb, EncodeMove(Sq("d8"), Sq("d6"))).depth, 3);
     EXPECT_EQ(MakeMove(nxb, EncodeMove(Sq("e8"), Sq("e7"))).depth, 4) << "other moves extended";
 }
@@ -76,25 +76,25 @@ TEST_F(SearchMakeMove, ChecksAndPromotionsCancelTheReduction) {
     };
     for (const auto& c : cases) {
         PlyFrame& r = Root(c.fen);
-        r.child_reduction = 1;
+        r.childReduction = 1;
         MakeMove(r, EncodeMove(Sq(c.from), Sq(c.to)));
-        EXPECT_EQ(r.child_reduction, c.reduced ? 1 : 0) << c.fen;
+        EXPECT_EQ(r.childReduction, c.reduced ? 1 : 0) << c.fen;
     }
 }
 
 TEST_F(SearchMakeMove, NullMoveFlipsSideOnly) {
     PlyFrame& r = Root("4k3/8/8/8/3pP3/8/8/4K3 b - e3 0 1");
-    r.material_score = 100;
+    r.materialScore = 100;
     PlyFrame& n = MakeNullMove(r, 3);
-    EXPECT_EQ(n.side, board::kWhite);
-    EXPECT_FALSE(n.state & board::kEnPassantPossible);
+    EXPECT_EQ(n.side, board::WHITE);
+    EXPECT_FALSE(n.state & board::EN_PASSANT_POSSIBLE);
     EXPECT_EQ(n.key, r.key);
     EXPECT_EQ(n.depth, 3);
     EXPECT_EQ(n.ply, 1);
     EXPECT_EQ(*Thread().KeyAtPly(1), *Thread().KeyAtPly(0));
-    EXPECT_EQ(n.last_move, EncodeMove(Sq("e8"), Sq("e8")) | search::kNullFlags);
-    EXPECT_EQ(board::FlagsOf(n.last_move), 5u);
-    EXPECT_EQ(n.material_score, -100);
+    EXPECT_EQ(n.lastMove, EncodeMove(Sq("e8"), Sq("e8")) | search::NULL_FLAGS);
+    EXPECT_EQ(board::FlagsOf(n.lastMove), 5u);
+    EXPECT_EQ(n.materialScore, -100);
     EXPECT_EQ(std::memcmp(n.board, r.board, 64), 0);
 }
 

@@ -32,16 +32,16 @@ TEST_F(RootMoves, LegalMovesOnlyAndNoCastlingOutOfCheck) {
     EXPECT_EQ(std::find(moves.begin(), moves.end(), "e1c1"), moves.end());
     EXPECT_EQ(std::find(moves.begin(), moves.end(), "e1e2"), moves.end());  // still in check
     EXPECT_NE(std::find(moves.begin(), moves.end(), "e1f1"), moves.end());
-    Position(board::kStartFen);
+    Position(board::START_FEN);
     BeginSearch(e.Context(), e.Frames(), e.Root(), e.RootMoves());
     EXPECT_EQ(e.RootMoves().count, 20);
-    EXPECT_EQ(e.Frames().Root().move_list_end, e.RootMoves().moves + 20);
+    EXPECT_EQ(e.Frames().Root().moveListEnd, e.RootMoves().moves + 20);
 }
 
 TEST_F(RootMoves, SortIsStableAndExclusionRemovesEachRecordedMoveOnce) {
     board::Move buffer[5] = {board::EncodeMove(1, 2), board::EncodeMove(3, 4),
                              board::EncodeMove(5, 6), board::EncodeMove(7, 8),
-                             board::EncodeMove(9, 10, board::kPromoteRook)};
+                             board::EncodeMove(9, 10, board::PROMOTE_ROOK)};
     search::RootMoveList list;
     list.moves = buffer;
     list.count = 5;
@@ -58,13 +58,13 @@ TEST_F(RootMoves, SortIsStableAndExclusionRemovesEachRecordedMoveOnce) {
 
     // Recorded twice, recorded with another flags byte, not in the list at all.
     const board::Move excluded[4] = {board::EncodeMove(7, 8), board::EncodeMove(7, 8),
-                                     board::EncodeMove(9, 10, board::kPromoteQueen),
+                                     board::EncodeMove(9, 10, board::PROMOTE_QUEEN),
                                      board::EncodeMove(20, 21)};
     list.count = search::ExcludeRootMoves(list.moves, list.scores, list.count, excluded, 4);
     ASSERT_EQ(list.count, 4);
     EXPECT_EQ(list.moves[0], board::EncodeMove(3, 4));
     EXPECT_EQ(list.moves[1], board::EncodeMove(1, 2));
-    EXPECT_EQ(list.moves[3], board::EncodeMove(9, 10, board::kPromoteRook));
+    EXPECT_EQ(list.moves[3], board::EncodeMove(9, 10, board::PROMOTE_ROOK));
     EXPECT_EQ(list.scores[1], 10);
 }
 
@@ -73,7 +73,7 @@ TEST_F(RootMoves, NullMoveIsOffForTheSearchWhenASideHasNoPieces) {
         const char* fen;
         int reduction;
     } cases[] = {
-        {board::kStartFen, 3},
+        {board::START_FEN, 3},
         {"4k3/pppp4/8/8/8/8/4PPPP/R3K3 w - - 0 1", 0},  // black has only pawns
         {"4k2n/8/8/8/8/8/8/4K2R w - - 0 1", 3},
     };
@@ -81,22 +81,22 @@ TEST_F(RootMoves, NullMoveIsOffForTheSearchWhenASideHasNoPieces) {
     for (const Case& c : cases) {
         Position(c.fen);
         BeginSearch(e.Context(), e.Frames(), e.Root(), e.RootMoves());
-        EXPECT_EQ(e.Context().null_reduction, c.reduction) << c.fen;
-        EXPECT_EQ((e.Frames().Root().state & board::kNullAllowed) != 0, c.reduction != 0);
+        EXPECT_EQ(e.Context().nullReduction, c.reduction) << c.fen;
+        EXPECT_EQ((e.Frames().Root().state & board::NULL_ALLOWED) != 0, c.reduction != 0);
     }
-    e.Context().selectivity_level = 0;
-    Position(board::kStartFen);
+    e.Context().selectivityLevel = 0;
+    Position(board::START_FEN);
     BeginSearch(e.Context(), e.Frames(), e.Root(), e.RootMoves());
-    EXPECT_EQ(e.Context().null_reduction, 0);
-    e.Context().selectivity_level = 2;
+    EXPECT_EQ(e.Context().nullReduction, 0);
+    e.Context().selectivityLevel = 2;
 }
 
 TEST_F(RootMoves, BeginSearchCapsTheClockAndReturnsTheRootEvaluation) {
     LocalSearch& e = Engine();
     Position("4k3/8/8/8/8/8/8/Q3K3 w - - 120 90");
     const std::int32_t white = BeginSearch(e.Context(), e.Frames(), e.Root(), e.RootMoves());
-    EXPECT_EQ(e.Frames().Root().halfmove_clock, 100);
-    EXPECT_EQ(e.Frames().Root().clock_at_root, 100);
+    EXPECT_EQ(e.Frames().Root().halfmoveClock, 100);
+    EXPECT_EQ(e.Frames().Root().clockAtRoot, 100);
     EXPECT_GT(white, 1500);  // a queen up, side to move's view
     Position("4k3/8/8/8/8/8/8/Q3K3 b - - 0 90");
     EXPECT_LT(BeginSearch(e.Context(), e.Frames(), e.Root(), e.RootMoves()), -1500);
@@ -107,8 +107,8 @@ TEST_F(RootMoves, BeginSearchCapsTheClockAndReturnsTheRootEvaluation) {
 // move is legal and nothing will be searched at all.
 TEST_F(RootMoves, PreparationLeavesTheCurrentLineEmptyAndTheSearchWritesIt) {
     LocalSearch& e = Engine();
-    auto& line = e.Frames().current_line;
-    for (const char* fen : {"7k/5Q2/6K1/8/8/8/8/8 b - - 0 1", board::kStartFen}) {
+    auto& line = e.Frames().currentLine;
+    for (const char* fen : {"7k/5Q2/6K1/8/8/8/8/8 b - - 0 1", board::START_FEN}) {
         Position(fen);
         for (auto& entry : line) entry.store(0xFFFFFFFFu);
         BeginSearch(e.Context(), e.Frames(), e.Root(), e.RootMoves());
@@ -120,7 +120,7 @@ TEST_F(RootMoves, PreparationLeavesTheCurrentLineEmptyAndTheSearchWritesIt) {
     r.alpha = NO_SCORE;
     r.beta = MATE_VALUE;
     r.best = NO_SCORE;
-    SearchMove(r, m | search::kMergeByCaller);
+    SearchMove(r, m | search::MERGE_BY_CALLER);
     EXPECT_EQ(line[0].load() & 0xFFFF, m & 0xFFFF);
 }
 

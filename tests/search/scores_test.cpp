@@ -45,7 +45,7 @@ TEST_F(ScoreScale, RootWithoutLegalMovesIsMateOrStalemate) {
 }
 
 TEST_F(ScoreScale, RepetitionInTheGameIsADrawInsideTheSearch) {
-    Position(board::kStartFen);
+    Position(board::START_FEN);
     for (const char* m : {"g1f3", "g8f6", "f3g1"}) ASSERT_TRUE(Engine().PlayMove(m));
     // Ng8 brings back the start position four plies later: a draw, whatever the depth.
     for (int depth : {2, 3, 5}) EXPECT_EQ(ScoreOf("f6g8", depth), 0) << depth;

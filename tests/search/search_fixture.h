@@ -28,7 +28,7 @@ class SearchFixture : public ::testing::Test {
         ASSERT_TRUE(Engine().SetPosition(fen, error)) << fen << ": " << error;
     }
     // The score of one root move searched to depth plies, from the root side's view.
-    std::int32_t ScoreOf(const std::string& move_text, int depth) {
+    std::int32_t ScoreOf(const std::string& moveText, int depth) {
         LocalSearch& e = Engine();
         BeginSearch(e.Context(), e.Frames(), e.Root(), e.RootMoves());
         PlyFrame& r = e.Frames().Root();
@@ -38,9 +38,9 @@ class SearchFixture : public ::testing::Test {
         r.best = NO_SCORE;
         for (int i = 0; i < e.RootMoves().count; ++i) {
             const board::Move m = e.RootMoves().moves[i];
-            if (board::MoveText(m) == move_text) return SearchMove(r, m | search::kMergeByCaller);
+            if (board::MoveText(m) == moveText) return SearchMove(r, m | search::MERGE_BY_CALLER);
         }
-        ADD_FAILURE() << "no root move " << move_text;
+        ADD_FAILURE() << "no root move " << moveText;
         return 0;
     }
 };

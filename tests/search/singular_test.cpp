@@ -46,11 +46,11 @@ TEST_F(Singular, ReSearchThatHoldsItsScoreIsStoredAsExact) {
     }
 }
 
-// A lower bound from the table raises alpha but names no move. The frame's best_move still
+// A lower bound from the table raises alpha but names no move. The frame's bestMove still
 // holds a sibling's move; the node must not test or search that move as its own, and returns
 // no less than the bound it had.
 TEST_F(Singular, NoTestWithoutAMoveOfTheNode) {
-    constexpr std::int32_t kBound = 1500;  // far above what any black move reaches
+    constexpr std::int32_t BOUND = 1500;  // far above what any black move reaches
     Position("r1bqkb1r/pppp1ppp/2n2n2/4p3/2B1P3/5N2/PPPP1PPP/RNBQK2R w KQkq - 4 4");
     LocalSearch& e = Engine();
     BeginSearch(e.Context(), e.Frames(), e.Root(), e.RootMoves());
@@ -62,13 +62,13 @@ TEST_F(Singular, NoTestWithoutAMoveOfTheNode) {
     const board::Move m = RootMove(e, "d2d3");
     PlyFrame& child = MakeMove(r, m);
     HashStore bound{};
-    bound.score = kBound;
+    bound.score = BOUND;
     bound.depth = 20;
     bound.flags = FAIL_HIGH | ALPHA_RAISED;
     bound.ply = 1;
     e.Context().table->Store(MakeHashKey(child.key, child.side), bound);
-    child.best_move = board::EncodeMove(47, 20);  // Bf8-c5, legal there, left by a sibling
-    EXPECT_LE(SearchMove(r, m | search::kMergeByCaller), -kBound);
+    child.bestMove = board::EncodeMove(47, 20);  // Bf8-c5, legal there, left by a sibling
+    EXPECT_LE(SearchMove(r, m | search::MERGE_BY_CALLER), -BOUND);
 }
 
 }  // namespace

@@ -29,9 +29,9 @@ class SplitPoints : public SearchFixture {
             r.alpha = r.best = NO_SCORE;
             r.beta = MATE_VALUE;
             for (int i = 0; i < e.RootMoves().count; ++i) {
-                r.child_reduction = 0;
+                r.childReduction = 0;
                 const std::int32_t s =
-                    SearchMove(r, e.RootMoves().moves[i] | search::kMergeByCaller);
+                    SearchMove(r, e.RootMoves().moves[i] | search::MERGE_BY_CALLER);
                 if (s > r.best) r.best = s;
                 if (s > r.alpha) r.alpha = s;
             }
@@ -87,8 +87,8 @@ class JoiningThread : public SearchFixture {
         root_->depth = 2;
         root_->alpha = root_->best = -100;
         root_->beta = 100;
-        root_->node_flags = 0;
-        root_->moves_counted = 1;
+        root_->nodeFlags = 0;
+        root_->movesCounted = 1;
     }
     void TearDown() override { Engine().Context().slots[1].frames = nullptr; }
 
@@ -103,7 +103,7 @@ class JoiningThread : public SearchFixture {
         block.ownerFrame = root_;
         block.abortCode.store(ABORT_NONE);
         block.listStart = search::ListStart(*root_);
-        block.listEnd = root_->move_list_end;
+        block.listEnd = root_->moveListEnd;
         SetBit(split.workMask, b);
         return block;
     }
@@ -120,12 +120,12 @@ TEST_F(JoiningThread, FullSplitPointRefusesASixthAndAdmitsAFifth) {
     JoinSplitPoint(split, work, ~0u);
     EXPECT_EQ(block.threadCount.load(), 5);
     EXPECT_EQ(split.workMask.load(), 0u) << "a full block is taken off the work mask";
-    EXPECT_NE(work.split_block, &block);
+    EXPECT_NE(work.splitBlock, &block);
 
     block.threadCount.store(4);
     SetBit(split.workMask, 1);
     JoinSplitPoint(split, work, ~0u);
-    EXPECT_EQ(work.split_block, &block) << "the fifth thread joins";
+    EXPECT_EQ(work.splitBlock, &block) << "the fifth thread joins";
     EXPECT_EQ(work.ply, root_->ply);
     EXPECT_EQ(block.threadCount.load(), 4) << "and leaves again";
 }
@@ -154,8 +154,8 @@ TEST_F(JoiningThread, CutOffMarksTheBlockAndAbortsTheSplitPointsBelow) {
     EXPECT_EQ(block.childMask.load(), 0u);
     EXPECT_EQ(split.workMask.load(), 0u);
     EXPECT_EQ(root_->best, MateIn(1));
-    EXPECT_EQ(board::MoveText(root_->best_move), "a1a8");
-    EXPECT_EQ(root_->node_flags & (FAIL_HIGH | ALPHA_RAISED | HAS_BEST_MOVE),
+    EXPECT_EQ(board::MoveText(root_->bestMove), "a1a8");
+    EXPECT_EQ(root_->nodeFlags & (FAIL_HIGH | ALPHA_RAISED | HAS_BEST_MOVE),
               FAIL_HIGH | ALPHA_RAISED | HAS_BEST_MOVE);
     EXPECT_EQ(block.threadCount.load(), 1);
 }

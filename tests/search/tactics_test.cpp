@@ -20,7 +20,7 @@ TEST_F(Tactics, WinAtChessKeyMoves) {
         const std::string key = line.substr(line.rfind(' ') + 1);
         Position(fen);
         const FixedDepthResult r = Engine().Search(8);
-        EXPECT_EQ(board::MoveText(r.best_move), key) << fen;
+        EXPECT_EQ(board::MoveText(r.bestMove), key) << fen;
         ++count;
     }
     EXPECT_EQ(count, 9);

@@ -44,13 +44,13 @@ struct Case {
     const char* fen;
     int depth;
 };
-const Case kPositions[] = {
+const Case POSITIONS[] = {
     {"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1", 10},
     {"1k6/1p4p1/6K1/p7/8/N7/1p4p1/7r w - - 0 48", 6},
 };
 
 TEST_F(TimePoll, TheClockIsReadEveryPollIntervalOfNodes) {
-    for (const auto& [fen, depth] : kPositions) {
+    for (const auto& [fen, depth] : POSITIONS) {
         Position(fen);
         Probe p;
         const FixedDepthResult r = SearchWith(p, depth);
@@ -67,7 +67,7 @@ TEST_F(TimePoll, TheClockIsReadEveryPollIntervalOfNodes) {
 }
 
 TEST_F(TimePoll, TheSearchEndsAtTheReadThatSaysTheTimeIsUp) {
-    for (const auto& [fen, depth] : kPositions) {
+    for (const auto& [fen, depth] : POSITIONS) {
         Position(fen);
         Probe p;
         p.stopAfter = 3;

@@ -37,8 +37,8 @@ class TableTest : public ::testing::Test {
         b.word[8 + i] = k.hi ^ data;
         b.word[i] = k.lo ^ info;
     }
-    static HashStore At(int depth, int ply = 5, int score = 100, bool reversible_short = true) {
-        return {score, 0, std::int8_t(depth), 0x01, std::uint8_t(ply), reversible_short};
+    static HashStore At(int depth, int ply = 5, int score = 100, bool reversibleShort = true) {
+        return {score, 0, std::int8_t(depth), 0x01, std::uint8_t(ply), reversibleShort};
     }
 
     std::unique_ptr<void, FreeDeleter> memory_;
@@ -63,7 +63,7 @@ TEST_F(TableTest, EntryRoundTripsWithMoveKindBitsAndMateScores) {
     EXPECT_EQ(e.flags, 0x0D);
     EXPECT_EQ(e.ply, 12);
     EXPECT_EQ(e.move, 38 | 39 << 8);
-    EXPECT_EQ(e.kind_bits, 1);
+    EXPECT_EQ(e.kindBits, 1);
     table_.Store(k, {-32744, 0, -1, 0, 3, false});
     EXPECT_EQ(Get(k).score, -32744);
     EXPECT_EQ(Get(k).depth, -1);
@@ -82,10 +82,10 @@ TEST_F(TableTest, SidesToMoveUseDifferentBuckets) {
 
 TEST_F(TableTest, DeeperEntryOfSamePositionIsKeptOnlyWhileDrawsCouldDiffer) {
     struct Case {
-        int second_depth;
-        bool reversible_short;
-        int generation_step;
-        int expected_depth;
+        int secondDepth;
+        bool reversibleShort;
+        int generationStep;
+        int expectedDepth;
     } cases[] = {
         {4, true, 0, 6},   // two plies shallower: kept
         {5, true, 0, 5},   // one ply shallower: overwritten
@@ -98,16 +98,16 @@ TEST_F(TableTest, DeeperEntryOfSamePositionIsKeptOnlyWhileDrawsCouldDiffer) {
         table_.SetGeneration(10);
         const HashKey k = InBucket(3);
         table_.Store(k, At(6));
-        table_.SetGeneration(std::uint8_t(10 + c.generation_step));
-        table_.Store(k, At(c.second_depth, 5, 100, c.reversible_short));
-        EXPECT_EQ(Get(k).depth, c.expected_depth) << "second depth " << c.second_depth;
+        table_.SetGeneration(std::uint8_t(10 + c.generationStep));
+        table_.Store(k, At(c.secondDepth, 5, 100, c.reversibleShort));
+        EXPECT_EQ(Get(k).depth, c.expectedDepth) << "second depth " << c.secondDepth;
     }
 }
 
 TEST_F(TableTest, VictimIsEntryZeroWhenStaleOrShallowElseTheShallowestOfTheRest) {
     struct Case {
         int depth0, ply0, gen0;
-        int new_depth;
+        int newDepth;
         int victim;
     } cases[] = {
         {5, 4, 7, 6, 0},  // entry 0 shallower than the new entry
@@ -123,7 +123,7 @@ TEST_F(TableTest, VictimIsEntryZeroWhenStaleOrShallowElseTheShallowestOfTheRest)
         Put(2, InBucket(2), 4, 5, 7);  // shallowest of 1-3, tied with entry 3
         Put(3, InBucket(3), 4, 5, 7);
         table_.SetGeneration(7);
-        table_.Store(InBucket(9), At(c.new_depth));
+        table_.Store(InBucket(9), At(c.newDepth));
         HashEntry e{};
         EXPECT_TRUE(table_.Probe(InBucket(9), e));
         for (int i = 0; i < 4; ++i)

@@ -9,10 +9,10 @@
 
 namespace {
 
-int readyPolls = 0;
-int newGames = 0;
+int ReadyPolls = 0;
+int NewGames = 0;
 
-void note(const char* event) {
+void Note(const char* event) {
     const char* file = std::getenv("ZUVA_FAKE_TB_LOG");
     if (!file) return;
     if (FILE* f = std::fopen(file, "a")) {
@@ -22,30 +22,30 @@ void note(const char* event) {
 }
 
 struct UnloadNote {
-    ~UnloadNote() { note("unload"); }
-} unloadNote;
+    ~UnloadNote() { Note("unload"); }
+} UnloadNote;
 
 }  // namespace
 
 EXPORT void TBInit() {
-    note("init");
+    Note("init");
 }
 EXPORT void TBExit() {
-    note("exit");
+    Note("exit");
 }
 // Ready on the third poll, so that the engine has to wait for it.
 EXPORT int TBIsReady() {
-    note("ready?");
-    return ++readyPolls >= 3;
+    Note("ready?");
+    return ++ReadyPolls >= 3;
 }
 // Three men at first; five once a new game was announced.
 EXPORT int TBMaxPiece() {
-    return newGames ? 5 : 3;
+    return NewGames ? 5 : 3;
 }
 #ifndef MISSING_NEW_GAME
 EXPORT void TBNewGame() {
-    ++newGames;
-    note("newgame");
+    ++NewGames;
+    Note("newgame");
 }
 #endif
 

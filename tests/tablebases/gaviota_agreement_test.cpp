@@ -14,8 +14,8 @@
 namespace zuva::tablebases {
 namespace {
 
-constexpr int kSamplesPerSide = 150;
-constexpr int kDoublePushSamples = 60;
+constexpr int SAMPLES_PER_SIDE = 150;
+constexpr int DOUBLE_PUSH_SAMPLES = 60;
 
 // A position as FEN characters on rank-major squares ('.' empty).
 using Squares = std::array<char, 64>;
@@ -42,7 +42,7 @@ std::string FenOf(const Squares& s, int side) {
 
 // The Gaviota library's own answer as a score; false when it has none.
 bool DirectScore(const Squares& s, int side, int enPassant, std::int32_t& score) {
-    static const std::string kPieces = "pnbrqk";
+    static const std::string PIECES = "pnbrqk";
     unsigned ws[17], bs[17];
     unsigned char wp[17], bp[17];
     int nw = 0, nb = 0;
@@ -50,7 +50,7 @@ bool DirectScore(const Squares& s, int side, int enPassant, std::int32_t& score)
         if (s[sq] == '.') continue;
         const bool white = std::isupper(static_cast<unsigned char>(s[sq]));
         const auto piece = static_cast<unsigned char>(
-            kPieces.find(char(std::tolower(static_cast<unsigned char>(s[sq])))) + 1);
+            PIECES.find(char(std::tolower(static_cast<unsigned char>(s[sq])))) + 1);
         if (white) {
             ws[nw] = unsigned(sq);
             wp[nw++] = piece;
@@ -81,7 +81,7 @@ class Sampler {
         white_ = table.substr(0, second);
         black_ = table.substr(second);
     }
-    bool hasPawns() const { return (white_ + black_).find('p') != std::string::npos; }
+    bool HasPawns() const { return (white_ + black_).find('p') != std::string::npos; }
 
     // Men placed at random, the kings apart, pawns off the first and last rank.
     Squares Place() {
@@ -105,7 +105,7 @@ class Sampler {
             if (ok && (std::abs(wk / 8 - bk / 8) > 1 || std::abs(wk % 8 - bk % 8) > 1)) return s;
         }
     }
-    std::mt19937_64& random() { return random_; }
+    std::mt19937_64& Random() { return random_; }
 
   private:
     std::mt19937_64 random_;
@@ -139,18 +139,18 @@ void CompareOne(board::Position& f, const Squares& s, int side, int ep, Tally& t
 void CheckTable(const std::string& table, Tally& t) {
     Sampler sampler(table);
     for (int side = 0; side < 2; ++side)
-        for (int i = 0; i < kSamplesPerSide; ++i) {
+        for (int i = 0; i < SAMPLES_PER_SIDE; ++i) {
             Squares s = sampler.Place();
             if (!Legal(s, side)) continue;
             FenBoard b(FenOf(s, side));
             CompareOne(b.Root(), s, side, 0, t, table + " " + FenOf(s, side));
         }
-    if (!sampler.hasPawns()) return;
+    if (!sampler.HasPawns()) return;
     // A pawn of the side that just moved stands on its fourth rank, the two squares behind it
     // were empty: play the push and compare the position after it.
-    for (int i = 0, tries = 0; i < kDoublePushSamples && tries < 20000; ++tries) {
+    for (int i = 0, tries = 0; i < DOUBLE_PUSH_SAMPLES && tries < 20000; ++tries) {
         Squares s = sampler.Place();
-        const int mover = int(sampler.random()() % 2);
+        const int mover = int(sampler.Random()() % 2);
         const char pawn = mover == 0 ? 'P' : 'p';
         const int step = mover == 0 ? 8 : -8;
         int to = -1;
@@ -205,7 +205,7 @@ TEST_P(GaviotaAgreement, EveryTableSampled) {
     const std::vector<std::string> tables = TablesIn(folder);
     ASSERT_FALSE(tables.empty()) << folder;
     TablesFrom loaded(folder);
-    ASSERT_GE(tablebaseMaxMen(), 3);
+    ASSERT_GE(TablebaseMaxMen(), 3);
     Tally t;
     for (const std::string& table : tables) {
         CheckTable(table, t);
@@ -220,7 +220,7 @@ TEST_P(GaviotaAgreement, EveryTableSampled) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Folders, GaviotaAgreement,
-                         ::testing::Values(kTestTables, std::string(ZUVA_SHARED_TABLES),
+                         ::testing::Values(TEST_TABLES, std::string(ZUVA_SHARED_TABLES),
                                            "/usr/share/gaviotatb/gtb1", "/usr/share/gaviotatb/gtb2",
                                            "/usr/share/gaviotatb/gtb3",
                                            "/usr/share/gaviotatb/gtb4"));

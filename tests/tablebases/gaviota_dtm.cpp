@@ -17,7 +17,7 @@ int main(int argc, char** argv) {
     unsigned char wp[17], bp[17];
     int nw = 0, nb = 0, rank = 7, file = 0;
     std::size_t i = 0;
-    static const std::string kPieces = "pnbrqk";
+    static const std::string PIECES = "pnbrqk";
     for (; i < fen.size() && fen[i] != ' '; ++i) {
         const char c = fen[i];
         if (c == '/') {
@@ -25,7 +25,7 @@ int main(int argc, char** argv) {
         } else if (std::isdigit(static_cast<unsigned char>(c))) {
             file += c - '0';
         } else {
-            const auto piece = kPieces.find(char(std::tolower(static_cast<unsigned char>(c))));
+            const auto piece = PIECES.find(char(std::tolower(static_cast<unsigned char>(c))));
             if (piece == std::string::npos || nw > 15 || nb > 15) return 2;
             const unsigned sq = unsigned(rank * 8 + file++);
             if (std::isupper(static_cast<unsigned char>(c))) {

@@ -22,7 +22,7 @@ namespace zuva::tablebases {
 #ifndef ZUVA_TEST_DATA
 #define ZUVA_TEST_DATA "tests/data"
 #endif
-inline const std::string kTestTables = std::string(ZUVA_TEST_DATA) + "/gaviota";
+inline const std::string TEST_TABLES = std::string(ZUVA_TEST_DATA) + "/gaviota";
 
 // A fresh folder, removed with everything in it at the end of the test.
 class TempFolder {
@@ -35,7 +35,7 @@ class TempFolder {
         std::error_code ignored;
         if (!path_.empty()) std::filesystem::remove_all(path_, ignored);
     }
-    const std::string& path() const { return path_; }
+    const std::string& Path() const { return path_; }
 
   private:
     std::string path_;
@@ -45,11 +45,11 @@ class TempFolder {
 class PrivateSettings {
   public:
     explicit PrivateSettings(const std::string& tablebaseLines) {
-        std::ofstream(folder_.path() + "/Halvorix.ini") << "[Tablebase]\n" << tablebaseLines;
-        setenv("ZUVA_CONFIG_DIR", folder_.path().c_str(), 1);
+        std::ofstream(folder_.Path() + "/Halvorix.ini") << "[Tablebase]\n" << tablebaseLines;
+        setenv("ZUVA_CONFIG_DIR", folder_.Path().c_str(), 1);
     }
     ~PrivateSettings() { unsetenv("ZUVA_CONFIG_DIR"); }
-    const std::string& folder() const { return folder_.path(); }
+    const std::string& Folder() const { return folder_.Path(); }
 
   private:
     TempFolder folder_;
@@ -60,9 +60,9 @@ class TablesFrom {
   public:
     explicit TablesFrom(const std::string& folder, const std::string& extra = "")
         : settings_("Path=" + folder + "\n" + extra) {
-        setupTablebases("", "");
+        SetupTablebases("", "");
     }
-    ~TablesFrom() { shutdownTablebases(); }
+    ~TablesFrom() { ShutdownTablebases(); }
 
   private:
     PrivateSettings settings_;
@@ -73,8 +73,8 @@ struct FenBoard {
     board::Position line[8];  // the root's position, then the positions played below it
 
     explicit FenBoard(const std::string& fen) {
-        static const bool built = (board::BuildStaticTables(), true);
-        (void)built;
+        static const bool BUILT = (board::BuildStaticTables(), true);
+        (void)BUILT;
         std::string error;
         EXPECT_TRUE(board::SetupFromFen(*root, fen, error)) << fen << ": " << error;
         line[0] = root->position;
@@ -89,12 +89,12 @@ namespace zuva::tablebases {
 // The position after the legal move of that text, played from f into the next of its line.
 inline board::Position* Play(board::Position& f, const std::string& text) {
     static board::HistoryTable history;
-    board::Move moves[board::kMaxMoves];
+    board::Move moves[board::MAX_MOVES];
     const board::MoveList list = f.InCheck() ? board::GenerateEvasions(f, moves, history)
                                              : board::GenerateAll(f, moves, history);
     for (board::Move* m = list.begin; m < list.end; ++m)
         if (board::MoveText(*m) == text) {
-            board::MakeMove(f, *(&f + 1), *m & board::kNoKeyMask);
+            board::MakeMove(f, *(&f + 1), *m & board::NO_KEY_MASK);
             return &f + 1;
         }
     ADD_FAILURE() << "no move " << text;

@@ -10,12 +10,12 @@ namespace zuva::uci {
 namespace {
 
 using testing::FakeEngine;
-using testing::hm;
+using testing::Hm;
 
 TEST(Analysis, ParsesItsCommandLine) {
     AnalysisSettings s;
     std::string error;
-    ASSERT_TRUE(parseAnalysisArguments(
+    ASSERT_TRUE(ParseAnalysisArguments(
         {"8/P6k/8/8/8/8/6K1/8", "w", "-", "-", "0", "1", "--moves", "a7a8q", "h7g6", "--depth", "9",
          "--threads", "2", "--hash", "32", "--multipv", "3"},
         s, error))
@@ -46,31 +46,31 @@ TEST(Analysis, ParsesItsCommandLine) {
     for (const Bad& b : bad) {
         AnalysisSettings t;
         error.clear();
-        EXPECT_FALSE(parseAnalysisArguments(b.args, t, error)) << b.says;
+        EXPECT_FALSE(ParseAnalysisArguments(b.args, t, error)) << b.says;
         EXPECT_NE(error.find(b.says), std::string::npos) << error;
     }
 }
 
 TEST(Analysis, WritesScoresAndCountsForPeople) {
-    EXPECT_EQ(pawnScore(35, 1), "+0.35");
-    EXPECT_EQ(pawnScore(-120, 1), "-1.20");
-    EXPECT_EQ(pawnScore(0, 1), "+0.00");
-    EXPECT_EQ(pawnScore(3, 2), "mate 3");
-    EXPECT_EQ(pawnScore(-2, 2), "mated 2");
-    EXPECT_EQ(shortCount(950), "950");
-    EXPECT_EQ(shortCount(12345), "12.3k");
-    EXPECT_EQ(shortCount(999900), "999.9k");
-    EXPECT_EQ(shortCount(6956000), "6.96M");
-    EXPECT_EQ(shortCount(45600000), "45.60M");
+    EXPECT_EQ(PawnScore(35, 1), "+0.35");
+    EXPECT_EQ(PawnScore(-120, 1), "-1.20");
+    EXPECT_EQ(PawnScore(0, 1), "+0.00");
+    EXPECT_EQ(PawnScore(3, 2), "mate 3");
+    EXPECT_EQ(PawnScore(-2, 2), "mated 2");
+    EXPECT_EQ(ShortCount(950), "950");
+    EXPECT_EQ(ShortCount(12345), "12.3k");
+    EXPECT_EQ(ShortCount(999900), "999.9k");
+    EXPECT_EQ(ShortCount(6956000), "6.96M");
+    EXPECT_EQ(ShortCount(45600000), "45.60M");
 }
 
 TEST(Analysis, PrintsEachLineInAlgebraicNotationAndTheBestMoveLast) {
     FakeEngine engine;
-    engine.pv = {hm("g1f3"), hm("g8f6"), hm("c2c4")};
+    engine.pv = {Hm("g1f3"), Hm("g8f6"), Hm("c2c4")};
     AnalysisSettings s;
     s.depth = 3;
     std::ostringstream out, err;
-    EXPECT_EQ(runAnalysis(engine, s, out, err), 0) << err.str();
+    EXPECT_EQ(RunAnalysis(engine, s, out, err), 0) << err.str();
     std::string text = out.str();
     EXPECT_NE(text.find("depth  1/3      +0.31     2000 nodes   500.0k n/s    0.00 s  "
                         "1. Nf3 Nf6 2. c4\n"),
@@ -78,7 +78,7 @@ TEST(Analysis, PrintsEachLineInAlgebraicNotationAndTheBestMoveLast) {
         << text;
     EXPECT_EQ(text.substr(text.rfind("best move")), "best move: g1f3 (1. Nf3), score +0.31\n");
     EXPECT_EQ(engine.searches.at(0).mode, host::MODE_DEPTH);
-    EXPECT_EQ(engine.count("shutdown"), 1);
+    EXPECT_EQ(engine.Count("shutdown"), 1);
 }
 
 }  // namespace

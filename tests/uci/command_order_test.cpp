@@ -15,8 +15,8 @@ using testing::FakeEngine;
 using testing::SharedOutput;
 
 struct Rig : testing::SessionRig {
-    int count(const std::string& part) {
-        std::string text = buffer.text();
+    int Count(const std::string& part) {
+        std::string text = buffer.Text();
         int n = 0;
         for (std::size_t at = text.find(part); at != std::string::npos;
              at = text.find(part, at + 1))
@@ -24,8 +24,8 @@ struct Rig : testing::SessionRig {
         return n;
     }
     // Index of the first call named `call` in the engine's log, or -1.
-    int callIndex(const std::string& call, int from = 0) {
-        std::vector<std::string> log = engine.callLog();
+    int CallIndex(const std::string& call, int from = 0) {
+        std::vector<std::string> log = engine.CallLog();
         for (int i = from; i < static_cast<int>(log.size()); ++i)
             if (log[i] == call) return i;
         return -1;
@@ -33,10 +33,10 @@ struct Rig : testing::SessionRig {
 };
 
 // A search that ends only some time after its stop, as a real one does.
-void endLater(FakeEngine& engine, int ms) {
+void EndLater(FakeEngine& engine, int ms) {
     std::this_thread::sleep_for(std::chrono::milliseconds(ms));
-    engine.setIgnoreStop(false);
-    engine.finishNow();
+    engine.SetIgnoreStop(false);
+    engine.FinishNow();
 }
 
 TEST(CommandOrder, CommandsAfterStopWaitForTheStoppedSearchToEnd) {
@@ -52,28 +52,28 @@ TEST(CommandOrder, CommandsAfterStopWaitForTheStoppedSearchToEnd) {
     };
     for (const Case& c : cases) {
         Rig r;
-        r.send({"isready", "position startpos", "go infinite"});
-        r.engine.setIgnoreStop(true);
-        r.send({"stop", "position startpos moves e2e4"});
-        std::thread ender(endLater, std::ref(r.engine), 100);
-        r.session.handle(c.command);
+        r.Send({"isready", "position startpos", "go infinite"});
+        r.engine.SetIgnoreStop(true);
+        r.Send({"stop", "position startpos moves e2e4"});
+        std::thread ender(EndLater, std::ref(r.engine), 100);
+        r.session.Handle(c.command);
         ender.join();
-        EXPECT_TRUE(r.buffer.waitFor("bestmove")) << c.command;
-        std::string text = r.buffer.text();
+        EXPECT_TRUE(r.buffer.WaitFor("bestmove")) << c.command;
+        std::string text = r.buffer.Text();
         EXPECT_EQ(text.find("ignored"), std::string::npos) << c.command << ": " << text;
         EXPECT_EQ(text.find("cannot change"), std::string::npos) << c.command << ": " << text;
         // The first search had ended (its bestmove given) before the command went out.
-        int stop = r.callIndex("stop");
+        int stop = r.CallIndex("stop");
         if (*c.call) {
-            EXPECT_GT(r.callIndex(c.call, stop + 1), stop) << c.command;
+            EXPECT_GT(r.CallIndex(c.call, stop + 1), stop) << c.command;
         } else {
             // The rig has no tools: it says so, after the stopped search's bestmove.
             ASSERT_NE(text.find("bench is not available"), std::string::npos) << text;
             EXPECT_GT(text.find("bench is not available"), text.find("bestmove")) << text;
         }
         if (std::string(c.call) == "search") {
-            ASSERT_TRUE(r.buffer.waitFor("bestmove", 2000, text.find("bestmove") + 1));
-            EXPECT_EQ(r.count("bestmove"), 2);
+            ASSERT_TRUE(r.buffer.WaitFor("bestmove", 2000, text.find("bestmove") + 1));
+            EXPECT_EQ(r.Count("bestmove"), 2);
             ASSERT_EQ(r.engine.searches.size(), 2u);
             EXPECT_EQ(r.engine.searches[1].gameMoves.size(), 1u);
         }
@@ -82,50 +82,50 @@ TEST(CommandOrder, CommandsAfterStopWaitForTheStoppedSearchToEnd) {
 
 TEST(CommandOrder, GoStillRefusedWhileASearchRunsUnstopped) {
     Rig r;
-    r.send({"isready", "go infinite", "go depth 3"});
-    EXPECT_TRUE(r.buffer.waitFor("go ignored: a search is already running"));
-    r.send({"stop"});
-    EXPECT_TRUE(r.buffer.waitFor("bestmove"));
-    EXPECT_EQ(r.engine.count("search"), 1);
+    r.Send({"isready", "go infinite", "go depth 3"});
+    EXPECT_TRUE(r.buffer.WaitFor("go ignored: a search is already running"));
+    r.Send({"stop"});
+    EXPECT_TRUE(r.buffer.WaitFor("bestmove"));
+    EXPECT_EQ(r.engine.Count("search"), 1);
 }
 
 TEST(CommandOrder, NothingFollowsAMemoryCommandBeforeItsSignal) {
     // fastchess before every game: Hash, ucinewgame, isready.
     Rig r;
-    r.send({"isready"});
-    ASSERT_TRUE(r.buffer.waitFor("readyok"));
+    r.Send({"isready"});
+    ASSERT_TRUE(r.buffer.WaitFor("readyok"));
     r.engine.holdMemory = true;
     std::thread gui([&] {
-        r.send({"setoption name Hash value 16", "ucinewgame", "setoption name Threads value 1",
+        r.Send({"setoption name Hash value 16", "ucinewgame", "setoption name Threads value 1",
                 "isready", "go depth 1"});
     });
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    EXPECT_EQ(r.engine.callLog().back(), "memory");
-    r.engine.answerMemory();
+    EXPECT_EQ(r.engine.CallLog().back(), "memory");
+    r.engine.AnswerMemory();
     gui.join();
-    EXPECT_TRUE(r.buffer.waitFor("bestmove"));
-    std::vector<std::string> log = r.engine.callLog();
+    EXPECT_TRUE(r.buffer.WaitFor("bestmove"));
+    std::vector<std::string> log = r.engine.CallLog();
     std::vector<std::string> expected = {"init", "memory", "newgame", "options", "search"};
     EXPECT_EQ(log, expected);
-    EXPECT_EQ(r.count("readyok"), 2);
+    EXPECT_EQ(r.Count("readyok"), 2);
 }
 
 TEST(CommandOrder, AFailedResizeIsNamedAndFallsBackToSixteenMegabytes) {
     Rig r;
-    r.send({"isready"});
+    r.Send({"isready"});
     r.engine.failMemory = true;
-    r.send({"setoption name Hash value 2000"});
-    EXPECT_TRUE(r.buffer.waitFor("2000 MB of hash could not be allocated"));
+    r.Send({"setoption name Hash value 2000"});
+    EXPECT_TRUE(r.buffer.WaitFor("2000 MB of hash could not be allocated"));
     EXPECT_EQ(r.engine.hashSizes, (std::vector<std::int64_t>{64 * 1024, 2000 * 1024, 16 * 1024}));
 }
 
 TEST(CommandOrder, AStopBeforeAnyLineStillPlaysTheEnginesChoice) {
     Rig r;
     r.engine.silentSearches = true;
-    r.engine.pv = {testing::hm("d2d4")};
-    r.send({"isready", "position startpos", "go infinite", "stop"});
-    EXPECT_TRUE(r.buffer.waitFor("bestmove d2d4"));
-    EXPECT_EQ(r.buffer.text().find("first legal move"), std::string::npos);
+    r.engine.pv = {testing::Hm("d2d4")};
+    r.Send({"isready", "position startpos", "go infinite", "stop"});
+    EXPECT_TRUE(r.buffer.WaitFor("bestmove d2d4"));
+    EXPECT_EQ(r.buffer.Text().find("first legal move"), std::string::npos);
     ASSERT_EQ(r.engine.searches.size(), 2u);
     EXPECT_EQ(r.engine.searches[1].mode, host::MODE_DEPTH);
     EXPECT_EQ(r.engine.searches[1].fixedDepth, 1);

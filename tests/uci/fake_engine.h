@@ -17,21 +17,21 @@
 
 namespace zuva::uci::testing {
 
-inline host::WireMove hm(const char* text) {
+inline host::WireMove Hm(const char* text) {
     const std::string_view t(text);
-    return {static_cast<std::uint8_t>(host::parseSquare(t.substr(0, 2))),
-            static_cast<std::uint8_t>(host::parseSquare(t.substr(2, 2))), 0, 0};
+    return {static_cast<std::uint8_t>(host::ParseSquare(t.substr(0, 2))),
+            static_cast<std::uint8_t>(host::ParseSquare(t.substr(2, 2))), 0, 0};
 }
 
 class FakeEngine : public EngineLink {
   public:
     // Script.
-    std::vector<host::WireMove> pv = {hm("e2e4"), hm("e7e5")};
+    std::vector<host::WireMove> pv = {Hm("e2e4"), Hm("e7e5")};
     bool failFirstInit = false;
     bool answerCommands = true;
     bool ignoreStop = false;      // a hung search: stop is received but nothing ends
     bool silentSearches = false;  // only one-ply searches report a line
-    bool holdMemory = false;      // memory answers only on answerMemory()
+    bool holdMemory = false;      // memory answers only on AnswerMemory()
     bool failMemory = false;      // a memory command that cannot allocate its tables
 
     int threadsDefault = 1;  // the module's own; the real one's is the processor count
@@ -42,7 +42,7 @@ class FakeEngine : public EngineLink {
     std::vector<std::int64_t> hashSizes;
     std::vector<std::vector<OptionInfo>> optionSets;
 
-    EngineInfo describe() override {
+    EngineInfo Describe() override {
         EngineInfo e;
         e.name = "Zuva Vornel 10";
         e.author = "Test Author";
@@ -50,45 +50,45 @@ class FakeEngine : public EngineLink {
         e.options.push_back({2, "Remiswert", 0, 0, -200, 200});
         return e;
     }
-    void init(std::int64_t kb) override {
+    void Init(std::int64_t kb) override {
         std::lock_guard lock(mutex_);
         calls.push_back("init");
         hashSizes.push_back(kb);
-        if (failFirstInit && hashSizes.size() == 1) push({status(7)});
-        if (answerCommands) push({signal(Report::Kind::InitDone)});
+        if (failFirstInit && hashSizes.size() == 1) Push({Status(7)});
+        if (answerCommands) Push({Signal(Report::Kind::InitDone)});
     }
-    void setTablebases(const std::string& folders, int cacheMegabytes) override {
+    void SetTablebases(const std::string& folders, int cacheMegabytes) override {
         std::lock_guard lock(mutex_);
         calls.push_back("tablebases " + folders + " " + std::to_string(cacheMegabytes));
     }
-    void shutdown() override {
+    void Shutdown() override {
         std::lock_guard lock(mutex_);
         calls.push_back("shutdown");
-        if (answerCommands) push({signal(Report::Kind::ShutdownDone)});
+        if (answerCommands) Push({Signal(Report::Kind::ShutdownDone)});
     }
-    void memory(std::int64_t kb) override {
+    void Memory(std::int64_t kb) override {
         std::lock_guard lock(mutex_);
         calls.push_back("memory");
         hashSizes.push_back(kb);
         if (holdMemory) return void(++heldMemory_);
-        if (failMemory) push({status(7)});
-        if (answerCommands) push({signal(Report::Kind::MemoryDone)});
+        if (failMemory) Push({Status(7)});
+        if (answerCommands) Push({Signal(Report::Kind::MemoryDone)});
     }
     // Answers the memory commands held back so far.
-    void answerMemory() {
+    void AnswerMemory() {
         std::lock_guard lock(mutex_);
-        for (; heldMemory_ > 0; --heldMemory_) push({signal(Report::Kind::MemoryDone)});
+        for (; heldMemory_ > 0; --heldMemory_) Push({Signal(Report::Kind::MemoryDone)});
         holdMemory = false;
     }
-    void setIgnoreStop(bool ignore) {
+    void SetIgnoreStop(bool ignore) {
         std::lock_guard lock(mutex_);
         ignoreStop = ignore;
     }
-    std::vector<std::string> callLog() {
+    std::vector<std::string> CallLog() {
         std::lock_guard lock(mutex_);
         return calls;
     }
-    void search(const SearchOrder& order) override {
+    void Search(const SearchOrder& order) override {
         std::lock_guard lock(mutex_);
         calls.push_back("search");
         searches.push_back(order);
@@ -99,12 +99,12 @@ class FakeEngine : public EngineLink {
         depth.kind = Report::Kind::Depth;
         depth.a = 1;
         depth.b = 3;
-        push({signal(Report::Kind::SearchStarted), depth});
-        if (!silentSearches || order.fixedDepth == 1) push({scriptedLine()});
-        if (!pondering_ && !infinite_) finishSearch();
+        Push({Signal(Report::Kind::SearchStarted), depth});
+        if (!silentSearches || order.fixedDepth == 1) Push({ScriptedLine()});
+        if (!pondering_ && !infinite_) FinishSearch();
     }
     // The line every search reports: the script's moves, cp 31 at depth 1, 2000 nodes, 4 ms.
-    Report scriptedLine() const {
+    Report ScriptedLine() const {
         Report line;
         line.kind = Report::Kind::Pv;
         line.line.moves = pv;
@@ -116,37 +116,37 @@ class FakeEngine : public EngineLink {
         line.line.milliseconds = 4;
         return line;
     }
-    void stop() override {
+    void Stop() override {
         std::lock_guard lock(mutex_);
         calls.push_back("stop");
-        if (running_ && !ignoreStop) finishSearch();
+        if (running_ && !ignoreStop) FinishSearch();
     }
-    void ponderHit() override {
+    void PonderHit() override {
         std::lock_guard lock(mutex_);
         calls.push_back("ponderhit");
         pondering_ = false;
-        if (running_ && !infinite_) finishSearch();
+        if (running_ && !infinite_) FinishSearch();
     }
     // While a search runs: a count of 1000 more nodes than the last.
-    void progress() override {
+    void Progress() override {
         std::lock_guard lock(mutex_);
         calls.push_back("progress");
         if (!running_) return;
         Report count;
         count.kind = Report::Kind::Count;
         count.nodes = progressNodes_ += 1000;
-        push({count});
+        Push({count});
     }
-    void newGame() override {
+    void NewGame() override {
         std::lock_guard lock(mutex_);
         calls.push_back("newgame");
     }
-    void setOptions(const std::vector<OptionInfo>& options) override {
+    void SetOptions(const std::vector<OptionInfo>& options) override {
         std::lock_guard lock(mutex_);
         calls.push_back("options");
         optionSets.push_back(options);
     }
-    bool nextBatch(ReportBatch& out, int timeoutMs) override {
+    bool NextBatch(ReportBatch& out, int timeoutMs) override {
         std::unique_lock lock(mutex_);
         if (!ready_.wait_for(lock, std::chrono::milliseconds(timeoutMs),
                              [&] { return !queue_.empty(); }))
@@ -156,15 +156,15 @@ class FakeEngine : public EngineLink {
         return true;
     }
     // Ends the running search now, whatever it was waiting for.
-    void finishNow() {
+    void FinishNow() {
         std::lock_guard lock(mutex_);
-        finishSearch();
+        FinishSearch();
     }
-    void pushBatch(ReportBatch batch) {
+    void PushBatch(ReportBatch batch) {
         std::lock_guard lock(mutex_);
-        push(std::move(batch));
+        Push(std::move(batch));
     }
-    int count(const std::string& call) {
+    int Count(const std::string& call) {
         std::lock_guard lock(mutex_);
         int n = 0;
         for (const std::string& c : calls) n += c == call;
@@ -172,22 +172,22 @@ class FakeEngine : public EngineLink {
     }
 
   private:
-    static Report signal(Report::Kind k) {
+    static Report Signal(Report::Kind k) {
         Report r;
         r.kind = k;
         return r;
     }
-    static Report status(int code) {
+    static Report Status(int code) {
         Report r;
         r.kind = Report::Kind::Status;
         r.a = code;
         return r;
     }
-    void finishSearch() {
+    void FinishSearch() {
         running_ = false;
-        push({signal(Report::Kind::SearchFinished)});
+        Push({Signal(Report::Kind::SearchFinished)});
     }
-    void push(ReportBatch b) {
+    void Push(ReportBatch b) {
         queue_.push_back(std::move(b));
         ready_.notify_all();
     }
@@ -205,12 +205,12 @@ class FakeEngine : public EngineLink {
 // An output stream that several threads may write while a test reads it.
 class SharedOutput : public std::streambuf {
   public:
-    std::string text() {
+    std::string Text() {
         std::lock_guard lock(mutex_);
         return text_;
     }
     // Waits until the output holds `part` (after `from`); false after timeoutMs.
-    bool waitFor(const std::string& part, int timeoutMs = 2000, std::size_t from = 0) {
+    bool WaitFor(const std::string& part, int timeoutMs = 2000, std::size_t from = 0) {
         auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
         while (std::chrono::steady_clock::now() < end) {
             {

@@ -36,9 +36,9 @@ TEST(Go, PlansEachKindOfSearch) {
          true, -1},
     };
     for (const Case& c : cases) {
-        GoParams params = parseGo(c.args);
+        GoParams params = ParseGo(c.args);
         EXPECT_TRUE(params.problems.empty()) << c.args;
-        GoPlan p = planGo(params, c.white);
+        GoPlan p = PlanGo(params, c.white);
         EXPECT_EQ(p.mode, c.mode) << c.args;
         EXPECT_EQ(p.remaining, c.remaining) << c.args;
         EXPECT_EQ(p.increment, c.increment) << c.args;
@@ -51,37 +51,37 @@ TEST(Go, PlansEachKindOfSearch) {
 }
 
 TEST(Go, NodeMateAndSearchmovesLimitsAreCarried) {
-    GoParams g = parseGo("nodes 10000 mate 3 searchmoves e2e4 d2d4 depth 4");
+    GoParams g = ParseGo("nodes 10000 mate 3 searchmoves e2e4 d2d4 depth 4");
     EXPECT_TRUE(g.problems.empty());
     EXPECT_TRUE(g.unknown.empty());
-    GoPlan p = planGo(g, true);
+    GoPlan p = PlanGo(g, true);
     EXPECT_EQ(p.mode, host::MODE_DEPTH);
     EXPECT_EQ(p.stopAfterNodes, 10000);
     EXPECT_EQ(p.mateIn, 3);
     EXPECT_EQ(g.searchMoves, (std::vector<std::string>{"e2e4", "d2d4"}));
     // A mate search alone ends by itself: its best move is not held.
-    EXPECT_FALSE(planGo(parseGo("mate 2"), true).holdBestMove);
-    EXPECT_TRUE(planGo(parseGo("mate 2 infinite"), true).holdBestMove);
+    EXPECT_FALSE(PlanGo(ParseGo("mate 2"), true).holdBestMove);
+    EXPECT_TRUE(PlanGo(ParseGo("mate 2 infinite"), true).holdBestMove);
 
     // Only the legal moves go to the engine, in their wire form; none legal: every move.
     Game game;
     std::vector<std::string> notes;
     std::vector<host::WireMove> moves =
-        rootMoves(parseGo("searchmoves e2e4 e2e5 g1f3"), game, notes);
+        RootMoves(ParseGo("searchmoves e2e4 e2e5 g1f3"), game, notes);
     ASSERT_EQ(moves.size(), 2u);
-    EXPECT_EQ(host::moveText(moves[0]), "e2e4");
+    EXPECT_EQ(host::MoveText(moves[0]), "e2e4");
     EXPECT_EQ(moves[0].flags, host::MOVE_FLAG_DOUBLE_PUSH);
-    EXPECT_EQ(host::moveText(moves[1]), "g1f3");
+    EXPECT_EQ(host::MoveText(moves[1]), "g1f3");
     ASSERT_EQ(notes.size(), 1u);
     EXPECT_NE(notes[0].find("'e2e5'"), std::string::npos);
     notes.clear();
-    EXPECT_TRUE(rootMoves(parseGo("searchmoves e7e5"), game, notes).empty());
+    EXPECT_TRUE(RootMoves(ParseGo("searchmoves e7e5"), game, notes).empty());
     ASSERT_EQ(notes.size(), 2u);
     EXPECT_NE(notes[1].find("searching every move"), std::string::npos);
 }
 
 TEST(Go, UnknownWordsAreIgnoredWithTheirValues) {
-    GoParams g = parseGo("wtime 1000 btime 1000 fast 3 x movestogo 5 turbo");
+    GoParams g = ParseGo("wtime 1000 btime 1000 fast 3 x movestogo 5 turbo");
     EXPECT_TRUE(g.problems.empty());
     EXPECT_EQ(g.unknown, (std::vector<std::string>{"unknown go parameter 'fast 3 x'",
                                                    "unknown go parameter 'turbo'"}));
@@ -102,12 +102,12 @@ TEST(Go, MalformedParametersAreReportedAndSkipped) {
         {"movetime 99999999999999999999", "movetime needs a number"},
     };
     for (const Case& c : cases) {
-        GoParams g = parseGo(c.args);
+        GoParams g = ParseGo(c.args);
         ASSERT_EQ(g.problems.size(), 1u) << c.args;
         EXPECT_NE(g.problems[0].find(c.problem), std::string::npos) << g.problems[0];
     }
     // The good parts of a partly bad command still count.
-    GoParams g = parseGo("depth 6 movetime x");
+    GoParams g = ParseGo("depth 6 movetime x");
     EXPECT_EQ(g.depth, 6);
 }
 
@@ -124,7 +124,7 @@ TEST(Go, MoveOverheadComesOffTheClockOnly) {
         {"movetime 300", 100, 0, 0, 300},
     };
     for (const Case& c : cases) {
-        GoPlan p = planGo(parseGo(c.args), true, c.overheadMs);
+        GoPlan p = PlanGo(ParseGo(c.args), true, c.overheadMs);
         EXPECT_EQ(p.remaining, c.remaining) << c.args << " overhead " << c.overheadMs;
         EXPECT_EQ(p.increment, c.increment) << c.args;
         EXPECT_EQ(p.stopAfterMs, c.stopAfter) << c.args;
@@ -132,10 +132,10 @@ TEST(Go, MoveOverheadComesOffTheClockOnly) {
 }
 
 TEST(Go, HugeClocksStayInTheWiresRange) {
-    GoPlan p = planGo(parseGo("wtime 999999999999 btime 1"), true);
+    GoPlan p = PlanGo(ParseGo("wtime 999999999999 btime 1"), true);
     EXPECT_EQ(p.remaining, 2147483647);
-    EXPECT_EQ(toCentiseconds(-5), 0);
-    EXPECT_EQ(toCentiseconds(19), 1);
+    EXPECT_EQ(ToCentiseconds(-5), 0);
+    EXPECT_EQ(ToCentiseconds(19), 1);
 }
 
 }  // namespace

@@ -23,7 +23,7 @@ TEST(PvInfo, ScoresWithTheirBounds) {
         line.scoreBound = c.bound;
         line.depth = 5;
         line.selectiveDepth = 3;
-        std::string text = pvInfo(line, 0, {"e2e4"});
+        std::string text = PvInfo(line, 0, {"e2e4"});
         EXPECT_NE(text.find(c.shows), std::string::npos) << text;
     }
 }

@@ -8,7 +8,7 @@ namespace zuva::uci {
 namespace {
 
 // A module answering in German: the names differ from the English literals by design.
-EngineInfo germanModule() {
+EngineInfo GermanModule() {
     EngineInfo e;
     e.name = "Zuva Vornel 10";
     e.author = "someone";
@@ -29,8 +29,8 @@ EngineInfo germanModule() {
 }
 
 TEST(OptionTable, OffersEnglishNamesWithTheModulesRangesPlusFrontEndOptions) {
-    OptionTable table(germanModule());
-    std::vector<std::string> lines = table.uciLines();
+    OptionTable table(GermanModule());
+    std::vector<std::string> lines = table.UciLines();
     std::vector<std::string> expected = {
         "option name Threads type spin default 1 min 1 max 4",
         "option name Contempt value type spin default 0 min -200 max 200",
@@ -59,7 +59,7 @@ TEST(OptionTable, OffersEnglishNamesWithTheModulesRangesPlusFrontEndOptions) {
 }
 
 TEST(OptionTable, SetsModuleOptionsUnderTheDescriptorsOwnName) {
-    OptionTable table(germanModule());
+    OptionTable table(GermanModule());
     std::string error;
     struct Case {
         const char* args;
@@ -73,7 +73,7 @@ TEST(OptionTable, SetsModuleOptionsUnderTheDescriptorsOwnName) {
         {"name Selectivity value 6", "Selektivität", 6},
     };
     for (const Case& c : cases) {
-        auto change = table.apply(c.args, error);
+        auto change = table.Apply(c.args, error);
         ASSERT_TRUE(change) << c.args << ": " << error;
         ASSERT_EQ(change->moduleOptions.size(), 1u) << c.args;
         const OptionInfo& sent = change->moduleOptions[0];
@@ -84,25 +84,25 @@ TEST(OptionTable, SetsModuleOptionsUnderTheDescriptorsOwnName) {
 }
 
 TEST(OptionTable, FrontEndOptions) {
-    OptionTable table(germanModule());
+    OptionTable table(GermanModule());
     std::string error;
-    auto hash = table.apply("name Hash value 128", error);
+    auto hash = table.Apply("name Hash value 128", error);
     ASSERT_TRUE(hash);
     EXPECT_EQ(hash->role, OptionRole::Hash);
-    EXPECT_EQ(table.hashMb(), 128);
-    ASSERT_TRUE(table.apply("name MultiPV value 3", error));
-    EXPECT_EQ(table.multiPv(), 3);
-    ASSERT_TRUE(table.apply("name Ponder value true", error));
-    EXPECT_TRUE(table.ponder());
-    auto clear = table.apply("name Clear Hash", error);
+    EXPECT_EQ(table.HashMb(), 128);
+    ASSERT_TRUE(table.Apply("name MultiPV value 3", error));
+    EXPECT_EQ(table.MultiPv(), 3);
+    ASSERT_TRUE(table.Apply("name Ponder value true", error));
+    EXPECT_TRUE(table.Ponder());
+    auto clear = table.Apply("name Clear Hash", error);
     ASSERT_TRUE(clear);
     EXPECT_EQ(clear->role, OptionRole::ClearHash);
 }
 
 TEST(OptionTable, RejectsBadSettingsAndKeepsTheLastGoodValue) {
-    OptionTable table(germanModule());
+    OptionTable table(GermanModule());
     std::string error;
-    ASSERT_TRUE(table.apply("name Hash value 32", error));
+    ASSERT_TRUE(table.Apply("name Hash value 32", error));
     struct Case {
         const char* args;
         const char* errorPart;
@@ -123,19 +123,19 @@ TEST(OptionTable, RejectsBadSettingsAndKeepsTheLastGoodValue) {
     };
     for (const Case& c : cases) {
         error.clear();
-        EXPECT_FALSE(table.apply(c.args, error)) << c.args;
+        EXPECT_FALSE(table.Apply(c.args, error)) << c.args;
         EXPECT_NE(error.find(c.errorPart), std::string::npos) << c.args << " -> " << error;
     }
-    EXPECT_EQ(table.hashMb(), 32);
-    EXPECT_EQ(table.multiPv(), 1);
+    EXPECT_EQ(table.HashMb(), 32);
+    EXPECT_EQ(table.MultiPv(), 1);
 }
 
 TEST(OptionTable, ExtraModuleOptionsKeepTheirOwnNames) {
-    EngineInfo e = germanModule();
+    EngineInfo e = GermanModule();
     e.options.push_back({2, "Neu", 1, 1, 0, 9});
     OptionTable table(e);
-    EXPECT_NE(table.find("Neu"), nullptr);
-    EXPECT_EQ(table.find("Threads")->info.name, "Anzahl Prozessoren");
+    EXPECT_NE(table.Find("Neu"), nullptr);
+    EXPECT_EQ(table.Find("Threads")->info.name, "Anzahl Prozessoren");
 }
 
 }  // namespace

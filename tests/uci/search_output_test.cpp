@@ -10,9 +10,9 @@
 namespace zuva::uci {
 namespace {
 
-using testing::hm;
+using testing::Hm;
 
-Report pvReport(std::vector<host::WireMove> moves) {
+Report PvReport(std::vector<host::WireMove> moves) {
     Report r;
     r.kind = Report::Kind::Pv;
     r.line.moves = std::move(moves);
@@ -21,7 +21,7 @@ Report pvReport(std::vector<host::WireMove> moves) {
     return r;
 }
 
-Report currentLineReport(std::vector<host::WireMove> moves, std::int64_t nodes) {
+Report CurrentLineReport(std::vector<host::WireMove> moves, std::int64_t nodes) {
     Report r;
     r.kind = Report::Kind::CurrentLine;
     r.line.moves = std::move(moves);
@@ -42,61 +42,61 @@ TEST(SearchOutput, EveryBestMoveWithAReplyCarriesAPonderMove) {
     const Case cases[] = {
         {"the reply of an earlier line",
          "position startpos",
-         {pvReport({hm("e2e4"), hm("c7c5")}), pvReport({hm("d2d4"), hm("d7d5")})},
-         {hm("e2e4")},
+         {PvReport({Hm("e2e4"), Hm("c7c5")}), PvReport({Hm("d2d4"), Hm("d7d5")})},
+         {Hm("e2e4")},
          "bestmove e2e4 ponder c7c5\n"},
         {"the newest reply, from the current line",
          "position startpos",
-         {pvReport({hm("e2e4"), hm("c7c5")}), currentLineReport({hm("e2e4"), hm("e7e6")}, 10)},
-         {hm("e2e4")},
+         {PvReport({Hm("e2e4"), Hm("c7c5")}), CurrentLineReport({Hm("e2e4"), Hm("e7e6")}, 10)},
+         {Hm("e2e4")},
          "bestmove e2e4 ponder e7e6\n"},
         {"no line began with it: a legal reply",
          "position startpos",
-         {pvReport({hm("d2d4"), hm("d7d5")}), pvReport({hm("e2e4"), hm("e2e4")})},
-         {hm("e2e4")},
+         {PvReport({Hm("d2d4"), Hm("d7d5")}), PvReport({Hm("e2e4"), Hm("e2e4")})},
+         {Hm("e2e4")},
          "bestmove e2e4 ponder a7a5\n"},
         {"mate: no reply, no ponder",
          "position startpos moves f2f3 e7e5 g2g4",
          {},
-         {hm("d8h4")},
+         {Hm("d8h4")},
          "bestmove d8h4\n"},
     };
     for (const Case& c : cases) {
         testing::SessionRig r;
         r.engine.pv = c.last;
-        r.send({c.position, "go infinite"});
-        for (const Report& report : c.before) r.engine.pushBatch({report});
-        r.engine.pushBatch({pvReport(c.last)});
-        r.send({"stop"});
-        EXPECT_TRUE(r.buffer.waitFor("bestmove")) << c.what;
-        EXPECT_TRUE(r.buffer.waitFor(c.bestmove)) << c.what << "\n" << r.buffer.text();
+        r.Send({c.position, "go infinite"});
+        for (const Report& report : c.before) r.engine.PushBatch({report});
+        r.engine.PushBatch({PvReport(c.last)});
+        r.Send({"stop"});
+        EXPECT_TRUE(r.buffer.WaitFor("bestmove")) << c.what;
+        EXPECT_TRUE(r.buffer.WaitFor(c.bestmove)) << c.what << "\n" << r.buffer.Text();
     }
 }
 
 TEST(SearchOutput, ACountAtLeastOnceASecondWhileSearching) {
     testing::SessionRig r;
-    r.send({"position startpos", "go infinite"});
+    r.Send({"position startpos", "go infinite"});
     // The module's current line carries its count: said together.
-    r.engine.pushBatch({currentLineReport({hm("e2e4"), hm("e7e5")}, 777)});
-    ASSERT_TRUE(r.buffer.waitFor("info nodes 777 nps "));
-    const std::string text = r.buffer.text();
+    r.engine.PushBatch({CurrentLineReport({Hm("e2e4"), Hm("e7e5")}, 777)});
+    ASSERT_TRUE(r.buffer.WaitFor("info nodes 777 nps "));
+    const std::string text = r.buffer.Text();
     const std::string line = text.substr(text.find("info nodes 777 "));
     EXPECT_EQ(line.substr(line.find(" tbhits 0 time "), 15), " tbhits 0 time ") << line;
     EXPECT_NE(line.find(" currline e2e4 e7e5\n"), std::string::npos) << line;
     // Nothing else comes from the engine: zuva asks for a count, and says it.
-    EXPECT_TRUE(r.buffer.waitFor("info nodes 1000 nps ", 1000));
-    EXPECT_TRUE(r.buffer.waitFor("info nodes 2000 nps ", 1000));
-    r.send({"stop"});
-    ASSERT_TRUE(r.buffer.waitFor("bestmove"));
-    const int asked = r.engine.count("progress");
+    EXPECT_TRUE(r.buffer.WaitFor("info nodes 1000 nps ", 1000));
+    EXPECT_TRUE(r.buffer.WaitFor("info nodes 2000 nps ", 1000));
+    r.Send({"stop"});
+    ASSERT_TRUE(r.buffer.WaitFor("bestmove"));
+    const int asked = r.engine.Count("progress");
     // A count that comes after the search's end is not said after its bestmove.
     Report late;
     late.kind = Report::Kind::Count;
     late.nodes = 999999;
-    r.engine.pushBatch({late});
+    r.engine.PushBatch({late});
     std::this_thread::sleep_for(std::chrono::milliseconds(900));
-    EXPECT_EQ(r.engine.count("progress"), asked);  // not between searches
-    EXPECT_EQ(r.buffer.text().find("999999"), std::string::npos) << r.buffer.text();
+    EXPECT_EQ(r.engine.Count("progress"), asked);  // not between searches
+    EXPECT_EQ(r.buffer.Text().find("999999"), std::string::npos) << r.buffer.Text();
 }
 
 }  // namespace

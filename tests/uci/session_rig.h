@@ -15,8 +15,8 @@ struct SessionRig {
     std::ostream out{&buffer};
     Session session{engine, out};
 
-    void send(std::initializer_list<const char*> lines) {
-        for (const char* l : lines) session.handle(l);
+    void Send(std::initializer_list<const char*> lines) {
+        for (const char* l : lines) session.Handle(l);
     }
 };
 

@@ -10,20 +10,20 @@ namespace zuva::uci {
 namespace {
 
 using testing::FakeEngine;
-using testing::hm;
+using testing::Hm;
 using testing::SharedOutput;
 
 struct Rig : testing::SessionRig {
     // True when `part` appears in the output written after `mark`.
-    bool shows(const std::string& part, std::size_t mark = 0, int timeoutMs = 2000) {
-        return buffer.waitFor(part, timeoutMs, mark);
+    bool Shows(const std::string& part, std::size_t mark = 0, int timeoutMs = 2000) {
+        return buffer.WaitFor(part, timeoutMs, mark);
     }
 };
 
 TEST(Session, AnswersUciWithIdEnglishOptionNamesAndUciok) {
     Rig r;
-    r.send({"uci"});
-    std::string text = r.buffer.text();
+    r.Send({"uci"});
+    std::string text = r.buffer.Text();
     EXPECT_NE(text.find("id name Zuva Vornel 10\n"), std::string::npos);
     EXPECT_NE(text.find("id author Test Author\n"), std::string::npos);
     EXPECT_NE(text.find("option name Threads type spin default 1 min 1 max 2\n"),
@@ -36,11 +36,11 @@ TEST(Session, AnswersUciWithIdEnglishOptionNamesAndUciok) {
 
 TEST(Session, InitialisesOnceWithTheChosenHashThenResizes) {
     Rig r;
-    r.send({"setoption name Hash value 32", "isready"});
-    ASSERT_TRUE(r.shows("readyok"));
-    r.send({"isready", "setoption name Hash value 8", "isready"});
-    EXPECT_EQ(r.engine.count("init"), 1);
-    EXPECT_EQ(r.engine.count("memory"), 1);
+    r.Send({"setoption name Hash value 32", "isready"});
+    ASSERT_TRUE(r.Shows("readyok"));
+    r.Send({"isready", "setoption name Hash value 8", "isready"});
+    EXPECT_EQ(r.engine.Count("init"), 1);
+    EXPECT_EQ(r.engine.Count("memory"), 1);
     EXPECT_EQ(r.engine.hashSizes, (std::vector<std::int64_t>{32 * 1024, 8 * 1024}));
 }
 
@@ -50,25 +50,25 @@ TEST(Session, RetriesInitialisationWithLessHashWhenAllocationFails) {
     SharedOutput buffer;
     std::ostream out(&buffer);
     Session s(engine, out);
-    s.handle("setoption name Hash value 2000");
-    s.handle("isready");
-    EXPECT_TRUE(buffer.waitFor("readyok"));
+    s.Handle("setoption name Hash value 2000");
+    s.Handle("isready");
+    EXPECT_TRUE(buffer.WaitFor("readyok"));
     EXPECT_EQ(engine.hashSizes, (std::vector<std::int64_t>{2000 * 1024, 16 * 1024}));
-    EXPECT_NE(buffer.text().find("could not allocate"), std::string::npos);
+    EXPECT_NE(buffer.Text().find("could not allocate"), std::string::npos);
 }
 
 TEST(Session, SendsModuleOptionsUnderTheDescriptorsName) {
     Rig r;
-    r.send({"setoption name Threads value 1", "setoption name Contempt value value 25"});
+    r.Send({"setoption name Threads value 1", "setoption name Contempt value value 25"});
     ASSERT_EQ(r.engine.optionSets.size(), 2u);
     EXPECT_EQ(r.engine.optionSets[0][0].name, "Anzahl Prozessoren");
     EXPECT_EQ(r.engine.optionSets[0][0].value, 1);
     EXPECT_EQ(r.engine.optionSets[1][0].name, "Remiswert");
     EXPECT_EQ(r.engine.optionSets[1][0].value, 25);
-    r.send({"ucinewgame", "setoption name Clear Hash"});
-    EXPECT_EQ(r.engine.count("newgame"), 0);  // nothing to clear before initialisation
-    r.send({"isready", "ucinewgame", "setoption name Clear Hash"});
-    EXPECT_EQ(r.engine.count("newgame"), 2);
+    r.Send({"ucinewgame", "setoption name Clear Hash"});
+    EXPECT_EQ(r.engine.Count("newgame"), 0);  // nothing to clear before initialisation
+    r.Send({"isready", "ucinewgame", "setoption name Clear Hash"});
+    EXPECT_EQ(r.engine.Count("newgame"), 2);
 }
 
 // The module starts with one thread a processor; zuva offers one and tells the module so
@@ -79,12 +79,12 @@ TEST(Session, TellsTheModuleItsOneThreadOnceInitialised) {
     SharedOutput buffer;
     std::ostream out(&buffer);
     Session s(engine, out);
-    s.handle("uci");
-    EXPECT_NE(buffer.text().find("option name Threads type spin default 1 min 1 max 2\n"),
+    s.Handle("uci");
+    EXPECT_NE(buffer.Text().find("option name Threads type spin default 1 min 1 max 2\n"),
               std::string::npos);
     EXPECT_TRUE(engine.optionSets.empty());
-    s.handle("isready");
-    ASSERT_TRUE(buffer.waitFor("readyok"));
+    s.Handle("isready");
+    ASSERT_TRUE(buffer.WaitFor("readyok"));
     ASSERT_EQ(engine.optionSets.size(), 1u);
     ASSERT_EQ(engine.optionSets[0].size(), 1u);
     EXPECT_EQ(engine.optionSets[0][0].name, "Anzahl Prozessoren");
@@ -93,13 +93,13 @@ TEST(Session, TellsTheModuleItsOneThreadOnceInitialised) {
 
 TEST(Session, SendsBasePositionAndGameMovesWithTheirWireFlags) {
     Rig r;
-    r.engine.pv = {hm("f1a1")};
+    r.engine.pv = {Hm("f1a1")};
     // Castling both ways, a double push, an en passant capture and a promotion with capture.
-    r.send(
+    r.Send(
         {"position fen r3k2r/8/8/8/2p5/8/1p1P4/R3K2R w KQkq - 0 1 moves e1g1 e8c8 d2d4 c4d3 "
          "g1g2 b2a1q",
          "go depth 3"});
-    ASSERT_TRUE(r.shows("bestmove f1a1"));
+    ASSERT_TRUE(r.Shows("bestmove f1a1"));
     ASSERT_EQ(r.engine.searches.size(), 1u);
     const SearchOrder& o = r.engine.searches[0];
     EXPECT_TRUE(o.setUp);
@@ -125,22 +125,22 @@ TEST(Session, SendsBasePositionAndGameMovesWithTheirWireFlags) {
                     {"b2a1", host::MOVE_FLAG_PROMOTION, host::HOST_QUEEN}};
     ASSERT_EQ(o.gameMoves.size(), 6u);
     for (std::size_t i = 0; i < 6; ++i) {
-        host::WireMove want = hm(expected[i].move);
+        host::WireMove want = Hm(expected[i].move);
         want.flags = expected[i].flags;
         want.promotionPiece = expected[i].promotion;
         EXPECT_EQ(o.gameMoves[i], want) << expected[i].move;
     }
     // The FEN's halfmove clock goes with the base position.
-    r.send({"position fen 4k3/8/8/8/8/8/8/4K2R w K - 37 60 moves h1h2", "go depth 3"});
+    r.Send({"position fen 4k3/8/8/8/8/8/8/4K2R w K - 37 60 moves h1h2", "go depth 3"});
     ASSERT_EQ(r.engine.searches.size(), 2u);
     EXPECT_EQ(r.engine.searches[1].halfmoveClock, 37);
 }
 
 TEST(Session, ReportsBecomeInfoLinesAndBestMoveWithPonder) {
     Rig r;
-    r.send({"position startpos", "go wtime 1000 btime 1000"});
-    ASSERT_TRUE(r.shows("bestmove e2e4 ponder e7e5\n"));
-    std::string text = r.buffer.text();
+    r.Send({"position startpos", "go wtime 1000 btime 1000"});
+    ASSERT_TRUE(r.Shows("bestmove e2e4 ponder e7e5\n"));
+    std::string text = r.buffer.Text();
     EXPECT_NE(text.find("info depth 1 seldepth 3\n"), std::string::npos) << text;
     EXPECT_NE(text.find("info depth 1 seldepth 3 score cp 31 nodes 2000 nps 500000 tbhits 0 "
                         "time 4 pv e2e4 e7e5\n"),
@@ -154,20 +154,20 @@ TEST(Session, ReportsBecomeInfoLinesAndBestMoveWithPonder) {
 
 TEST(Session, ALineRepeatedByTheFinalReportsIsSaidOnce) {
     Rig r;
-    r.send({"position startpos", "go infinite"});
-    ASSERT_TRUE(r.shows(" pv e2e4 e7e5\n"));
-    Report line = r.engine.scriptedLine();
+    r.Send({"position startpos", "go infinite"});
+    ASSERT_TRUE(r.Shows(" pv e2e4 e7e5\n"));
+    Report line = r.engine.ScriptedLine();
     Report count;
     count.kind = Report::Kind::Count;
     count.nodes = 3500;
-    r.engine.pushBatch({count});
-    r.engine.pushBatch({line});  // as the engine ends a short search: the same line again
+    r.engine.PushBatch({count});
+    r.engine.PushBatch({line});  // as the engine ends a short search: the same line again
     line.line.nodes = 4000;      // a line that differs is said
-    r.engine.pushBatch({line});
-    ASSERT_TRUE(r.shows("nodes 4000 "));
-    r.send({"stop"});
-    ASSERT_TRUE(r.shows("bestmove e2e4 ponder e7e5"));
-    const std::string text = r.buffer.text();
+    r.engine.PushBatch({line});
+    ASSERT_TRUE(r.Shows("nodes 4000 "));
+    r.Send({"stop"});
+    ASSERT_TRUE(r.Shows("bestmove e2e4 ponder e7e5"));
+    const std::string text = r.buffer.Text();
     std::size_t lines = 0;
     for (std::size_t at = text.find(" nodes 2000 "); at != std::string::npos;
          at = text.find(" nodes 2000 ", at + 1))
@@ -178,18 +178,18 @@ TEST(Session, ALineRepeatedByTheFinalReportsIsSaidOnce) {
 
 TEST(Session, HoldsBestMoveInInfiniteAndPonderSearches) {
     Rig r;
-    r.send({"position startpos", "go infinite"});
+    r.Send({"position startpos", "go infinite"});
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    EXPECT_EQ(r.buffer.text().find("bestmove"), std::string::npos);
-    r.send({"stop"});
-    ASSERT_TRUE(r.shows("bestmove e2e4 ponder e7e5"));
+    EXPECT_EQ(r.buffer.Text().find("bestmove"), std::string::npos);
+    r.Send({"stop"});
+    ASSERT_TRUE(r.Shows("bestmove e2e4 ponder e7e5"));
 
     std::size_t mark = r.buffer.size();
-    r.send({"position startpos moves e2e4", "go ponder wtime 1000 btime 2000"});
+    r.Send({"position startpos moves e2e4", "go ponder wtime 1000 btime 2000"});
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    EXPECT_EQ(r.buffer.text().find("bestmove", mark), std::string::npos);
-    r.send({"ponderhit"});
-    EXPECT_TRUE(r.shows("bestmove", mark));
+    EXPECT_EQ(r.buffer.Text().find("bestmove", mark), std::string::npos);
+    r.Send({"ponderhit"});
+    EXPECT_TRUE(r.Shows("bestmove", mark));
     EXPECT_EQ(r.engine.searches[1].ponder, 1);
     EXPECT_EQ(r.engine.searches[1].remaining, 199);  // Black's clock, less the overhead
 }
@@ -197,57 +197,57 @@ TEST(Session, HoldsBestMoveInInfiniteAndPonderSearches) {
 TEST(Session, MovetimeIsStoppedByTheFrontEnd) {
     Rig r;
     auto start = std::chrono::steady_clock::now();
-    r.send({"go movetime 60"});
-    ASSERT_TRUE(r.shows("bestmove e2e4"));
+    r.Send({"go movetime 60"});
+    ASSERT_TRUE(r.Shows("bestmove e2e4"));
     auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
                   std::chrono::steady_clock::now() - start)
                   .count();
     EXPECT_GE(ms, 55);
-    EXPECT_EQ(r.engine.count("stop"), 1);
+    EXPECT_EQ(r.engine.Count("stop"), 1);
     EXPECT_EQ(r.engine.searches[0].mode, host::MODE_INFINITE);
 }
 
 TEST(Session, NodeLimitIsStoppedByTheFrontEndOnceReported) {
     Rig r;  // the fake engine reports 2000 nodes with its line, then analyses until stopped
-    r.send({"go nodes 1500"});
-    ASSERT_TRUE(r.shows("bestmove e2e4"));
-    EXPECT_EQ(r.engine.count("stop"), 1);
+    r.Send({"go nodes 1500"});
+    ASSERT_TRUE(r.Shows("bestmove e2e4"));
+    EXPECT_EQ(r.engine.Count("stop"), 1);
     EXPECT_EQ(r.engine.searches[0].mode, host::MODE_INFINITE);
 
     std::size_t mark = r.buffer.size();
-    r.send({"go nodes 100000"});  // not reached: the search goes on until a stop
+    r.Send({"go nodes 100000"});  // not reached: the search goes on until a stop
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    EXPECT_EQ(r.buffer.text().find("bestmove", mark), std::string::npos);
-    r.send({"stop"});
-    EXPECT_TRUE(r.shows("bestmove e2e4", mark));
-    EXPECT_EQ(r.buffer.text().find("not supported"), std::string::npos);
+    EXPECT_EQ(r.buffer.Text().find("bestmove", mark), std::string::npos);
+    r.Send({"stop"});
+    EXPECT_TRUE(r.Shows("bestmove e2e4", mark));
+    EXPECT_EQ(r.buffer.Text().find("not supported"), std::string::npos);
 
     mark = r.buffer.size();
-    r.send({"go ponder nodes 1500 wtime 1000 btime 1000"});  // pondering: the limit waits
+    r.Send({"go ponder nodes 1500 wtime 1000 btime 1000"});  // pondering: the limit waits
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    EXPECT_EQ(r.engine.count("stop"), 2);
-    r.send({"ponderhit"});
-    EXPECT_TRUE(r.shows("bestmove", mark));
+    EXPECT_EQ(r.engine.Count("stop"), 2);
+    r.Send({"ponderhit"});
+    EXPECT_TRUE(r.Shows("bestmove", mark));
 }
 
 TEST(Session, NoLegalMoveAnswersNullMoveWithoutSearching) {
     Rig r;
-    r.send({"position fen 7k/6Q1/6K1/8/8/8/8/8 b - - 0 1", "go depth 5"});  // mated
-    ASSERT_TRUE(r.shows("bestmove 0000"));
-    r.send({"position fen 7k/8/6QK/8/8/8/8/8 b - - 0 1", "go infinite"});  // stalemate
+    r.Send({"position fen 7k/6Q1/6K1/8/8/8/8/8 b - - 0 1", "go depth 5"});  // mated
+    ASSERT_TRUE(r.Shows("bestmove 0000"));
+    r.Send({"position fen 7k/8/6QK/8/8/8/8/8 b - - 0 1", "go infinite"});  // stalemate
     std::this_thread::sleep_for(std::chrono::milliseconds(30));
-    r.send({"stop"});
-    EXPECT_TRUE(r.shows("bestmove 0000\nbestmove 0000"));
-    EXPECT_EQ(r.engine.count("search"), 0);
+    r.Send({"stop"});
+    EXPECT_TRUE(r.Shows("bestmove 0000\nbestmove 0000"));
+    EXPECT_EQ(r.engine.Count("search"), 0);
 }
 
 TEST(Session, IllegalOrMissingLinesNeverReachBestMove) {
     Rig r;
-    r.engine.pv = {hm("e2e5")};  // not a legal move
-    r.send({"go depth 2"});
-    ASSERT_TRUE(r.shows("bestmove "));
-    EXPECT_TRUE(r.shows("no line was reported"));
-    std::string text = r.buffer.text();
+    r.engine.pv = {Hm("e2e5")};  // not a legal move
+    r.Send({"go depth 2"});
+    ASSERT_TRUE(r.Shows("bestmove "));
+    EXPECT_TRUE(r.Shows("no line was reported"));
+    std::string text = r.buffer.Text();
     std::string best = text.substr(text.find("bestmove ") + 9, 4);
     EXPECT_NE(best, "e2e5");
     EXPECT_EQ(text.find(" pv e2e5"), std::string::npos);
@@ -255,7 +255,7 @@ TEST(Session, IllegalOrMissingLinesNeverReachBestMove) {
 
 TEST(Session, MalformedInputIsNamedAndLeavesTheLastGoodState) {
     Rig r;
-    r.send({"position startpos moves e2e4"});
+    r.Send({"position startpos moves e2e4"});
     struct Case {
         const char* line;
         const char* says;
@@ -289,32 +289,32 @@ TEST(Session, MalformedInputIsNamedAndLeavesTheLastGoodState) {
     };
     for (const Case& c : cases) {
         std::size_t mark = r.buffer.size();
-        r.send({c.line, "isready"});
-        EXPECT_TRUE(r.shows("readyok", mark)) << c.line;
-        std::string said = r.buffer.text().substr(mark);
+        r.Send({c.line, "isready"});
+        EXPECT_TRUE(r.Shows("readyok", mark)) << c.line;
+        std::string said = r.buffer.Text().substr(mark);
         EXPECT_NE(said.find("info string"), std::string::npos) << c.line;
         EXPECT_NE(said.find(c.says), std::string::npos) << c.line << " -> " << said;
     }
     // The position is still the last good one: 1. e4, Black to move.
-    r.send({"go depth 1"});
-    ASSERT_TRUE(r.shows("bestmove"));
+    r.Send({"go depth 1"});
+    ASSERT_TRUE(r.Shows("bestmove"));
     ASSERT_EQ(r.engine.searches.size(), 1u);  // "go depth x" was not run
     EXPECT_EQ(r.engine.searches[0].gameMoves.size(), 1u);
 }
 
 TEST(Session, GoDuringASearchIsRefused) {
     Rig r;
-    r.send({"isready", "go infinite", "go depth 3", "ucinewgame", "setoption name Hash value 8",
+    r.Send({"isready", "go infinite", "go depth 3", "ucinewgame", "setoption name Hash value 8",
             "setoption name Clear Hash"});
-    EXPECT_TRUE(r.shows("a search is already running"));
-    EXPECT_TRUE(r.shows("ucinewgame ignored"));
-    EXPECT_TRUE(r.shows("Hash cannot change while a search runs"));
-    EXPECT_TRUE(r.shows("Clear Hash cannot change while a search runs"));
-    EXPECT_EQ(r.engine.count("newgame"), 0);
-    EXPECT_EQ(r.engine.count("memory"), 0);
-    r.send({"stop"});
-    ASSERT_TRUE(r.shows("bestmove"));
-    EXPECT_EQ(r.engine.count("search"), 1);
+    EXPECT_TRUE(r.Shows("a search is already running"));
+    EXPECT_TRUE(r.Shows("ucinewgame ignored"));
+    EXPECT_TRUE(r.Shows("Hash cannot change while a search runs"));
+    EXPECT_TRUE(r.Shows("Clear Hash cannot change while a search runs"));
+    EXPECT_EQ(r.engine.Count("newgame"), 0);
+    EXPECT_EQ(r.engine.Count("memory"), 0);
+    r.Send({"stop"});
+    ASSERT_TRUE(r.Shows("bestmove"));
+    EXPECT_EQ(r.engine.Count("search"), 1);
 }
 
 TEST(Session, AnEngineThatNeverEndsItsSearchStillGetsABestMove) {
@@ -325,27 +325,27 @@ TEST(Session, AnEngineThatNeverEndsItsSearchStillGetsABestMove) {
     SessionTimeouts timeouts;
     timeouts.stopMs = 100;
     Session s(engine, out, {}, timeouts);
-    s.handle("go infinite");
-    s.handle("stop");
-    ASSERT_TRUE(buffer.waitFor("bestmove e2e4"));
-    EXPECT_NE(buffer.text().find("did not end its search"), std::string::npos);
+    s.Handle("go infinite");
+    s.Handle("stop");
+    ASSERT_TRUE(buffer.WaitFor("bestmove e2e4"));
+    EXPECT_NE(buffer.Text().find("did not end its search"), std::string::npos);
     // Its late end is not taken for the end of the next search.
-    engine.finishNow();
+    engine.FinishNow();
     engine.ignoreStop = false;
     std::size_t mark = buffer.size();
-    s.handle("go infinite");
+    s.Handle("go infinite");
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    EXPECT_EQ(buffer.text().find("bestmove", mark), std::string::npos);
-    s.handle("stop");
-    EXPECT_TRUE(buffer.waitFor("bestmove", 2000, mark));
+    EXPECT_EQ(buffer.Text().find("bestmove", mark), std::string::npos);
+    s.Handle("stop");
+    EXPECT_TRUE(buffer.WaitFor("bestmove", 2000, mark));
 }
 
 TEST(Session, QuitStopsTheSearchAndShutsTheEngineDown) {
     Rig r;
-    r.send({"isready", "go infinite"});
-    EXPECT_FALSE(r.session.handle("quit"));
-    EXPECT_EQ(r.engine.count("stop"), 1);
-    EXPECT_EQ(r.engine.count("shutdown"), 1);
+    r.Send({"isready", "go infinite"});
+    EXPECT_FALSE(r.session.Handle("quit"));
+    EXPECT_EQ(r.engine.Count("stop"), 1);
+    EXPECT_EQ(r.engine.Count("shutdown"), 1);
 }
 
 TEST(Session, QuitDoesNotWaitLongForAnEngineThatStoppedAnswering) {
@@ -355,42 +355,42 @@ TEST(Session, QuitDoesNotWaitLongForAnEngineThatStoppedAnswering) {
     SessionTimeouts timeouts;
     timeouts.quitMs = 200;
     Session s(engine, out, {}, timeouts);
-    s.handle("isready");
-    ASSERT_TRUE(buffer.waitFor("readyok"));
+    s.Handle("isready");
+    ASSERT_TRUE(buffer.WaitFor("readyok"));
     engine.answerCommands = false;
     engine.ignoreStop = true;
-    s.handle("go infinite");
+    s.Handle("go infinite");
     auto start = std::chrono::steady_clock::now();
-    EXPECT_FALSE(s.handle("quit"));
+    EXPECT_FALSE(s.Handle("quit"));
     auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
                   std::chrono::steady_clock::now() - start)
                   .count();
     EXPECT_LT(ms, 1500);
-    EXPECT_EQ(engine.count("shutdown"), 1);
+    EXPECT_EQ(engine.Count("shutdown"), 1);
 }
 
 TEST(Session, MultiPvLinesAreNumbered) {
     Rig r;
-    r.send({"setoption name MultiPV value 2", "go infinite"});
+    r.Send({"setoption name MultiPV value 2", "go infinite"});
     Report list;
     list.kind = Report::Kind::MultiPv;
     ReportLine a, b;
-    a.moves = {hm("d2d4")};
+    a.moves = {Hm("d2d4")};
     a.scoreValue = 3;
     a.scoreKind = host::SCORE_MATE;  // mate in 3
     a.depth = b.depth = 4;
-    b.moves = {hm("c2c4")};
+    b.moves = {Hm("c2c4")};
     b.scoreValue = -12;
     b.scoreKind = host::SCORE_CENTIPAWNS;
     list.lines = {a, b};
-    r.engine.pushBatch({list});
-    ASSERT_TRUE(r.shows("multipv 2 score cp -12"));
+    r.engine.PushBatch({list});
+    ASSERT_TRUE(r.Shows("multipv 2 score cp -12"));
     EXPECT_TRUE(
-        r.shows("info depth 4 multipv 1 score mate 3 nodes 0 nps 0 tbhits 0 time 0 pv d2d4"));
-    r.engine.pushBatch({list});  // the final reports send the list again: said once
-    r.send({"stop"});
-    EXPECT_TRUE(r.shows("bestmove d2d4"));
-    const std::string text = r.buffer.text();
+        r.Shows("info depth 4 multipv 1 score mate 3 nodes 0 nps 0 tbhits 0 time 0 pv d2d4"));
+    r.engine.PushBatch({list});  // the final reports send the list again: said once
+    r.Send({"stop"});
+    EXPECT_TRUE(r.Shows("bestmove d2d4"));
+    const std::string text = r.buffer.Text();
     EXPECT_EQ(text.find("multipv 2"), text.rfind("multipv 2")) << text;
     EXPECT_EQ(r.engine.searches[0].lines, 2);
 }

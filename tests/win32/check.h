@@ -7,11 +7,11 @@
 
 namespace zuva::test {
 
-inline int failures = 0;
+inline int Failures = 0;
 
 inline void report(bool ok, const char* file, int line, const std::string& what) {
     if (ok) return;
-    ++failures;
+    ++Failures;
     std::printf("%s:%d: FAILED %s\n", file, line, what.c_str());
     std::fflush(stdout);
 }
@@ -32,7 +32,7 @@ namespace zuva::test {
 inline std::string show(const std::string& s) {
     return s;
 }
-inline std::string show(const char* s) {
+inline std::string Show(const char* s) {
     return s ? s : "(null)";
 }
 template <class T>

@@ -15,13 +15,13 @@
 namespace zuva::platform {
 namespace {
 
-std::string tempFile(const char* name) {
+std::string TempFile(const char* name) {
     char dir[MAX_PATH];
     GetTempPathA(MAX_PATH, dir);
     return std::string(dir) + name;
 }
 
-void writeFile(const std::string& path, const std::string& text) {
+void WriteTextFile(const std::string& path, const std::string& text) {
     HANDLE f = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                            FILE_ATTRIBUTE_NORMAL, nullptr);
     DWORD written = 0;
@@ -30,31 +30,31 @@ void writeFile(const std::string& path, const std::string& text) {
 }
 
 // The same table the POSIX reader is tested with, here against the system's profile reader.
-void settings() {
-    std::string path = tempFile("zuva_settings_case.ini");
+void Settings() {
+    std::string path = TempFile("zuva_settings_case.ini");
     for (const auto& c : test::SETTINGS_CASES) {
-        writeFile(path, c.file);
-        std::string got = readSetting(path, c.section, c.key, c.fallback);
+        WriteTextFile(path, c.file);
+        std::string got = ReadSetting(path, c.section, c.key, c.fallback);
         if (got != c.expected) std::printf("settings case: %s\n", c.what);
         CHECK_EQ(got, std::string(c.expected));
     }
     std::string value(700, 'v');
-    writeFile(path, "[Tablebase]\r\nPath=" + value + "\r\n");
-    CHECK_EQ(readSetting(path, "Tablebase", "Path", "").size(), std::size_t{510});
+    WriteTextFile(path, "[Tablebase]\r\nPath=" + value + "\r\n");
+    CHECK_EQ(ReadSetting(path, "Tablebase", "Path", "").size(), std::size_t{510});
     DeleteFileA(path.c_str());
-    CHECK_EQ(readSetting(tempFile("zuva_no_such.ini"), "Tablebase", "Path", "x"), std::string("x"));
-    CHECK_EQ(settingsFilePath(), std::string("Halvorix.ini"));
+    CHECK_EQ(ReadSetting(TempFile("zuva_no_such.ini"), "Tablebase", "Path", "x"), std::string("x"));
+    CHECK_EQ(SettingsFilePath(), std::string("Halvorix.ini"));
 }
 
-void events() {
+void Events() {
     Event event;
     DWORD start = GetTickCount();
-    CHECK(!event.wait(100));
+    CHECK(!event.Wait(100));
     CHECK(GetTickCount() - start >= 80);
-    event.set();
-    event.set();
-    CHECK(event.wait(0));
-    CHECK(!event.wait(0));
+    event.Set();
+    event.Set();
+    CHECK(event.Wait(0));
+    CHECK(!event.Wait(0));
 }
 
 struct Probe {
@@ -62,46 +62,46 @@ struct Probe {
     Event done;
 };
 
-void threads() {
+void Threads() {
     for (std::size_t bytes : {std::size_t{0x2000}, std::size_t{0x7000}, std::size_t{0x10000}}) {
         Probe p;
-        CHECK(startThread(
+        CHECK(StartThread(
             [](void* arg) {
                 auto* p = static_cast<Probe*>(arg);
                 volatile char block[0x1800];  // most of the smallest stack the engine asks for
                 std::memset(const_cast<char*>(block), 1, sizeof block);
-                p->before = currentThreadPriority();
-                setCurrentThreadPriority(ThreadPriority::BelowNormal);
-                p->lowered = currentThreadPriority();
-                p->done.set();
+                p->before = CurrentThreadPriority();
+                SetCurrentThreadPriority(ThreadPriority::BelowNormal);
+                p->lowered = CurrentThreadPriority();
+                p->done.Set();
             },
             &p, bytes));
-        CHECK(p.done.wait(10000));
+        CHECK(p.done.Wait(10000));
         CHECK(p.before == ThreadPriority::Normal);
         CHECK(p.lowered == ThreadPriority::BelowNormal);
     }
-    CHECK(currentThreadPriority() == ThreadPriority::Normal);
+    CHECK(CurrentThreadPriority() == ThreadPriority::Normal);
 }
 
-void module() {
-    std::string path = modulePath();
+void Module() {
+    std::string path = ModulePath();
     CHECK(path.size() > 4 && path.substr(path.size() - 18) == "platform_check.exe");
-    CHECK(processorCount() >= 1);
-    void* lib = loadLibrary("kernel32.dll");
+    CHECK(ProcessorCount() >= 1);
+    void* lib = OpenLibrary("kernel32.dll");
     CHECK(lib != nullptr);
-    CHECK(findSymbol(lib, "GetTickCount") != nullptr);
-    CHECK(findSymbol(lib, "NoSuchExport") == nullptr);
-    freeLibrary(lib);
+    CHECK(FindSymbol(lib, "GetTickCount") != nullptr);
+    CHECK(FindSymbol(lib, "NoSuchExport") == nullptr);
+    CloseLibrary(lib);
     std::string why;
-    CHECK(loadLibrary("C:\\no\\such\\Quorvant.dll", &why) == nullptr);
+    CHECK(OpenLibrary("C:\\no\\such\\Quorvant.dll", &why) == nullptr);
     CHECK(why.find("(error 126)") != std::string::npos);  // the module was not found
-    std::uint32_t start = tickCount();
-    sleepMs(100);
-    CHECK(tickCount() - start >= 80);  // the system tick moves in steps of up to 16 ms
+    std::uint32_t start = TickCount();
+    SleepMs(100);
+    CHECK(TickCount() - start >= 80);  // the system tick moves in steps of up to 16 ms
 }
 
 // UTF-8 text as the ANSI code page spells it, which is what the A-functions return.
-std::string ansi(std::string_view utf8) {
+std::string Ansi(std::string_view utf8) {
     wchar_t wide[256];
     int n = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), wide, 256);
     char out[512];
@@ -109,44 +109,44 @@ std::string ansi(std::string_view utf8) {
     return std::string(out, static_cast<std::size_t>(m));
 }
 
-HWND findInitDialog() {
+HWND FindInitDialog() {
     return FindWindowA(nullptr, "Vornel");
 }
 
-void strings(const char* code) {
-    resources::Language language = resources::languageFromCode(code);
+void Strings(const char* code) {
+    resources::Language language = resources::LanguageFromCode(code);
     for (unsigned id : resources::STRING_IDS)
-        CHECK_EQ(loadString(id), ansi(resources::findString(id, language)));
-    CHECK_EQ(loadString(7), std::string());
+        CHECK_EQ(ResourceString(id), Ansi(resources::FindString(id, language)));
+    CHECK_EQ(ResourceString(7), std::string());
     // A few of the module's own texts, spelled out here.
     if (language == resources::Language::German) {
-        CHECK_EQ(loadString(5), std::string("Anzahl Prozessoren"));
-        CHECK_EQ(loadString(1), ansi("Selektivität"));
+        CHECK_EQ(ResourceString(5), std::string("Anzahl Prozessoren"));
+        CHECK_EQ(ResourceString(1), Ansi("Selektivität"));
     }
     if (language == resources::Language::English) {
-        CHECK_EQ(loadString(2), std::string("Draw value"));
-        CHECK_EQ(loadString(20), std::string("Value opponent pawn"));
+        CHECK_EQ(ResourceString(2), std::string("Draw value"));
+        CHECK_EQ(ResourceString(20), std::string("Value opponent pawn"));
     }
 
-    showInitDialog();
-    HWND dialog = findInitDialog();
+    ShowInitDialog();
+    HWND dialog = FindInitDialog();
     CHECK(dialog != nullptr);
     if (dialog) {
         char text[128] = {};
         HWND label = GetWindow(dialog, GW_CHILD);
         CHECK(label != nullptr);
         GetWindowTextA(label, text, sizeof text);
-        CHECK_EQ(std::string(text), ansi(resources::initDialogText(language)));
+        CHECK_EQ(std::string(text), Ansi(resources::InitDialogText(language)));
         CHECK(IsWindowVisible(dialog));
     }
-    closeInitDialog();
-    CHECK(findInitDialog() == nullptr);
-    closeInitDialog();  // closing twice is harmless
+    CloseInitDialog();
+    CHECK(FindInitDialog() == nullptr);
+    CloseInitDialog();  // closing twice is harmless
 }
 
 // What a host reads from the module file itself: the bitmaps with their sizes, dialog 101 and
 // the string table in each of the six languages.
-void moduleResources(const char* path) {
+void ModuleResources(const char* path) {
     HMODULE module = LoadLibraryExA(path, nullptr, LOAD_LIBRARY_AS_DATAFILE);
     CHECK(module != nullptr);
     if (!module) return;
@@ -184,15 +184,15 @@ void moduleResources(const char* path) {
 int main(int argc, char** argv) {
     using namespace zuva::platform;
     if (argc >= 3 && std::strcmp(argv[1], "strings") == 0) {
-        strings(argv[2]);
+        Strings(argv[2]);
     } else if (argc >= 3 && std::strcmp(argv[1], "module") == 0) {
-        moduleResources(argv[2]);
+        ModuleResources(argv[2]);
     } else {
-        settings();
-        events();
-        threads();
-        module();
+        Settings();
+        Events();
+        Threads();
+        Module();
     }
-    std::printf("%s: %d failure(s)\n", argv[0], zuva::test::failures);
-    return zuva::test::failures == 0 ? 0 : 1;
+    std::printf("%s: %d failure(s)\n", argv[0], zuva::test::Failures);
+    return zuva::test::Failures == 0 ? 0 : 1;
 }

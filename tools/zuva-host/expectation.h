@@ -22,8 +22,8 @@ struct Expectation {
 
 // Reads "wait|expect KIND [VALUE] [timeout=MS]"; "none" only where allowNone. Returns "" or
 // the error.
-std::string parseExpectation(const std::vector<std::string>& words, Expectation& e, bool allowNone);
+std::string ParseExpectation(const std::vector<std::string>& words, Expectation& e, bool allowNone);
 // The report is of the expected kind and, where a value was given, reaches it.
-bool matches(const Expectation& e, const hostlink::Report& r);
+bool Matches(const Expectation& e, const hostlink::Report& r);
 
 }  // namespace zuva::tools

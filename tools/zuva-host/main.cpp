@@ -13,17 +13,17 @@
 
 namespace {
 
-void usage(std::FILE* out) {
+void Usage(std::FILE* out) {
     std::fprintf(
         out,
         "usage: zuva-host [--describe] MODULE [SCRIPT | -]\n"
         "Loads MODULE, calls Engine and prints the descriptor. Without --describe it then\n"
         "runs SCRIPT (standard input when absent or '-').\n\n%s",
-        zuva::tools::SCRIPT_HELP);
+        zuva::tools::ScriptHelp);
 }
 
 // The module's threads may still run: leave without running static destructors.
-[[noreturn]] void leave(int code) {
+[[noreturn]] void Leave(int code) {
     std::fflush(stdout);
     std::fflush(stderr);
     std::_Exit(code);
@@ -36,7 +36,7 @@ int main(int argc, char** argv) {
     std::string module, script;
     for (int i = 1; i < argc; ++i) {
         if (!std::strcmp(argv[i], "-h") || !std::strcmp(argv[i], "--help")) {
-            usage(stdout);
+            Usage(stdout);
             return 0;
         }
         if (!std::strcmp(argv[i], "--describe")) {
@@ -46,29 +46,29 @@ int main(int argc, char** argv) {
         } else if (script.empty()) {
             script = argv[i];
         } else {
-            usage(stderr);
+            Usage(stderr);
             return 2;
         }
     }
     if (module.empty()) {
-        usage(stderr);
+        Usage(stderr);
         return 2;
     }
     zuva::hostlink::ModuleConnection connection;
     std::string error;
-    if (!connection.load(module, &error)) {
+    if (!connection.Load(module, &error)) {
         std::fprintf(stderr, "zuva-host: %s\n", error.c_str());
         return 2;
     }
-    zuva::tools::printDescriptor(stdout, connection.descriptor());
-    if (describeOnly) leave(0);
+    zuva::tools::PrintDescriptor(stdout, connection.Descriptor());
+    if (describeOnly) Leave(0);
 
     zuva::tools::ScriptRunner runner(connection, stdout);
-    if (script.empty() || script == "-") leave(runner.run(std::cin));
+    if (script.empty() || script == "-") Leave(runner.Run(std::cin));
     std::ifstream in(script);
     if (!in) {
         std::fprintf(stderr, "zuva-host: cannot read script %s\n", script.c_str());
-        leave(2);
+        Leave(2);
     }
-    leave(runner.run(in));
+    Leave(runner.Run(in));
 }

@@ -7,6 +7,6 @@
 
 namespace zuva::tools {
 
-void printDescriptor(std::FILE* out, const host::EngineDescriptor& d);
+void PrintDescriptor(std::FILE* out, const host::EngineDescriptor& d);
 
 }  // namespace zuva::tools

@@ -14,7 +14,7 @@
 
 namespace zuva::tools {
 
-extern const char* SCRIPT_HELP;
+extern const char* ScriptHelp;
 
 struct Expectation;
 
@@ -23,7 +23,7 @@ class ScriptRunner {
     ScriptRunner(hostlink::ModuleConnection& connection, std::FILE* out);
     // Runs the whole script: 0 when every line ran, 1 when a wait or expect failed, 2 on a bad
     // line.
-    int run(std::istream& in);
+    int Run(std::istream& in);
 
   private:
     struct Command;
@@ -39,7 +39,7 @@ class ScriptRunner {
         Outcome() = default;
         Outcome(std::string badLine) : error(std::move(badLine)) {}
         Outcome(const char* badLine) : error(badLine) {}
-        static Outcome failedExpectation(std::string why);
+        static Outcome FailedExpectation(std::string why);
 
         std::string error;
         bool expectationFailed = false;  // a wait or expect that failed, not a bad line
@@ -51,39 +51,39 @@ class ScriptRunner {
         std::int32_t tag;         // the tag of a command that sends an empty message, else 0
     };
     static const Command COMMANDS[];
-    static const Command* commandNamed(const std::string& word);  // nullptr for none
+    static const Command* CommandNamed(const std::string& word);  // nullptr for none
 
-    Outcome runLine(const std::string& text);
-    void dispatch(const host::PayloadRecord& record);
-    void dispatchEmpty(std::int32_t tag);
-    void dispatchCollected();  // the records since "message", as one message
-    void printReport(const hostlink::Report& report);
-    void drain(std::uint32_t forMs);  // prints what arrives for forMs milliseconds
+    Outcome RunLine(const std::string& text);
+    void Dispatch(const host::PayloadRecord& record);
+    void DispatchEmpty(std::int32_t tag);
+    void DispatchCollected();  // the records since "message", as one message
+    void PrintReport(const hostlink::Report& report);
+    void Drain(std::uint32_t forMs);  // prints what arrives for forMs milliseconds
     // The oldest report printed since the last wait or expect, else the next to arrive within
     // timeoutMs (printed).
-    std::optional<hostlink::Report> nextUnclaimed(std::uint32_t timeoutMs);
+    std::optional<hostlink::Report> NextUnclaimed(std::uint32_t timeoutMs);
     // Drops the reports printed since the last wait or expect up to the first that matches;
     // false when none did.
-    bool claimEarlier(const Expectation& e);
+    bool ClaimEarlier(const Expectation& e);
 
     // The text after the command word and the blank that ends it.
-    static std::string afterCommand(const Line& line);
+    static std::string AfterCommand(const Line& line);
     // The commands (script_commands.cpp), one a script word.
-    Outcome init(const Line& line);
-    Outcome shutDown(const Line& line);
-    Outcome memory(const Line& line);
-    Outcome search(const Line& line);
-    Outcome emptyMessage(const Line& line);  // stop, ponderhit, exclude, newgame
-    Outcome parameter(const Line& line);
-    Outcome sendTag(const Line& line);
-    Outcome raw(const Line& line);
-    Outcome options(const Line& line);
-    Outcome message(const Line& line);
+    Outcome Init(const Line& line);
+    Outcome ShutDown(const Line& line);
+    Outcome Memory(const Line& line);
+    Outcome Search(const Line& line);
+    Outcome RunEmptyMessage(const Line& line);  // stop, ponderhit, exclude, newgame
+    Outcome Parameter(const Line& line);
+    Outcome SendTag(const Line& line);
+    Outcome Raw(const Line& line);
+    Outcome Options(const Line& line);
+    Outcome Message(const Line& line);
     Outcome end(const Line& line);
-    Outcome descriptor(const Line& line);
-    Outcome sleep(const Line& line);
-    Outcome wait(const Line& line);
-    Outcome expect(const Line& line);
+    Outcome Descriptor(const Line& line);
+    Outcome Sleep(const Line& line);
+    Outcome Wait(const Line& line);
+    Outcome Expect(const Line& line);
 
     hostlink::ModuleConnection& connection_;
     std::FILE* out_;

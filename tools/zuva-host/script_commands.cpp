@@ -14,7 +14,7 @@ namespace zuva::tools {
 using namespace zuva::host;
 using hostlink::Report;
 
-const char* SCRIPT_HELP = R"(Script lines (one per line; '#' starts a comment):
+const char* ScriptHelp = R"(Script lines (one per line; '#' starts a comment):
   init [hash=KB] [seeds=IN,OUT] [library=DIR] [folder=DIR]
                        initialise (tag 1); the report function is this host's; default seeds keep
                        the keys derived from the module name
@@ -54,50 +54,50 @@ printed as "zuva-host: report layout: ..." and makes the run fail.
 )";
 
 const ScriptRunner::Command ScriptRunner::COMMANDS[] = {
-    {"init", &ScriptRunner::init, false, 0},
-    {"exit", &ScriptRunner::shutDown, false, MSG_EXIT},
-    {"shutdown", &ScriptRunner::shutDown, false, MSG_EXIT},
-    {"memory", &ScriptRunner::memory, false, 0},
-    {"search", &ScriptRunner::search, false, 0},
-    {"stop", &ScriptRunner::emptyMessage, false, MSG_STOP},
-    {"ponderhit", &ScriptRunner::emptyMessage, false, MSG_PONDER_HIT},
-    {"exclude", &ScriptRunner::emptyMessage, false, MSG_EXCLUDE_BEST},
-    {"newgame", &ScriptRunner::emptyMessage, false, MSG_NEW_GAME},
-    {"parameter", &ScriptRunner::parameter, false, MSG_PARAMETER},
-    {"send", &ScriptRunner::sendTag, false, 0},
-    {"raw", &ScriptRunner::raw, false, 0},
-    {"options", &ScriptRunner::options, false, 0},
-    {"message", &ScriptRunner::message, false, 0},
+    {"init", &ScriptRunner::Init, false, 0},
+    {"exit", &ScriptRunner::ShutDown, false, MSG_EXIT},
+    {"shutdown", &ScriptRunner::ShutDown, false, MSG_EXIT},
+    {"memory", &ScriptRunner::Memory, false, 0},
+    {"search", &ScriptRunner::Search, false, 0},
+    {"stop", &ScriptRunner::RunEmptyMessage, false, MSG_STOP},
+    {"ponderhit", &ScriptRunner::RunEmptyMessage, false, MSG_PONDER_HIT},
+    {"exclude", &ScriptRunner::RunEmptyMessage, false, MSG_EXCLUDE_BEST},
+    {"newgame", &ScriptRunner::RunEmptyMessage, false, MSG_NEW_GAME},
+    {"parameter", &ScriptRunner::Parameter, false, MSG_PARAMETER},
+    {"send", &ScriptRunner::SendTag, false, 0},
+    {"raw", &ScriptRunner::Raw, false, 0},
+    {"options", &ScriptRunner::Options, false, 0},
+    {"message", &ScriptRunner::Message, false, 0},
     {"end", &ScriptRunner::end, false, 0},
-    {"descriptor", &ScriptRunner::descriptor, false, 0},
-    {"sleep", &ScriptRunner::sleep, false, 0},
-    {"wait", &ScriptRunner::wait, true, 0},
-    {"expect", &ScriptRunner::expect, true, 0},
+    {"descriptor", &ScriptRunner::Descriptor, false, 0},
+    {"sleep", &ScriptRunner::Sleep, false, 0},
+    {"wait", &ScriptRunner::Wait, true, 0},
+    {"expect", &ScriptRunner::Expect, true, 0},
 };
 
-const ScriptRunner::Command* ScriptRunner::commandNamed(const std::string& word) {
-    return named(COMMANDS, word);
+const ScriptRunner::Command* ScriptRunner::CommandNamed(const std::string& word) {
+    return Named(COMMANDS, word);
 }
 
 namespace {
 
 // "COMMAND N": the one number after the command.
-bool oneNumber(const std::vector<std::string>& words, std::int64_t& n) {
-    return words.size() == 2 && parseInt(words[1], n);
+bool OneNumber(const std::vector<std::string>& words, std::int64_t& n) {
+    return words.size() == 2 && ParseInt(words[1], n);
 }
 
 // KEY=VALUE of an init line; "" or the error.
-std::string setInitWord(const std::string& word, InitMessage& init) {
+std::string SetInitWord(const std::string& word, InitMessage& init) {
     std::string key, value;
     std::int64_t n = 0;
-    if (!keyValue(word, key, value)) return "bad init word '" + word + "'";
-    if (key == "hash" && parseInt(value, n)) {
+    if (!KeyValue(word, key, value)) return "bad init word '" + word + "'";
+    if (key == "hash" && ParseInt(value, n)) {
         init.memory.hashKilobytes = n;
     } else if (key == "seeds") {
         std::int64_t a, b;
         std::size_t comma = value.find(',');
-        if (comma == std::string::npos || !parseInt(value.substr(0, comma), a) ||
-            !parseInt(value.substr(comma + 1), b))
+        if (comma == std::string::npos || !ParseInt(value.substr(0, comma), a) ||
+            !ParseInt(value.substr(comma + 1), b))
             return "seeds=IN,OUT needs two numbers";
         init.hostLink.inboundSeed = static_cast<std::uint32_t>(a);
         init.hostLink.outboundSeed = static_cast<std::uint32_t>(b);
@@ -113,160 +113,160 @@ std::string setInitWord(const std::string& word, InitMessage& init) {
 
 // NAME=VALUE of an options line, of the kind the descriptor gives that name (spin when it
 // names none); "" or the error.
-std::string addOption(const std::string& item, const EngineDescriptor& descriptor, OptionSet& set) {
+std::string AddOption(const std::string& item, const EngineDescriptor& descriptor, OptionSet& set) {
     std::size_t eq = item.find('=');
     if (eq == std::string::npos) return "options needs NAME=VALUE";
-    SharedText name(trim(item.substr(0, eq)));
-    std::string value = trim(item.substr(eq + 1));
-    const EngineOption* known = descriptor.options.find(name);
+    SharedText name(Trim(item.substr(0, eq)));
+    std::string value = Trim(item.substr(eq + 1));
+    const EngineOption* known = descriptor.options.Find(name);
     std::unique_ptr<EngineOption> option =
-        known ? known->clone() : std::make_unique<SpinOption>(name, 0, 0, 0);
+        known ? known->Clone() : std::make_unique<SpinOption>(name, 0, 0, 0);
     std::int64_t n = 0;
-    if (option->isText()) {
-        option->setText(SharedText(value));
-    } else if (!parseInt(value, n)) {
+    if (option->IsText()) {
+        option->SetText(SharedText(value));
+    } else if (!ParseInt(value, n)) {
         return "bad option value '" + value + "'";
-    } else if (option->isCheck()) {
-        option->setBool(n != 0);
+    } else if (option->IsCheck()) {
+        option->SetBool(n != 0);
     } else {
-        option->setInt(static_cast<std::int32_t>(n));
+        option->SetInt(static_cast<std::int32_t>(n));
     }
-    set.add(std::move(option));
+    set.Add(std::move(option));
     return "";
 }
 
 }  // namespace
 
-std::string ScriptRunner::afterCommand(const Line& line) {
+std::string ScriptRunner::AfterCommand(const Line& line) {
     std::size_t n = line.words[0].size();
     return line.text.size() > n ? line.text.substr(n + 1) : "";
 }
 
-ScriptRunner::Outcome ScriptRunner::init(const Line& line) {
-    InitMessage init = connection_.initMessage(0);
+ScriptRunner::Outcome ScriptRunner::Init(const Line& line) {
+    InitMessage init = connection_.MakeInitMessage(0);
     for (std::size_t i = 1; i < line.words.size(); ++i)
-        if (std::string error = setInitWord(line.words[i], init); !error.empty()) return error;
-    dispatch(init);
+        if (std::string error = SetInitWord(line.words[i], init); !error.empty()) return error;
+    Dispatch(init);
     return {};
 }
 
-ScriptRunner::Outcome ScriptRunner::shutDown(const Line& line) {
-    dispatchEmpty(line.command.tag);
+ScriptRunner::Outcome ScriptRunner::ShutDown(const Line& line) {
+    DispatchEmpty(line.command.tag);
     return {};
 }
 
-ScriptRunner::Outcome ScriptRunner::memory(const Line& line) {
+ScriptRunner::Outcome ScriptRunner::Memory(const Line& line) {
     std::int64_t n = 0;
-    if (!oneNumber(line.words, n)) return "memory needs a size in kilobytes";
-    dispatch(hostlink::memoryMessage(n));
+    if (!OneNumber(line.words, n)) return "memory needs a size in kilobytes";
+    Dispatch(hostlink::MemoryMessage(n));
     return {};
 }
 
-ScriptRunner::Outcome ScriptRunner::search(const Line& line) {
+ScriptRunner::Outcome ScriptRunner::Search(const Line& line) {
     SearchMessage search;
-    if (std::string error = parseSearch(line.words, search.request); !error.empty()) return error;
-    dispatch(search);
+    if (std::string error = ParseSearch(line.words, search.request); !error.empty()) return error;
+    Dispatch(search);
     return {};
 }
 
-ScriptRunner::Outcome ScriptRunner::emptyMessage(const Line& line) {
+ScriptRunner::Outcome ScriptRunner::RunEmptyMessage(const Line& line) {
     if (line.words.size() != 1) return line.words[0] + " takes nothing";
-    dispatchEmpty(line.command.tag);
+    DispatchEmpty(line.command.tag);
     return {};
 }
 
-ScriptRunner::Outcome ScriptRunner::parameter(const Line& line) {
+ScriptRunner::Outcome ScriptRunner::Parameter(const Line& line) {
     std::int64_t n = 0;
     if (line.words.size() == 1) {
-        dispatchEmpty(line.command.tag);
+        DispatchEmpty(line.command.tag);
     } else {
-        if (!oneNumber(line.words, n)) return "parameter takes one number";
-        dispatch(hostlink::parameterMessage(static_cast<std::int32_t>(n)));
+        if (!OneNumber(line.words, n)) return "parameter takes one number";
+        Dispatch(hostlink::ParameterMessage(static_cast<std::int32_t>(n)));
     }
     return {};
 }
 
-ScriptRunner::Outcome ScriptRunner::sendTag(const Line& line) {
+ScriptRunner::Outcome ScriptRunner::SendTag(const Line& line) {
     std::int64_t n = 0;
-    if (!oneNumber(line.words, n)) return "send needs a tag";
-    dispatchEmpty(static_cast<std::int32_t>(n));
+    if (!OneNumber(line.words, n)) return "send needs a tag";
+    DispatchEmpty(static_cast<std::int32_t>(n));
     return {};
 }
 
-ScriptRunner::Outcome ScriptRunner::raw(const Line& line) {
+ScriptRunner::Outcome ScriptRunner::Raw(const Line& line) {
     bool ok = false;
-    std::vector<std::uint8_t> bytes = parseHex(afterCommand(line), ok);
+    std::vector<std::uint8_t> bytes = ParseHex(AfterCommand(line), ok);
     if (!ok) return "raw needs hex bytes";
-    connection_.sendRaw(bytes);
+    connection_.SendRaw(bytes);
     return {};
 }
 
-ScriptRunner::Outcome ScriptRunner::options(const Line& line) {
-    const EngineDescriptor& descriptor = connection_.descriptor();
+ScriptRunner::Outcome ScriptRunner::Options(const Line& line) {
+    const EngineDescriptor& descriptor = connection_.Descriptor();
     OptionSet set(descriptor.options.title);
-    std::istringstream list(afterCommand(line));
+    std::istringstream list(AfterCommand(line));
     for (std::string item; std::getline(list, item, ';');)
-        if (std::string error = addOption(item, descriptor, set); !error.empty()) return error;
-    dispatch(hostlink::optionsMessage(set));
+        if (std::string error = AddOption(item, descriptor, set); !error.empty()) return error;
+    Dispatch(hostlink::OptionsMessage(set));
     return {};
 }
 
-ScriptRunner::Outcome ScriptRunner::message(const Line&) {
+ScriptRunner::Outcome ScriptRunner::Message(const Line&) {
     if (collecting_) return "message inside message";
     collecting_ = true;
-    collected_.clear();
+    collected_.Clear();
     return {};
 }
 
 ScriptRunner::Outcome ScriptRunner::end(const Line&) {
     if (!collecting_) return "end without message";
-    dispatchCollected();
+    DispatchCollected();
     return {};
 }
 
-ScriptRunner::Outcome ScriptRunner::descriptor(const Line&) {
-    printDescriptor(out_, connection_.refreshDescriptor());
+ScriptRunner::Outcome ScriptRunner::Descriptor(const Line&) {
+    PrintDescriptor(out_, connection_.RefreshDescriptor());
     return {};
 }
 
-ScriptRunner::Outcome ScriptRunner::sleep(const Line& line) {
+ScriptRunner::Outcome ScriptRunner::Sleep(const Line& line) {
     std::int64_t n = 0;
-    if (!oneNumber(line.words, n) || n < 0) return "sleep needs milliseconds";
-    drain(static_cast<std::uint32_t>(n));
+    if (!OneNumber(line.words, n) || n < 0) return "sleep needs milliseconds";
+    Drain(static_cast<std::uint32_t>(n));
     return {};
 }
 
-ScriptRunner::Outcome ScriptRunner::wait(const Line& line) {
+ScriptRunner::Outcome ScriptRunner::Wait(const Line& line) {
     Expectation e;
-    if (std::string error = parseExpectation(line.words, e, false); !error.empty()) return error;
-    if (claimEarlier(e)) return {};
+    if (std::string error = ParseExpectation(line.words, e, false); !error.empty()) return error;
+    if (ClaimEarlier(e)) return {};
     std::vector<Report> seen;
     auto r =
-        connection_.waitFor([&](const Report& x) { return matches(e, x); }, e.timeoutMs, &seen);
-    for (const Report& s : seen) printReport(s);
+        connection_.WaitFor([&](const Report& x) { return Matches(e, x); }, e.timeoutMs, &seen);
+    for (const Report& s : seen) PrintReport(s);
     if (!r)
-        return Outcome::failedExpectation("timeout after " + std::to_string(e.timeoutMs) +
-                                          " ms waiting for " + afterCommand(line));
-    printReport(*r);
+        return Outcome::FailedExpectation("timeout after " + std::to_string(e.timeoutMs) +
+                                          " ms waiting for " + AfterCommand(line));
+    PrintReport(*r);
     return {};
 }
 
-ScriptRunner::Outcome ScriptRunner::expect(const Line& line) {
+ScriptRunner::Outcome ScriptRunner::Expect(const Line& line) {
     Expectation e;
-    if (std::string error = parseExpectation(line.words, e, true); !error.empty()) return error;
-    std::optional<Report> r = nextUnclaimed(e.timeoutMs);
+    if (std::string error = ParseExpectation(line.words, e, true); !error.empty()) return error;
+    std::optional<Report> r = NextUnclaimed(e.timeoutMs);
     if (e.tag == Expectation::NO_REPORT) {
         if (r)
-            return Outcome::failedExpectation("expected no report, got " +
-                                              hostlink::describeReport(*r));
+            return Outcome::FailedExpectation("expected no report, got " +
+                                              hostlink::DescribeReport(*r));
         return {};
     }
     if (!r)
-        return Outcome::failedExpectation("timeout: no report within " +
+        return Outcome::FailedExpectation("timeout: no report within " +
                                           std::to_string(e.timeoutMs) + " ms");
-    if (!matches(e, *r))
-        return Outcome::failedExpectation("expected " + line.words[1] + ", got " +
-                                          hostlink::describeReport(*r));
+    if (!Matches(e, *r))
+        return Outcome::FailedExpectation("expected " + line.words[1] + ", got " +
+                                          hostlink::DescribeReport(*r));
     return {};
 }
 

@@ -5,20 +5,20 @@
 
 namespace zuva::tools {
 
-std::vector<std::string> tokens(const std::string& line) {
+std::vector<std::string> Tokens(const std::string& line) {
     std::istringstream in(line);
     std::vector<std::string> out;
     for (std::string t; in >> t;) out.push_back(t);
     return out;
 }
 
-std::string trim(const std::string& s) {
+std::string Trim(const std::string& s) {
     std::size_t a = s.find_first_not_of(" \t\r");
     std::size_t b = s.find_last_not_of(" \t\r");
     return a == std::string::npos ? "" : s.substr(a, b - a + 1);
 }
 
-bool parseInt(const std::string& text, std::int64_t& value) {
+bool ParseInt(const std::string& text, std::int64_t& value) {
     if (text.empty()) return false;
     try {
         std::size_t used = 0;
@@ -29,7 +29,7 @@ bool parseInt(const std::string& text, std::int64_t& value) {
     }
 }
 
-bool keyValue(const std::string& token, std::string& key, std::string& value) {
+bool KeyValue(const std::string& token, std::string& key, std::string& value) {
     std::size_t eq = token.find('=');
     if (eq == std::string::npos) return false;
     key = token.substr(0, eq);
@@ -37,7 +37,7 @@ bool keyValue(const std::string& token, std::string& key, std::string& value) {
     return true;
 }
 
-std::vector<std::uint8_t> parseHex(const std::string& text, bool& ok) {
+std::vector<std::uint8_t> ParseHex(const std::string& text, bool& ok) {
     std::vector<std::uint8_t> bytes;
     std::string digits;
     for (char c : text)
@@ -45,7 +45,7 @@ std::vector<std::uint8_t> parseHex(const std::string& text, bool& ok) {
     ok = digits.size() % 2 == 0;
     for (std::size_t i = 0; ok && i < digits.size(); i += 2) {
         std::int64_t v;
-        ok = parseInt("0x" + digits.substr(i, 2), v);
+        ok = ParseInt("0x" + digits.substr(i, 2), v);
         bytes.push_back(static_cast<std::uint8_t>(v));
     }
     return bytes;

@@ -20,7 +20,7 @@ struct SearchLine {
     bool depthMode = false, clockMode = false, infinite = false, modeGiven = false;
 };
 
-constexpr std::int32_t narrow(std::int64_t n) {
+constexpr std::int32_t Narrow(std::int64_t n) {
     return static_cast<std::int32_t>(n);
 }
 
@@ -47,67 +47,67 @@ constexpr SearchNumber SEARCH_NUMBERS[] = {
     {"depth",
      [](SearchLine& s, std::int64_t n) {
          s.depthMode = true;
-         s.tc.fixedDepth = narrow(n);
+         s.tc.fixedDepth = Narrow(n);
      }},
     {"time",
      [](SearchLine& s, std::int64_t n) {
          s.clockMode = true;
-         s.tc.primaryClock.remaining = narrow(n);
+         s.tc.primaryClock.remaining = Narrow(n);
      }},
-    {"inc", [](SearchLine& s, std::int64_t n) { s.tc.primaryClock.increment = narrow(n); }},
-    {"movestogo", [](SearchLine& s, std::int64_t n) { s.tc.primaryClock.movesToGo = narrow(n); }},
-    {"lines", [](SearchLine& s, std::int64_t n) { s.tc.lines = narrow(n); }},
+    {"inc", [](SearchLine& s, std::int64_t n) { s.tc.primaryClock.increment = Narrow(n); }},
+    {"movestogo", [](SearchLine& s, std::int64_t n) { s.tc.primaryClock.movesToGo = Narrow(n); }},
+    {"lines", [](SearchLine& s, std::int64_t n) { s.tc.lines = Narrow(n); }},
     {"mode",
      [](SearchLine& s, std::int64_t n) {
          s.modeGiven = true;
-         s.tc.mode = narrow(n);
+         s.tc.mode = Narrow(n);
      }},
-    {"options", [](SearchLine& s, std::int64_t n) { s.tc.options = narrow(n); }},
+    {"options", [](SearchLine& s, std::int64_t n) { s.tc.options = Narrow(n); }},
     {"nodes", [](SearchLine& s, std::int64_t n) { s.tc.nodeLimit = n; }},
 };
 
 // fen=FIELD: the FEN's other fields follow as words of their own, up to the next KEY=VALUE or
 // flag; i is left on the last of them.
-std::string takeFen(const std::vector<std::string>& words, std::size_t& i, std::string fen,
+std::string TakeFen(const std::vector<std::string>& words, std::size_t& i, std::string fen,
                     SearchLine& s) {
     while (i + 1 < words.size() && words[i + 1].find('=') == std::string::npos &&
-           !named(SEARCH_FLAGS, words[i + 1]))
+           !Named(SEARCH_FLAGS, words[i + 1]))
         fen += " " + words[++i];
     std::string error;
-    if (!hostlink::positionFromFen(fen, s.base, &error)) return error;
+    if (!hostlink::PositionFromFen(fen, s.base, &error)) return error;
     return "";
 }
 
-void addMoves(const std::string& list, std::vector<std::string>& moves) {
+void AddMoves(const std::string& list, std::vector<std::string>& moves) {
     std::istringstream in(list);
     for (std::string m; std::getline(in, m, ',');)
         if (!m.empty()) moves.push_back(m);
 }
 
 // One word, or a FEN's words from i on.
-std::string takeWord(const std::vector<std::string>& words, std::size_t& i, SearchLine& s) {
+std::string TakeWord(const std::vector<std::string>& words, std::size_t& i, SearchLine& s) {
     const std::string& word = words[i];
-    if (const SearchFlag* flag = named(SEARCH_FLAGS, word)) {
+    if (const SearchFlag* flag = Named(SEARCH_FLAGS, word)) {
         flag->apply(s);
         return "";
     }
     std::string key, value;
-    if (!keyValue(word, key, value)) return "bad search word '" + word + "'";
-    if (key == "fen") return takeFen(words, i, value, s);
+    if (!KeyValue(word, key, value)) return "bad search word '" + word + "'";
+    if (key == "fen") return TakeFen(words, i, value, s);
     if (key == "moves" || key == "searchmoves") {
-        addMoves(value, key == "moves" ? s.moves : s.searchMoves);
+        AddMoves(value, key == "moves" ? s.moves : s.searchMoves);
         return "";
     }
     std::int64_t n = 0;
-    if (!parseInt(value, n)) return "bad number in '" + word + "'";
-    const SearchNumber* number = named(SEARCH_NUMBERS, key);
+    if (!ParseInt(value, n)) return "bad number in '" + word + "'";
+    const SearchNumber* number = Named(SEARCH_NUMBERS, key);
     if (!number) return "unknown search key '" + key + "'";
     number->apply(s, n);
     return "";
 }
 
 // A time selects the clock, a depth (unless infinite) depth mode; infinite analysis otherwise.
-void settleMode(SearchLine& s) {
+void SettleMode(SearchLine& s) {
     if (!s.modeGiven) {
         s.tc.mode = s.clockMode                  ? host::MODE_CLOCK
                     : s.depthMode && !s.infinite ? host::MODE_DEPTH
@@ -118,16 +118,16 @@ void settleMode(SearchLine& s) {
 }
 
 // The game moves from the base position, then the root moves to search after them.
-std::string playMoves(SearchLine& s) {
+std::string PlayMoves(SearchLine& s) {
     hostlink::HostGame game(s.base);
     for (const std::string& m : s.moves) {
-        auto move = game.play(m);
+        auto move = game.Play(m);
         if (!move) return "bad move '" + m + "'";
         s.base.gameMoves.push_back(*move);
     }
     for (const std::string& m : s.searchMoves) {
         hostlink::HostGame root = game;
-        auto move = root.play(m);
+        auto move = root.Play(m);
         if (!move) return "bad search move '" + m + "'";
         s.tc.searchMoves.push_back(*move);
     }
@@ -136,12 +136,12 @@ std::string playMoves(SearchLine& s) {
 
 }  // namespace
 
-std::string parseSearch(const std::vector<std::string>& words, host::SearchRequest& request) {
+std::string ParseSearch(const std::vector<std::string>& words, host::SearchRequest& request) {
     SearchLine s(request.timeControl);
     for (std::size_t i = 1; i < words.size(); ++i)
-        if (std::string error = takeWord(words, i, s); !error.empty()) return error;
-    settleMode(s);
-    if (std::string error = playMoves(s); !error.empty()) return error;
+        if (std::string error = TakeWord(words, i, s); !error.empty()) return error;
+    SettleMode(s);
+    if (std::string error = PlayMoves(s); !error.empty()) return error;
     request.position = s.base;
     return "";
 }

@@ -10,6 +10,6 @@ namespace zuva::tools {
 
 // Fills request from "search [startpos | fen=FEN...] [moves=..] [depth=N] ..." (words[0] is
 // "search"); returns "" or the error.
-std::string parseSearch(const std::vector<std::string>& words, host::SearchRequest& request);
+std::string ParseSearch(const std::vector<std::string>& words, host::SearchRequest& request);
 
 }  // namespace zuva::tools

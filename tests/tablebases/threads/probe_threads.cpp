@@ -11,8 +11,8 @@ namespace zuva::tablebases {
 namespace {
 
 TEST(ProbeThreads, ConcurrentProbesAgreeWithOneThread) {
-    TablesFrom tables(kTestTables);
-    ASSERT_EQ(tablebaseMaxMen(), 4);
+    TablesFrom tables(TEST_TABLES);
+    ASSERT_EQ(TablebaseMaxMen(), 4);
     const char* fens[] = {
         "8/8/8/8/8/2k5/8/KQ6 w - - 0 1",     "8/8/8/8/8/2k5/8/KQ6 b - - 0 1",
         "8/8/8/8/3k4/8/8/KBN5 w - - 0 1",    "8/8/8/8/3k4/8/8/KBN5 b - - 0 1",
@@ -28,14 +28,14 @@ TEST(ProbeThreads, ConcurrentProbesAgreeWithOneThread) {
         ASSERT_TRUE(ProbeTablebase(boards.back()->Root(), score)) << fen;
         expected.push_back(score);
     }
-    resetTablebaseHits();
-    constexpr int kThreads = 8, kRounds = 300;
+    ResetTablebaseHits();
+    constexpr int THREADS = 8, ROUNDS = 300;
     std::atomic<int> mismatches{0};
     std::atomic<bool> probing{true};
     std::vector<std::thread> threads;
-    for (int t = 0; t < kThreads; ++t)
+    for (int t = 0; t < THREADS; ++t)
         threads.emplace_back([&, t] {
-            for (int round = 0; round < kRounds; ++round) {
+            for (int round = 0; round < ROUNDS; ++round) {
                 const std::size_t i = std::size_t(t + round) % boards.size();
                 std::int32_t score = 0;
                 if (!ProbeTablebase(boards[i]->Root(), score) || score != expected[i]) ++mismatches;
@@ -43,7 +43,7 @@ TEST(ProbeThreads, ConcurrentProbesAgreeWithOneThread) {
         });
     std::thread newGames([&] {
         while (probing.load()) {
-            tablebaseNewGame();
+            TablebaseNewGame();
             std::this_thread::yield();
         }
     });
@@ -51,7 +51,7 @@ TEST(ProbeThreads, ConcurrentProbesAgreeWithOneThread) {
     probing.store(false);
     newGames.join();
     EXPECT_EQ(mismatches.load(), 0);
-    EXPECT_EQ(tablebaseHits(), kThreads * kRounds);
+    EXPECT_EQ(TablebaseHits(), THREADS * ROUNDS);
 }
 
 }  // namespace
