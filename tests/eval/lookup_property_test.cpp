@@ -91,7 +91,7 @@ void CheckPosition(const Position& f) {
         CheckFileCount(QueenAttacks(f, s) & ~f.occupied);
         CheckFileCount(KnightTargets[s] & f.bitboards[f.side]);
     }
-    for (int i = 0; i < 16; ++i) CheckFileCount(f.bitboards[i]);
+    for (const Bitboard b : f.bitboards) CheckFileCount(b);
 }
 
 TEST(EvaluationLookups, SameAsTheLookupsTheyReplaced) {
