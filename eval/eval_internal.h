@@ -3,6 +3,7 @@
 #pragma once
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 
 #include "board/tables.h"
@@ -161,6 +162,20 @@ constexpr Bitboard AdjacentFiles(Bitboard b) {
     Bitboard f = FilesToSquares(FilesOf(b));
     return Beside(f);
 }
+
+// The squares ahead of each square on its file, seen from Us, and those on the two files beside.
+template <int Us>
+constexpr std::array<Bitboard, 64> AHEAD_SQUARES = [] {
+    std::array<Bitboard, 64> t{};
+    for (int s = 0; s < 64; ++s) t[s] = FillForward<Us>(Forward<Us>(Bit(s)));
+    return t;
+}();
+template <int Us>
+constexpr std::array<Bitboard, 64> ADJACENT_AHEAD_SQUARES = [] {
+    std::array<Bitboard, 64> t{};
+    for (int s = 0; s < 64; ++s) t[s] = Beside(AHEAD_SQUARES<Us>[s]);
+    return t;
+}();
 
 inline int Distance(int a, int b) {
     return SquareDistance[a][b];

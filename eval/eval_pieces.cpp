@@ -54,8 +54,9 @@ class PieceEval {
                f_.bitboards[ROOK | colour] | f_.bitboards[QUEEN | colour];
     }
     int Sq(int file, int relRank) const { return file * 8 + (Us ? 7 - relRank : relRank); }
-    Bitboard Ahead(int s) const { return FillForward<Us>(Forward<Us>(Bit(s))); }
-    Bitboard AdjacentAhead(int s) const { return Beside(FillForward<Us>(Forward<Us>(Bit(s)))); }
+    static Bitboard Ahead(int s) { return AHEAD_SQUARES<Us>[s]; }
+    static Bitboard Behind(int s) { return AHEAD_SQUARES<THEM>[s]; }
+    static Bitboard AdjacentAhead(int s) { return ADJACENT_AHEAD_SQUARES<Us>[s]; }
     Bitboard RelBand(int lo, int hi) const {
         Bitboard b = 0;
         for (int r = lo; r <= hi; ++r) b |= RelRankMask<Us>(r);
@@ -103,17 +104,17 @@ void PieceEval<Us>::Levers() {
     const std::uint8_t rookFiles = FilesOf(Own(ROOK));
     const std::uint8_t covered = FilesOf(l & sc_.pawnAttacks[Us]);
     const std::uint8_t covered2 = FilesOf(l & sc_.pawnAttacks[Us] & eatt2);
-    for (int file = 0; file < 8; ++file) {
-        if (!(files >> file & 1)) continue;
-        a_.files += LEVER_WEIGHT[sc_.wing[THEM]][file];
-        if (rookFiles >> file & 1) a_.files += LEVER_ROOK_ON_FILE;
-        if (covered >> file & 1)
-            a_.files += LEVER_COVERED + LEVER_COVERED_CONTESTED * (covered2 >> file & 1);
-    }
+    // The covered files are lever files, and the contested ones covered files.
+    for (unsigned rest = files; rest; rest &= rest - 1)
+        a_.files += LEVER_WEIGHT[sc_.wing[THEM]][__builtin_ctz(rest)];
+    a_.files += LEVER_ROOK_ON_FILE * PopCount32(files & rookFiles) +
+                LEVER_COVERED * PopCount32(covered) +
+                LEVER_COVERED_CONTESTED * PopCount32(covered2);
 }
 
 template <int Us>
 void PieceEval<Us>::Knights() {
+    if (!Own(KNIGHT)) return;
     const Bitboard ownPawns = sc_.pawns[Us], enemyPawns = sc_.pawns[THEM];
     const Bitboard eatt = sc_.pawnAttacks[THEM], eatt2 = sc_.pawnAttacks2[THEM];
     const Bitboard central =
@@ -161,6 +162,7 @@ void PieceEval<Us>::Knights() {
 
 template <int Us>
 void PieceEval<Us>::Bishops() {
+    if (!Own(BISHOP)) return;
     const Bitboard ownPawns = sc_.pawns[Us], enemyPawns = sc_.pawns[THEM];
     const Bitboard enemyWeak = sc_.pawn.weak & enemyPawns;
     const Bitboard targets = enemyWeak | sc_.levers | Forward<THEM>(enemyWeak) | Enemy(KNIGHT);
@@ -215,6 +217,7 @@ void PieceEval<Us>::BishopPair() {
 
 template <int Us>
 void PieceEval<Us>::Rooks() {
+    if (!Own(ROOK)) return;
     const Bitboard ownPawns = sc_.pawns[Us], enemyPawns = sc_.pawns[THEM];
     const Bitboard eatt = sc_.pawnAttacks[THEM];
     const int ek = f_.kingSquare[THEM];
@@ -336,7 +339,7 @@ void PieceEval<Us>::Queen() {
     }
     // Support: own pawns, the own king, or a rook behind the queen on its file (x-ray).
     Bitboard support = sc_.pawnAttacks[Us] | KingTargets[ok];
-    if (FileAttacks(f_.occupied, s) & Own(ROOK) & FillBackward<Us>(Backward<Us>(Bit(s))))
+    if (FileAttacks(f_.occupied, s) & Own(ROOK) & Behind(s))
         support |= FileAttacks(f_.occupied, s) & Ahead(s);
     const Bitboard nearKing = KingTargets[ek];
     Files(QUEEN_SUPPORTED_NEAR_KING, att & nearKing & ~OwnMen() & ~eatt & ~enemyQueenAtt & support);
@@ -438,11 +441,9 @@ void PieceEval<Us>::King() {
             KING_ENDGAME_PAWN_REACH +
             (sc_.phase <= KING_ENDGAME_LATE_PHASE ? KING_ENDGAME_PAWN_REACH_LATE : 0) +
             (sc_.phase <= KING_ENDGAME_LATEST_PHASE ? KING_ENDGAME_PAWN_REACH_LATEST : 0);
-        for (int file = 0; file < 8; ++file) {
-            if (!(files >> file & 1)) continue;
-            a_.files += bonus;
-            if (fronts & FileMask(file) & sc_.pawn.passed) a_.files += KING_ENDGAME_PASSED_REACH;
-        }
+        a_.files +=
+            bonus * PopCount32(files) +
+            KING_ENDGAME_PASSED_REACH * PopCount32(files & FilesOf(fronts & sc_.pawn.passed));
     }
 }
 

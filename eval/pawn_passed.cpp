@@ -30,7 +30,7 @@ int PassedPawnTerm(const Position& f, const Scratch& sc, int s) {
     const bool endgame = sc.endgame;
     int v = 0, r = 0;
     // Rooks reaching the pawn from behind along its file.
-    const Bitboard behind = FileAttacks(f.occupied, s) & FillBackward<Us>(Backward<Us>(Bit(s)));
+    const Bitboard behind = FileAttacks(f.occupied, s) & AHEAD_SQUARES<THEM>[s];
     if (behind & f.bitboards[ROOK | Us]) {
         v += PASSED_ROOK_BEHIND[Rel<Us>(s)] * (endgame ? ROOK_BEHIND_ENDGAME_FACTOR : 1);
         r = OWN_ROOK_BEHIND;
