@@ -22,6 +22,12 @@ Bitboard KingSteps(Bitboard b) {
     return v | EastOne(v) | WestOne(v);
 }
 
+// The two outer files of each wing the enemy king can stand on (none in the centre or endgame).
+constexpr Bitboard OUTER_FILES[4] = {0, FileMask(0) | FileMask(1), 0, FileMask(6) | FileMask(7)};
+constexpr Bitboard LEVER_SQUARES[4] = {
+    FilesToSquares(LEVER_FILES[0]), FilesToSquares(LEVER_FILES[1]), FilesToSquares(LEVER_FILES[2]),
+    FilesToSquares(LEVER_FILES[3])};
+
 // Move-pattern bits of a man between a slider and the target (bishop 1, rook 2, queen 3).
 constexpr std::uint8_t LINE_PATTERN[7] = {
     0, 0, 0, REL_DIAGONAL, REL_STRAIGHT, REL_DIAGONAL | REL_STRAIGHT, 0};
@@ -98,7 +104,7 @@ void PieceEval<Us>::Levers() {
     Bitboard two = Forward<Us>(one & RelRankMask<Us>(2)) & empty;
     const Bitboard eatt = sc_.pawnAttacks[THEM], eatt2 = sc_.pawnAttacks2[THEM];
     Bitboard l = (one | two) & eatt & ~(eatt2 & ~sc_.pawnAttacks[Us]) & RelBand(1, 6) &
-                 FilesToSquares(LEVER_FILES[sc_.wing[Us]]);
+                 LEVER_SQUARES[sc_.wing[Us]];
     sc_.levers |= l;
     const std::uint8_t files = FilesOf(l);
     const std::uint8_t rookFiles = FilesOf(Own(ROOK));
@@ -221,9 +227,7 @@ void PieceEval<Us>::Rooks() {
     const Bitboard ownPawns = sc_.pawns[Us], enemyPawns = sc_.pawns[THEM];
     const Bitboard eatt = sc_.pawnAttacks[THEM];
     const int ek = f_.kingSquare[THEM];
-    const Bitboard outer = sc_.wing[THEM] == 1   ? FileMask(0) | FileMask(1)
-                           : sc_.wing[THEM] == 3 ? FileMask(6) | FileMask(7)
-                                                 : 0;
+    const Bitboard outer = OUTER_FILES[sc_.wing[THEM]];
     const Bitboard wingTargets = sc_.pawn.targets & outer & ~OwnMen() & ~eatt;
     const Bitboard looseOwn = ownPawns & RelBand(3, 7) & eatt & ~sc_.pawnAttacks[Us];
     const Bitboard pawnlessFiles = ~FilesToSquares(FilesOf(ownPawns | enemyPawns));
@@ -348,7 +352,7 @@ void PieceEval<Us>::Queen() {
               QUEEN_HITS_NEAR_KING_SAFE * PopCount(hit & ~enemyQueenAtt & ~eatt);
     const int wing = sc_.wing[THEM];
     if (wing == 1 || wing == 3) {
-        const Bitboard outer = wing == 1 ? FileMask(0) | FileMask(1) : FileMask(6) | FileMask(7);
+        const Bitboard outer = OUTER_FILES[wing];
         const Bitboard wingFiles = wing == 1 ? FileMask(0) | FileMask(1) | FileMask(2)
                                              : FileMask(5) | FileMask(6) | FileMask(7);
         const Bitboard outerPawns = enemyPawns & outer;

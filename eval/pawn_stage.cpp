@@ -248,10 +248,10 @@ int ColourTerms<Us>::FileTerms() const {
     std::uint8_t noEnemy = std::uint8_t(~FilesOf(ps_.pawns[THEM]));
     v -= EXPOSED_OUTER_PAWN * PopCount32(exposed) +
          EXPOSED_OUTER_PAWN_OPEN * PopCount32(exposed & noEnemy);
-    std::uint8_t empty = std::uint8_t(~FilesOf(own));
-    for (int file = 0; file < 8; ++file)
-        if (empty >> file & 1)
-            v += HALF_OPEN_OWN_KING[ownWing_][file] + HALF_OPEN_ENEMY_KING[enemyWing_][file];
+    for (unsigned empty = std::uint8_t(~FilesOf(own)); empty; empty &= empty - 1) {
+        const int file = __builtin_ctz(empty);
+        v += HALF_OPEN_OWN_KING[ownWing_][file] + HALF_OPEN_ENEMY_KING[enemyWing_][file];
+    }
     return v;
 }
 
@@ -415,8 +415,8 @@ int ColourTerms<Us>::KingShelter() const {
                     if (EnemyPawn(7, 1) && (own(6, 1) || own(6, 2))) v += CORNER_ENEMY_PAWN_ON_H2;
                     if (EnemyPawn(7, 2) && own(6, 2)) v += CORNER_ENEMY_PAWN_ON_H3;
                 }
-                bool hEnemy = false;
-                for (int r = 1; r <= 6; ++r) hEnemy |= EnemyPawn(7, r);
+                // An enemy pawn on the h-file can stand only on its second to seventh squares.
+                const bool hEnemy = (ps_.pawns[THEM] & FileMask(7)) != 0;
                 if (own(6, 1) && !hEnemy) {
                     v -= OPEN_H_FILE;
                     if (EnemyPawn(6, 2)) v -= OPEN_H_FILE_ENEMY_ON_G3;
