@@ -106,6 +106,7 @@ void PieceEval<Us>::Levers() {
     Bitboard l = (one | two) & eatt & ~(eatt2 & ~sc_.pawnAttacks[Us]) & RelBand(1, 6) &
                  LEVER_SQUARES[sc_.wing[Us]];
     sc_.levers |= l;
+    if (!l) return;
     const std::uint8_t files = FilesOf(l);
     const std::uint8_t rookFiles = FilesOf(Own(ROOK));
     const std::uint8_t covered = FilesOf(l & sc_.pawnAttacks[Us]);
