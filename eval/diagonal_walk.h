@@ -23,40 +23,66 @@ constexpr std::array<std::array<Bitboard, 2>, 64> WALK_RAYS = [] {
     return rays;
 }();
 
-// The walk's value from `start`; a pawn whose square ahead an own pawn guards and no own man
-// holds adds the step there to acc. Only the pawns on the diagonal change the step, so the walk
-// jumps from pawn to pawn; square order along it is rising for df = 1 and falling for df = -1.
+// What each pawn does to a walk of colour Us, the same for every walk of one evaluation.
+// An enemy pawn an own pawn guards is passed; any other halves the step, and one an enemy pawn
+// guards then ends the walk, taking back the halved step. An own pawn whose square ahead an own
+// pawn guards and no own man holds adds the step there to acc; an own pawn with a man ahead ends
+// the walk; one an enemy pawn attacks is passed, a weak one ends the walk, any other halves the
+// step. (No pawn stands on its last rank, so every pawn has a square ahead.)
+struct WalkSets {
+    Bitboard halve;
+    Bitboard stop;          // ends the walk
+    Bitboard stopTakeBack;  // halves the step, then ends the walk less the halved step
+    Bitboard bonus;
+};
+
 template <int Us>
-int DiagonalWalk(const Position& f, const Scratch& sc, int s, int df, int start, int& acc) {
+WalkSets MakeWalkSets(const Position& f, const Scratch& sc) {
     constexpr int THEM = Us ^ 1;
-    const Bitboard ownPawns = sc.pawns[Us], enemyPawns = sc.pawns[THEM];
+    const Bitboard own = sc.pawns[Us], enemy = sc.pawns[THEM];
+    const Bitboard enemyUnguarded = enemy & ~sc.pawnAttacks[Us];
+    const Bitboard ownBlocked = own & Backward<Us>(f.occupied);
+    const Bitboard ownFree = own & ~ownBlocked & ~sc.pawnAttacks[THEM];
+    return {(enemyUnguarded & ~sc.pawnAttacks[THEM]) | (ownFree & ~sc.pawn.weak),
+            ownBlocked | (ownFree & sc.pawn.weak), enemyUnguarded & sc.pawnAttacks[THEM],
+            own & Backward<Us>(sc.pawnAttacks[Us] & ~f.bitboards[Us])};
+}
+
+// The walk's value from `start`. The step starts at BISHOP_DIAGONAL_STEP = 2, so the second
+// pawn that halves or ends the walk always ends it: after one halving the value is start plus
+// 2 per square up to the first such pawn and 1 per square from there to the second one (or to
+// the end of the ray). Squares along the ray rise for df = 1 and fall for df = -1.
+template <int Us>
+int DiagonalWalk(const WalkSets& ws, int s, int df, int start, int& acc) {
+    static_assert(BISHOP_DIAGONAL_STEP == 2, "the walk ends at the second halving");
     const Bitboard ray = WALK_RAYS<Us>[s][df > 0];
-    Bitboard met = ray & (ownPawns | enemyPawns);
     const int fromFile = s >> 3;
-    int v = start, w = BISHOP_DIAGONAL_STEP, passed = 0;
-    while (met) {
-        const int q = df > 0 ? LowestSquare(met) : 63 - __builtin_clzll(met);
-        met &= ~Bit(q);
-        const int steps = df > 0 ? (q >> 3) - fromFile : fromFile - (q >> 3);
-        v += w * (steps - passed);
-        passed = steps;
-        const int rr = RelRank<Us>(q);
-        if (Has(enemyPawns, q)) {
-            if (Has(sc.pawnAttacks[Us], q)) continue;
-            w >>= 1;
-            if (!w) return v;
-            if (Has(sc.pawnAttacks[THEM], q)) return v - w;
-        } else {
-            const int front = q + ForwardStep<Us>();
-            if (rr < 7 && Has(sc.pawnAttacks[Us], front) && !Has(f.bitboards[Us], front)) acc += w;
-            if (rr < 7 && Has(f.occupied, front)) return v;
-            if (Has(sc.pawnAttacks[THEM], q)) continue;
-            if (Has(sc.pawn.weak, q)) return v;
-            w >>= 1;
-            if (!w) return v;
-        }
+    auto first = [df](Bitboard b) { return df > 0 ? LowestSquare(b) : 63 - __builtin_clzll(b); };
+    // The squares of the ray up to q, q included.
+    auto upTo = [df, ray](int q) { return ray & (df > 0 ? (Bit(q) << 1) - 1 : ~(Bit(q) - 1)); };
+    auto steps = [df, fromFile](int q) {
+        return df > 0 ? (q >> 3) - fromFile : fromFile - (q >> 3);
+    };
+    Bitboard events = ray & (ws.halve | ws.stop | ws.stopTakeBack);
+    if (!events) {
+        acc += 2 * PopCount(ray & ws.bonus);
+        return start + 2 * PopCount(ray);
     }
-    return v + w * (PopCount(ray) - passed);
+    const int q1 = first(events);
+    const Bitboard toFirst = upTo(q1);
+    const int d1 = steps(q1);
+    acc += 2 * PopCount(toFirst & ws.bonus);
+    if (Has(ws.stop, q1)) return start + 2 * d1;
+    if (Has(ws.stopTakeBack, q1)) return start + 2 * d1 - 1;
+    events &= ~toFirst;
+    const Bitboard rest = ray & ~toFirst;
+    if (!events) {
+        acc += PopCount(rest & ws.bonus);
+        return start + 2 * d1 + PopCount(rest);
+    }
+    const int q2 = first(events);
+    acc += PopCount(rest & upTo(q2) & ws.bonus);
+    return start + d1 + steps(q2);
 }
 
 }  // namespace zuva::eval

@@ -175,6 +175,7 @@ void PieceEval<Us>::Bishops() {
     const Bitboard targets = enemyWeak | sc_.levers | Forward<THEM>(enemyWeak) | Enemy(KNIGHT);
     const Bitboard passable = ~(ownPawns & sc_.pawn.blocked) & ~sc_.pawnAttacks[THEM];
     const auto* bytes = reinterpret_cast<const std::int8_t*>(sc_.pawn.bishopColour);
+    const WalkSets walk = MakeWalkSets<Us>(f_, sc_);
     Bitboard bishops = Own(BISHOP);
     while (bishops) {
         const int s = PopLowest(bishops);
@@ -199,8 +200,8 @@ void PieceEval<Us>::Bishops() {
                 if (Has(enemyPawns, Sq(file + 2 * inward, 6))) a_.acc -= BISHOP_TRAPPED_SHUT_IN;
             }
         }
-        const int left = DiagonalWalk<Us>(f_, sc_, s, -1, BISHOP_DIAGONAL_LEFT[rel], a_.acc);
-        const int right = DiagonalWalk<Us>(f_, sc_, s, 1, BISHOP_DIAGONAL_RIGHT[rel], a_.acc);
+        const int left = DiagonalWalk<Us>(walk, s, -1, BISHOP_DIAGONAL_LEFT[rel], a_.acc);
+        const int right = DiagonalWalk<Us>(walk, s, 1, BISHOP_DIAGONAL_RIGHT[rel], a_.acc);
         if (left + right <= BISHOP_SHUT_IN_WALK_LIMIT && RelRank<Us>(s) <= 1) {
             Bitboard reach = att & passable;
             for (int i = 0; i < 3; ++i) reach |= DiagonalSteps(reach) & passable;

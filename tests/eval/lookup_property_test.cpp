@@ -67,7 +67,7 @@ void CheckWalks(const Position& f, const Scratch& sc) {
     for (int s = 0; s < 64; ++s)
         for (int df : {-1, 1}) {
             int acc = 0, referenceAcc = 0;
-            const int v = DiagonalWalk<Us>(f, sc, s, df, 5, acc);
+            const int v = DiagonalWalk<Us>(MakeWalkSets<Us>(f, sc), s, df, 5, acc);
             ASSERT_EQ(v, WalkSquareBySquare<Us>(f, sc, s, df, 5, referenceAcc))
                 << ToFen(f) << " colour " << Us << " square " << s << " towards " << df;
             ASSERT_EQ(acc, referenceAcc) << ToFen(f) << " colour " << Us << " square " << s;
