@@ -345,8 +345,9 @@ void PieceEval<Us>::Queen() {
     }
     // Support: own pawns, the own king, or a rook behind the queen on its file (x-ray).
     Bitboard support = sc_.pawnAttacks[Us] | KingTargets[ok];
-    if (FileAttacks(f_.occupied, s) & Own(ROOK) & Behind(s))
-        support |= FileAttacks(f_.occupied, s) & Ahead(s);
+    // The queen's attacks on its own file are a rook's from its square.
+    const Bitboard fileAtt = att & FileMask(file);
+    if (fileAtt & Own(ROOK) & Behind(s)) support |= fileAtt & Ahead(s);
     const Bitboard nearKing = KingTargets[ek];
     Files(QUEEN_SUPPORTED_NEAR_KING, att & nearKing & ~OwnMen() & ~eatt & ~enemyQueenAtt & support);
     const Bitboard hit = nearKing & (att | sc_.pawnAttacks[Us]);
