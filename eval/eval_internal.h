@@ -135,11 +135,20 @@ constexpr std::uint8_t FilesOf(Bitboard b) {
     return std::uint8_t((b * 0x0102040810204080ull) >> 56);
 }
 #endif
-// The number of files (bytes) of b holding a square: a byte's high bit after the add is set
-// exactly when one of its low seven bits is, and no carry crosses into the next byte.
-constexpr int FileCount(Bitboard b) {
+// The high bit of every file (byte) of b holding a square: a byte's high bit after the add is
+// set exactly when one of its low seven bits is, and no carry crosses into the next byte.
+constexpr Bitboard FileFlags(Bitboard b) {
     constexpr Bitboard LOW7 = 0x7F7F7F7F7F7F7F7Full;
-    return PopCount((((b & LOW7) + LOW7) | b) & ~LOW7);
+    return (((b & LOW7) + LOW7) | b) & ~LOW7;
+}
+// The number of files of b holding a square.
+constexpr int FileCount(Bitboard b) {
+    return PopCount(FileFlags(b));
+}
+// Every square of the files holding a square of b: each flag less one fills the rest of its byte.
+constexpr Bitboard FileFill(Bitboard b) {
+    const Bitboard flags = FileFlags(b);
+    return flags | (flags - (flags >> 7));
 }
 // Every square of the files in the mask.
 constexpr Bitboard FilesToSquares(std::uint8_t files) {
@@ -159,7 +168,7 @@ constexpr Bitboard RearMost(Bitboard b) {
     return FrontMost<Us ^ 1>(b);
 }
 constexpr Bitboard AdjacentFiles(Bitboard b) {
-    Bitboard f = FilesToSquares(FilesOf(b));
+    Bitboard f = FileFill(b);
     return Beside(f);
 }
 

@@ -232,7 +232,7 @@ void PieceEval<Us>::Rooks() {
     const Bitboard outer = OUTER_FILES[sc_.wing[THEM]];
     const Bitboard wingTargets = sc_.pawn.targets & outer & ~OwnMen() & ~eatt;
     const Bitboard looseOwn = ownPawns & RelBand(3, 7) & eatt & ~sc_.pawnAttacks[Us];
-    const Bitboard pawnlessFiles = ~FilesToSquares(FilesOf(ownPawns | enemyPawns));
+    const Bitboard pawnlessFiles = ~FileFill(ownPawns | enemyPawns);
     const Bitboard enemyWeak = sc_.pawn.weak & enemyPawns;
     const Bitboard rooksAll = Own(ROOK);
     // Files holding own pawns as the pawn entry counts them: a file in tension is not one.

@@ -144,7 +144,7 @@ void BuildColourSets(PawnSets& ps) {
     for (int i = 0; i < 6; ++i) path |= Forward<Us>(path) & open;
     ps.safePath[Us] = path;
     const Bitboard last = RelRankMask<Us>(7);
-    ps.passed[Us] = ps.front[Us] & FilesToSquares(FilesOf(path & last));
+    ps.passed[Us] = ps.front[Us] & FileFill(path & last);
     ps.defensible[Us] = Beside(path | Forward<Us>(path));
     const Bitboard support = PawnAttacks<Us>(path);
     const Bitboard att = ps.pawnAttacks[THEM], att2 = ps.pawnAttacks2[THEM];
@@ -182,7 +182,7 @@ Bitboard AheadOfAnchor(const PawnSets& ps, Bitboard doubled) {
         RelRankMask<Us>(0) | RelRankMask<Us>(1) | RelRankMask<Us>(2) | RelRankMask<Us>(3);
     Bitboard anchor =
         ps.front[Us] & (doubled | low | ps.rams | FilesToSquares(ps.immobileFiles[Us]));
-    return FillForward<Us>(Forward<Us>(anchor)) | FilesToSquares(std::uint8_t(~FilesOf(anchor)));
+    return FillForward<Us>(Forward<Us>(anchor)) | ~FileFill(anchor);
 }
 
 // Everything of one colour; returns its own-view total and fills its parts of the entry.

@@ -26,9 +26,10 @@ void ReadFens(const std::string& path, std::vector<std::string>& out) {
         if (!line.empty() && line[0] != '#') out.push_back(line.substr(0, line.find(';')));
 }
 
-// The sets a file count is taken of: a position's men, their attacks and their differences.
+// The sets a file count or fill is taken of: a position's men, their attacks and differences.
 void CheckFileCount(Bitboard b) {
     ASSERT_EQ(FileCount(b), __builtin_popcount(FilesOf(b))) << std::hex << b;
+    ASSERT_EQ(FileFill(b), FilesToSquares(FilesOf(b))) << std::hex << b;
 }
 
 // The walk as it was written first, square by square.
