@@ -6,6 +6,7 @@
 #include "eval/eval_internal.h"
 #include "eval/eval_tables.h"
 #include "eval/eval_trace.h"
+#include "eval/piece_cache.h"
 
 namespace zuva::eval {
 
@@ -40,7 +41,7 @@ void StoreTerms(EvalFrame& c, int material, int pawn, int estimate, int result) 
 
 template <bool Trace>
 Evaluation EvaluateImpl(EvalFrame& c, const EvalFrame& p, const LazyBounds& bounds,
-                        const PawnTable& table, EvalTrace* trace) {
+                        const PawnTable& table, PieceCache pieces, EvalTrace* trace) {
     const int mover = p.side;
     const int sign = mover == WHITE ? 1 : -1;  // white's view to the mover's
 
@@ -123,7 +124,12 @@ Evaluation EvaluateImpl(EvalFrame& c, const EvalFrame& p, const LazyBounds& boun
     }
 
     // Piece terms: the costly part, only for scores near the parent's window.
-    const int t = PieceTerms<Trace>(c, sc, scale, trace);
+    int t;
+    if (!ProbePieceCache(pieces, c, scale, t)) {
+        const int scaleIn[2] = {scale[0], scale[1]};
+        t = PieceTerms<Trace>(c, sc, scale, trace);
+        StorePieceTerms(pieces, c, scaleIn, t, scale);
+    }
     const int v = Scaled(s + TERM_UNIT * sign * t, scale, mover);
     c.evalTerms[ESTIMATE_TERM] = v;
     c.evalTerms[RESULT_TERM] = v;
@@ -135,8 +141,8 @@ Evaluation EvaluateImpl(EvalFrame& c, const EvalFrame& p, const LazyBounds& boun
 }  // namespace
 
 Evaluation Evaluate(EvalFrame& frame, const EvalFrame& parent, const LazyBounds& bounds,
-                    const PawnTable& pawns) {
-    return EvaluateImpl<false>(frame, parent, bounds, pawns, nullptr);
+                    const PawnTable& pawns, PieceCache pieces) {
+    return EvaluateImpl<false>(frame, parent, bounds, pawns, pieces, nullptr);
 }
 
 void PrepareStatic(const Position& position, EvalFrame work[2]) {
@@ -155,7 +161,8 @@ std::int32_t EvaluateStatic(const Position& position, EvalFrame work[2], PawnTab
 Evaluation EvaluateTraced(EvalFrame& frame, const EvalFrame& parent, PawnTable pawns,
                           EvalTrace& trace) {
     trace = EvalTrace{};
-    return EvaluateImpl<true>(frame, parent, LazyBounds{}, pawns, &trace);
+    // Never from the cache: the trace needs every term worked out.
+    return EvaluateImpl<true>(frame, parent, LazyBounds{}, pawns, PieceCache{}, &trace);
 }
 
 const char* EvalGroupName(int group) {

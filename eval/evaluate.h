@@ -6,6 +6,7 @@
 
 #include "eval/eval_frame.h"
 #include "eval/pawn_hash.h"
+#include "eval/piece_cache.h"
 
 namespace zuva::eval {
 
@@ -36,9 +37,10 @@ struct Evaluation {
 
 // Scores the frame right after the move that led to it from the parent, from the view of the
 // side that made that move (the parent's side to move). The parent's evalTerms and the bounds
-// drive the lazy exits. Writes the frame's evalTerms and marginIndex.
+// drive the lazy exits. Writes the frame's evalTerms and marginIndex. The piece cache changes
+// only the speed, never the result.
 Evaluation Evaluate(EvalFrame& frame, const EvalFrame& parent, const LazyBounds& bounds,
-                    const PawnTable& pawns);
+                    const PawnTable& pawns, PieceCache pieces = {});
 
 // The evaluation of a position from its side to move's view, for the root and for tools:
 // work[1] gets a copy of the position and work[0] a parent with no terms to lean on, whose side

@@ -1,0 +1,150 @@
+#include "eval/piece_cache.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "board/attacks.h"
+#include "board/history.h"
+#include "board/make_move.h"
+#include "board/movegen.h"
+#include "tests/eval/eval_fixture.h"
+
+namespace {
+
+using namespace zuva::board;
+using namespace zuva::eval;
+
+struct Cache {
+    std::vector<PieceSlot> memory;
+    PieceCache view;
+    explicit Cache(std::size_t slots) : memory(slots) {
+        view = MakePieceCache(memory.data(), slots * sizeof(PieceSlot));
+    }
+};
+
+// A probe hits only for what the piece terms read: the men, the castling rights, the endgame
+// bit and the scale factors handed in; the side to move and the en passant bit do not count.
+TEST(PieceCache, HitsOnlyForTheSameInputs) {
+    zuva::test::EvalBoard b;
+    const Position base = b.Set("r3k2r/pp3ppp/2n1b3/3q4/3P4/2N1B3/PP3PPP/R2QK2R w KQkq - 0 1");
+    Cache cache(64);
+    const int scaleIn[2] = {140, 131}, scaleOut[2] = {120, 131};
+    StorePieceTerms(cache.view, base, scaleIn, -77, scaleOut);
+
+    struct Case {
+        const char* what;
+        void (*change)(Position&, int scale[2]);
+        bool hit;
+    };
+    const Case cases[] = {
+        {"the same", [](Position&, int*) {}, true},
+        {"other side to move", [](Position& p, int*) { p.side ^= 1; }, true},
+        {"en passant bit", [](Position& p, int*) { p.state |= EN_PASSANT_POSSIBLE; }, true},
+        {"one castling right less", [](Position& p, int*) { p.state &= ~WHITE_LONG; }, false},
+        {"endgame bit", [](Position& p, int*) { p.state |= ENDGAME_PHASE; }, false},
+        {"white's factor", [](Position&, int* s) { s[0] = 139; }, false},
+        {"black's factor", [](Position&, int* s) { s[1] = 132; }, false},
+        {"other men", [](Position& p, int*) { p.baseKey ^= PIECE_KEYS[WHITE_PAWN][20]; }, false},
+        // A key shared by another occupancy, as a collision would be.
+        {"other occupancy", [](Position& p, int*) { p.occupied ^= 1; }, false},
+    };
+    for (const Case& c : cases) {
+        Position p = base;
+        int scale[2] = {scaleIn[0], scaleIn[1]};
+        c.change(p, scale);
+        int terms = 0;
+        const int before[2] = {scale[0], scale[1]};
+        ASSERT_EQ(ProbePieceCache(cache.view, p, scale, terms), c.hit) << c.what;
+        if (c.hit) {
+            EXPECT_EQ(terms, -77);
+            EXPECT_EQ(scale[0], scaleOut[0]);
+            EXPECT_EQ(scale[1], scaleOut[1]);
+        } else {
+            EXPECT_EQ(scale[0], before[0]) << c.what;  // a miss leaves the factors alone
+            EXPECT_EQ(scale[1], before[1]) << c.what;
+        }
+    }
+
+    int scale[2] = {scaleIn[0], scaleIn[1]}, terms = 0;
+    ClearPieceCache(cache.view);
+    EXPECT_FALSE(ProbePieceCache(cache.view, base, scale, terms)) << "cleared";
+    StorePieceTerms(cache.view, base, scaleIn, 40000, scaleOut);  // does not fit: not kept
+    EXPECT_FALSE(ProbePieceCache(cache.view, base, scale, terms)) << "too large to keep";
+    EXPECT_FALSE(ProbePieceCache(PieceCache{}, base, scale, terms)) << "no cache";
+}
+
+std::vector<std::string> Fens(const std::string& path) {
+    std::vector<std::string> out;
+    std::ifstream in(path);
+    std::string line;
+    while (std::getline(in, line))
+        if (!line.empty() && line[0] != '#') out.push_back(line.substr(0, line.find(';')));
+    return out;
+}
+
+// The child after each move evaluated three ways: without the cache, then twice through it
+// (the second time from it). Every field the evaluation leaves must agree.
+void ExpectSameEvaluation(EvalFrame& child, const EvalFrame& parent, PieceCache cache,
+                          const std::string& what) {
+    EvalFrame plain = child;
+    const Evaluation want = Evaluate(plain, parent, {}, {});
+    for (int pass = 0; pass < 2; ++pass) {
+        EvalFrame cached = child;
+        const Evaluation got = Evaluate(cached, parent, {}, {}, cache);
+        ASSERT_EQ(got.value, want.value) << what << " pass " << pass;
+        ASSERT_EQ(got.outcome, want.outcome) << what;
+        ASSERT_EQ(std::memcmp(cached.evalTerms, plain.evalTerms, sizeof plain.evalTerms), 0)
+            << what;
+        ASSERT_EQ(cached.marginIndex, plain.marginIndex) << what;
+    }
+}
+
+// Random walks from the perft suite and the opening sample through a small cache, so that slots
+// are overwritten all the time; each position also with its castling rights dropped and with
+// its endgame bit turned over, which a cache keyed on the men alone would confuse.
+TEST(PieceCache, EvaluationsAgreeWithTheTermsWorkedOut) {
+    zuva::test::EvalBoard b;
+    HistoryTable history;
+    Cache cache(256);
+    std::vector<std::string> fens = Fens(ZUVA_TEST_DATA "/perft/perftsuite.epd");
+    for (const std::string& fen : Fens(ZUVA_TEST_DATA "/openings-sample.epd")) fens.push_back(fen);
+    ASSERT_GT(fens.size(), 400u);
+    unsigned long long rng = 0x9E3779B97F4A7C15ull;
+    int checked = 0;
+    for (const std::string& fen : fens) {
+        b.Set(fen);
+        EvalFrame* f = &b.line[0];
+        for (int ply = 0; ply < 6; ++ply) {
+            Move buffer[MAX_MOVES];
+            MoveList list = f->InCheck() ? GenerateEvasions(*f, buffer, history)
+                                         : GenerateAll(*f, buffer, history);
+            EvalFrame* next = nullptr;
+            for (Move* m = list.begin; m < list.end && !next; ++m) {
+                rng = rng * 6364136223846793005ull + 1442695040888963407ull;
+                Move* pick = list.begin + (rng >> 33) % (list.end - m) + (m - list.begin);
+                std::swap(*m, *pick);
+                MakeMove(*f, *(f + 1), *m);
+                if (!LeftKingInCheck(*(f + 1))) next = f + 1;
+            }
+            if (!next) break;
+            const std::string what = fen + " then " + MoveText(next->lastMove);
+            ExpectSameEvaluation(*next, *f, cache.view, what);
+            EvalFrame variant = *next;
+            variant.state &= ~CASTLING_RIGHTS;
+            ExpectSameEvaluation(variant, *f, cache.view, what + " without castling");
+            variant = *next;
+            variant.state ^= ENDGAME_PHASE;
+            ExpectSameEvaluation(variant, *f, cache.view, what + " endgame bit turned");
+            if (testing::Test::HasFatalFailure()) return;
+            ++checked;
+            f = next;
+        }
+    }
+    EXPECT_GT(checked, 2000);
+}
+
+}  // namespace
