@@ -101,6 +101,7 @@ void Controller::ClearTables() {
     ClearHash(core::Table());
     core::ClearHistory();
     core::ClearPawnTable();
+    core::ClearPieceCache();
 }
 
 void Controller::MarkTablesClean() {

@@ -7,6 +7,7 @@
 
 #include "board/tables.h"
 #include "eval/pawn_hash.h"
+#include "eval/piece_cache.h"
 #include "platform/platform.h"
 #include "search/begin.h"
 #include "search/context.h"
@@ -28,6 +29,9 @@ using search::ThreadFrames;
 
 namespace {
 
+// A fixed size apart from Hash: 65536 slots, 1 MiB, shared by the threads.
+constexpr std::size_t PIECE_CACHE_BYTES = std::size_t(1) << 20;
+
 struct Core {
     search::SearchContext context;
     ThreadFrames thread0;
@@ -41,10 +45,12 @@ struct Core {
     int slotsSetUp = 1;
     platform::ThreadPriority helperPriority = platform::ThreadPriority::Normal;
     std::atomic<bool> collecting{false};  // read by the reporting thread
+    eval::PieceSlot pieceSlots[PIECE_CACHE_BYTES / sizeof(eval::PieceSlot)];
 
     Core() {
         context.table = &table;
         context.history = &history;
+        context.pieces = eval::MakePieceCache(pieceSlots, sizeof pieceSlots);
         search::AttachThread(context, 0, thread0);
     }
 };
@@ -236,6 +242,9 @@ search::TranspositionTable& Table() {
 }
 void ClearPawnTable() {
     eval::ClearPawnTable(C().context.pawns);
+}
+void ClearPieceCache() {
+    eval::ClearPieceCache(C().context.pieces);
 }
 void ClearHistory() {
     C().history.Clear();

@@ -30,10 +30,11 @@ inline void ActOnOutcome(PlyFrame& c, eval::Outcome outcome) {
 }
 
 // Evaluates child c, just made from frame, from the view of frame's side to move.
-inline std::int32_t EvaluateChild(PlyFrame& frame, PlyFrame& c, const eval::PawnTable& pawns) {
+inline std::int32_t EvaluateChild(PlyFrame& frame, PlyFrame& c, const eval::PawnTable& pawns,
+                                  eval::PieceCache pieces = {}) {
     // The parent's alpha may rise under us while helpers share the parent's moves.
     const eval::LazyBounds bounds{ReadShared(frame.alpha), frame.beta, c.depth, c.ply};
-    const eval::Evaluation e = eval::Evaluate(c, frame, bounds, pawns);
+    const eval::Evaluation e = eval::Evaluate(c, frame, bounds, pawns, pieces);
     if (e.outcome != eval::Outcome::Plain) [[unlikely]]
         ActOnOutcome(c, e.outcome);
     return e.value;

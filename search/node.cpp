@@ -305,12 +305,13 @@ std::int32_t SearchMove(PlyFrame& frame, Move move) {
         }
     } else {
         SearchContext& ctx = ContextOf(frame);
-        // The table probe follows the evaluation, and the evaluation probes the pawn table:
-        // start loading both now.
+        // The table probe follows the evaluation, and the evaluation probes the pawn table and
+        // the piece cache: start loading all three now.
         if (c.depth - frame.childReduction >= 0)
             __builtin_prefetch(&ctx.table->BucketOf(MakeHashKey(c.key, c.side)));
         eval::PrefetchPawnSlot(ctx.pawns, eval::PawnHashKey(c));
-        const std::int32_t e = EvaluateChild(frame, c, ctx.pawns);
+        eval::PrefetchPieceSlot(ctx.pieces, c);
+        const std::int32_t e = EvaluateChild(frame, c, ctx.pawns, ctx.pieces);
         if (c.ply >= MAX_PLY || MoveBufferFull(frame)) {
             if (!(move & MERGE_BY_CALLER) && e > frame.best) frame.best = e;
             return e;
