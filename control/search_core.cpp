@@ -29,8 +29,8 @@ using search::ThreadFrames;
 
 namespace {
 
-// A fixed size apart from Hash: 65536 slots, 1 MiB, shared by the threads.
-constexpr std::size_t PIECE_CACHE_BYTES = std::size_t(1) << 20;
+// Each thread's, a fixed size apart from Hash: small enough to stay in a core's own cache.
+constexpr std::size_t PIECE_CACHE_SLOTS = 8192;  // 128 KiB
 
 struct Core {
     search::SearchContext context;
@@ -45,13 +45,23 @@ struct Core {
     int slotsSetUp = 1;
     platform::ThreadPriority helperPriority = platform::ThreadPriority::Normal;
     std::atomic<bool> collecting{false};  // read by the reporting thread
-    eval::PieceSlot pieceSlots[PIECE_CACHE_BYTES / sizeof(eval::PieceSlot)];
+    std::unique_ptr<eval::PieceSlot[]> pieceSlots[platform::MAX_THREADS];
 
     Core() {
         context.table = &table;
         context.history = &history;
-        context.pieces = eval::MakePieceCache(pieceSlots, sizeof pieceSlots);
         search::AttachThread(context, 0, thread0);
+        AttachPieceCache(0);
+    }
+
+    void AttachPieceCache(int i) {
+        if (!pieceSlots[i]) pieceSlots[i] = std::make_unique<eval::PieceSlot[]>(PIECE_CACHE_SLOTS);
+        context.slots[i].pieces =
+            eval::MakePieceCache(pieceSlots[i].get(), PIECE_CACHE_SLOTS * sizeof(eval::PieceSlot));
+    }
+    void ReleasePieceCache(int i) {
+        context.slots[i].pieces = {};
+        pieceSlots[i].reset();
     }
 };
 
@@ -96,9 +106,11 @@ void SetupThreadSlots(int slots) {
         if (i < slots) {
             if (!c.helpers[i]) c.helpers[i] = std::make_unique<ThreadFrames>();
             search::AttachThread(c.context, i, *c.helpers[i]);
+            c.AttachPieceCache(i);
         } else {
             c.helpers[i].reset();
             c.context.slots[i].frames = nullptr;
+            c.ReleasePieceCache(i);
         }
     }
     c.slotsSetUp = std::clamp(slots, 1, platform::MAX_THREADS);
@@ -110,6 +122,7 @@ void ReleaseThreadSlots() {
     for (int i = 1; i < platform::MAX_THREADS; ++i) {
         c.helpers[i].reset();
         c.context.slots[i].frames = nullptr;
+        c.ReleasePieceCache(i);
     }
     c.slotsSetUp = 1;
     c.context.threadsInUse = 1;
@@ -244,7 +257,7 @@ void ClearPawnTable() {
     eval::ClearPawnTable(C().context.pawns);
 }
 void ClearPieceCache() {
-    eval::ClearPieceCache(C().context.pieces);
+    for (const search::ThreadSlot& slot : C().context.slots) eval::ClearPieceCache(slot.pieces);
 }
 void ClearHistory() {
     C().history.Clear();

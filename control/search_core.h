@@ -63,7 +63,8 @@ search::TranspositionTable& Table();
 // The pawn hash table's memory (none: every probe misses).
 void AttachPawnTable(void* base, std::size_t bytes);
 void ClearPawnTable();
-// The piece cache is the core's own, of a fixed size; a new game clears it with the tables.
+// Each thread's piece cache is the core's own, of a fixed size; a new game clears them with the
+// tables.
 void ClearPieceCache();
 void ClearHistory();
 void ApplySettings(const EngineSettings& settings);

@@ -7,7 +7,6 @@
 
 #include "board/history.h"
 #include "eval/pawn_hash.h"
-#include "eval/piece_cache.h"
 #include "platform/platform.h"
 #include "search/smp_stats.h"
 #include "search/threads.h"
@@ -50,7 +49,6 @@ struct MoveStatistics {
 struct SearchContext {
     TranspositionTable* table = nullptr;
     eval::PawnTable pawns{};
-    eval::PieceCache pieces{};  // none: the evaluation works out every position's piece terms
     board::HistoryTable* history = nullptr;
     MoveStatistics* statistics = nullptr;  // null: not collecting
     SearchControl control;

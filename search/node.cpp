@@ -310,8 +310,9 @@ std::int32_t SearchMove(PlyFrame& frame, Move move) {
         if (c.depth - frame.childReduction >= 0)
             __builtin_prefetch(&ctx.table->BucketOf(MakeHashKey(c.key, c.side)));
         eval::PrefetchPawnSlot(ctx.pawns, eval::PawnHashKey(c));
-        eval::PrefetchPieceSlot(ctx.pieces, c);
-        const std::int32_t e = EvaluateChild(frame, c, ctx.pawns, ctx.pieces);
+        const eval::PieceCache pieces = SlotOf(frame).pieces;
+        eval::PrefetchPieceSlot(pieces, c);
+        const std::int32_t e = EvaluateChild(frame, c, ctx.pawns, pieces);
         if (c.ply >= MAX_PLY || MoveBufferFull(frame)) {
             if (!(move & MERGE_BY_CALLER) && e > frame.best) frame.best = e;
             return e;

@@ -5,6 +5,7 @@
 #include <atomic>
 #include <cstdint>
 
+#include "eval/piece_cache.h"
 #include "platform/spin_lock.h"
 #include "search/frame.h"
 
@@ -83,6 +84,8 @@ struct alignas(64) ThreadSlot {
     // the helper's handle (a started mark where the platform has no handle to give).
     std::atomic<std::int32_t> handOff{0};
     SearchContext* context = nullptr;
+    // The thread's own piece cache: no other core's stores evict its lines (none: no cache).
+    eval::PieceCache pieces{};
 };
 
 inline ThreadSlot& SlotOf(const PlyFrame& f) {

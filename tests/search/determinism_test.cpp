@@ -41,10 +41,10 @@ TEST_F(Determinism, PieceCacheSearchesTheSameTree) {
             Position(fen);
             Engine().ClearTables();
             if (r == &cold) eval::ClearPieceCache(cache);
-            Engine().Context().pieces = r == &plain ? eval::PieceCache{} : cache;
+            Engine().Context().slots[0].pieces = r == &plain ? eval::PieceCache{} : cache;
             *r = Engine().Search(7);
         }
-        Engine().Context().pieces = {};
+        Engine().Context().slots[0].pieces = {};
         for (const FixedDepthResult* r : {&cold, &warm}) {
             EXPECT_EQ(r->nodes, plain.nodes) << fen;
             EXPECT_EQ(r->bestMove, plain.bestMove) << fen;
