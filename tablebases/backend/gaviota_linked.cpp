@@ -16,6 +16,9 @@ std::mutex TablesLock;
 const char** Paths = nullptr;
 bool Opened = false;
 int OpenScheme = tb_CP4;
+// Whether the folders held any table: without one no file is open, and a restart (which rebuilds
+// all of the library's index tables, a millisecond at every new game) would close nothing.
+bool AnyTable = false;
 
 int MenOf(unsigned availability) {
     if (availability & (1u << 4)) return 5;
@@ -67,13 +70,14 @@ int Open(const std::vector<std::string>& folders, std::size_t cacheBytes) {
     tb_restart(0, OpenScheme, Paths);
     Opened = true;
     if (cacheBytes >= 32) tbcache_init(cacheBytes, 0);
+    AnyTable = tb_availability() != 0;
     return MenOf(tb_availability());
 }
 
 void CloseFiles() {
     std::lock_guard guard(TablesLock);
     // Restarting with the same folders and compression closes every file and keeps the cache.
-    if (Opened) tb_restart(0, OpenScheme, Paths);
+    if (Opened && AnyTable) tb_restart(0, OpenScheme, Paths);
 }
 
 void Close() {
