@@ -26,10 +26,9 @@ PawnTable MakePawnTable(void* memory, std::size_t bytes) {
     return {static_cast<PawnSlot*>(memory), std::bit_floor(n)};
 }
 
-// Word by word: a new game may clear the table while a search reads it.
+// A clear happens only while no search holds the table: one wide fill.
 void ClearPawnTable(PawnTable table) {
-    for (std::size_t s = 0; s < table.count; ++s)
-        for (int i = 0; i < 16; ++i) Word(table.slots[s], i).store(0, std::memory_order_relaxed);
+    std::memset(static_cast<void*>(table.slots), 0, table.count * sizeof(PawnSlot));
 }
 
 bool ProbePawnTable(PawnTable table, std::uint32_t key, PawnEntry& out) {

@@ -1,5 +1,7 @@
 #include "search/transposition.h"
 
+#include <cstring>
+
 namespace zuva::search {
 
 namespace {
@@ -38,17 +40,15 @@ void TranspositionTable::Detach() {
     segmentCount_ = 0;
 }
 
+// A clear happens only while no search holds the table, so whole buckets are copied from an
+// empty one: wide stores, a quarter of the word-by-word stores' count.
 void TranspositionTable::Clear() {
+    static constexpr std::uint32_t EMPTY[16] = {0,          0,          0,          0,
+                                                EMPTY_INFO, EMPTY_INFO, EMPTY_INFO, EMPTY_INFO};
     for (std::size_t s = 0; s < segmentCount_; ++s) {
         HashBucket* seg = directory_[s];
-        for (std::uint32_t b = 0; b < BUCKETS_PER_SEGMENT; ++b) {
-            for (int i = 0; i < 4; ++i) {
-                seg[b].word[i].store(0, RELAXED);
-                seg[b].word[4 + i].store(EMPTY_INFO, RELAXED);
-                seg[b].word[8 + i].store(0, RELAXED);
-                seg[b].word[12 + i].store(0, RELAXED);
-            }
-        }
+        for (std::uint32_t b = 0; b < BUCKETS_PER_SEGMENT; ++b)
+            std::memcpy(static_cast<void*>(&seg[b]), EMPTY, sizeof EMPTY);
     }
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 
 namespace zuva::search {
@@ -151,6 +152,20 @@ TEST(SegmentDirectory, MapsEveryIndexOntoSegmentsModuloTheirCount) {
         EXPECT_EQ(t.Segment(i), base + (i % 3) * BUCKETS_PER_SEGMENT) << i;
     EXPECT_EQ(&t.BucketOf({0x1FFFF, 0xFF000000u}), base + BUCKETS_PER_SEGMENT * 0 + 0x1FFFF);
     std::free(memory);
+}
+
+// Every word of every segment, as a fresh table reads: checks 0, info EMPTY_INFO, data 0.
+TEST(TableClear, LeavesEveryBucketOfEverySegmentEmpty) {
+    std::unique_ptr<void, FreeDeleter> memory(std::aligned_alloc(64, 2 * SEGMENT_BYTES));
+    std::memset(memory.get(), 0x5A, 2 * SEGMENT_BYTES);
+    TranspositionTable table;
+    table.Attach(memory.get(), 2 * SEGMENT_BYTES);
+    table.Clear();
+    for (int s = 0; s < 2; ++s)
+        for (std::uint32_t b = 0; b < BUCKETS_PER_SEGMENT; ++b)
+            for (int i = 0; i < 16; ++i)
+                ASSERT_EQ(table.Segment(s)[b].word[i].load(), i / 4 == 1 ? EMPTY_INFO : 0u)
+                    << "segment " << s << " bucket " << b << " word " << i;
 }
 
 }  // namespace
