@@ -46,6 +46,9 @@ struct Core {
     platform::ThreadPriority helperPriority = platform::ThreadPriority::Normal;
     std::atomic<bool> collecting{false};  // read by the reporting thread
     std::unique_ptr<eval::PieceSlot[]> pieceSlots[platform::MAX_THREADS];
+    // The slots before this one are the only ones whose piece caches a search may have filled
+    // since the last clear: thread 0's, and those of the helpers started.
+    int pieceCachesUsed = 1;
 
     Core() {
         context.table = &table;
@@ -153,6 +156,7 @@ void StartHelpers() {
     for (int i = 1; i < platform::MAX_THREADS; ++i)
         ctx.slots[i].handOff.store(0, std::memory_order_relaxed);
     c.helperPriority = platform::CurrentThreadPriority();
+    c.pieceCachesUsed = std::max(c.pieceCachesUsed, ctx.threadsInUse);
     for (int i = 1; i < ctx.threadsInUse; ++i) {
         if (ctx.control.runFlags.load(std::memory_order_relaxed) & search::STOP_BIT) break;
         search::ThreadSlot& slot = ctx.slots[i];
@@ -257,7 +261,9 @@ void ClearPawnTable() {
     eval::ClearPawnTable(C().context.pawns);
 }
 void ClearPieceCache() {
-    for (const search::ThreadSlot& slot : C().context.slots) eval::ClearPieceCache(slot.pieces);
+    Core& c = C();
+    for (int i = 0; i < c.pieceCachesUsed; ++i) eval::ClearPieceCache(c.context.slots[i].pieces);
+    c.pieceCachesUsed = 1;
 }
 void ClearHistory() {
     C().history.Clear();
