@@ -11,6 +11,9 @@ namespace {
 
 // Per thread, what a search may count past its node limit.
 constexpr long long NODE_MARGIN = 2000;
+// Only thread 0 polls the limit: while it waits for a processor on a loaded machine the other
+// threads count on, so several threads may pass the limit by a share of it as well.
+constexpr long long SHARED_OVERRUN_DIVISOR = 10;
 
 TEST(Limits, NodeLimitEndsTheSearchJustPastIt) {
     struct Case {
@@ -29,7 +32,9 @@ TEST(Limits, NodeLimitEndsTheSearchJustPastIt) {
         const std::vector<long long> nodes = s.SearchNodes();
         ASSERT_EQ(nodes.size(), 1u) << s.output;
         EXPECT_GE(nodes[0], c.limit) << c.search;
-        EXPECT_LE(nodes[0], c.limit + NODE_MARGIN * c.threads) << c.search << "\n" << s.output;
+        const long long overrun = c.threads > 1 ? c.limit / SHARED_OVERRUN_DIVISOR : 0;
+        EXPECT_LE(nodes[0], c.limit + NODE_MARGIN * c.threads + overrun) << c.search << "\n"
+                                                                         << s.output;
     }
 }
 
