@@ -28,6 +28,7 @@ PawnTable MakePawnTable(void* memory, std::size_t bytes) {
 
 // A clear happens only while no search holds the table: one wide fill.
 void ClearPawnTable(PawnTable table) {
+    if (!table.slots) return;  // none attached: memset must not see a null pointer
     std::memset(static_cast<void*>(table.slots), 0, table.count * sizeof(PawnSlot));
 }
 
