@@ -103,16 +103,25 @@ Evaluation EvaluateImpl(EvalFrame& c, const EvalFrame& p, const LazyBounds& boun
         return {r, outcome};
     }
 
-    // Pawn structure, usually from the pawn hash table; the second lazy exit.
+    // Pawn structure and piece terms, from the piece cache when it has them, else the pawn
+    // structure from the pawn hash table; the second lazy exit in between.
     Scratch sc;
-    const std::uint32_t key = PawnHashKey(c);
-    if (!ProbePawnTable(table, key, sc.pawn)) {
-        PawnStage(c, sc.pawn, trace);
-        StorePawnEntry(table, key, sc.pawn);
+    CachedTerms found;
+    const int scaleIn[2] = {scale[0], scale[1]};
+    const bool cached = ProbePieceCache(pieces, c, scaleIn, found);
+    if (!cached) {
+        const std::uint32_t key = PawnHashKey(c);
+        if (!ProbePawnTable(table, key, sc.pawn)) {
+            PawnStage(c, sc.pawn, trace);
+            StorePawnEntry(table, key, sc.pawn);
+        }
+        found.pawnScore8 = sc.pawn.score8;
+        found.pawnScale[0] = ClampScale(scale[0] + sc.pawn.scaleDelta[0]);
+        found.pawnScale[1] = ClampScale(scale[1] + sc.pawn.scaleDelta[1]);
     }
-    scale[0] = ClampScale(scale[0] + sc.pawn.scaleDelta[0]);
-    scale[1] = ClampScale(scale[1] + sc.pawn.scaleDelta[1]);
-    s += sign * sc.pawn.score8;
+    scale[0] = found.pawnScale[0];
+    scale[1] = found.pawnScale[1];
+    s += sign * found.pawnScore8;
     const int p2 = Scaled(s, scale, mover);
     c.evalTerms[PAWN_TERM] = p2;
     const int e2 = p2 + p.evalTerms[PAWN_TERM] - p.evalTerms[ESTIMATE_TERM];
@@ -124,13 +133,16 @@ Evaluation EvaluateImpl(EvalFrame& c, const EvalFrame& p, const LazyBounds& boun
     }
 
     // Piece terms: the costly part, only for scores near the parent's window.
-    int t;
-    if (!ProbePieceCache(pieces, c, scale, t)) {
-        const int scaleIn[2] = {scale[0], scale[1]};
-        t = PieceTerms<Trace>(c, sc, scale, trace);
-        StorePieceTerms(pieces, c, scaleIn, t, scale);
+    if (cached) {
+        scale[0] = found.pieceScale[0];
+        scale[1] = found.pieceScale[1];
+    } else {
+        found.terms = PieceTerms<Trace>(c, sc, scale, trace);
+        found.pieceScale[0] = scale[0];
+        found.pieceScale[1] = scale[1];
+        StorePieceTerms(pieces, c, scaleIn, found);
     }
-    const int v = Scaled(s + TERM_UNIT * sign * t, scale, mover);
+    const int v = Scaled(s + TERM_UNIT * sign * found.terms, scale, mover);
     c.evalTerms[ESTIMATE_TERM] = v;
     c.evalTerms[RESULT_TERM] = v;
     c.marginIndex = 0;

@@ -1,7 +1,8 @@
-// The piece terms of positions already evaluated, by the men, castling rights and endgame bit:
-// the search meets the same positions again (iterative deepening, the null move and the other
-// pre-searches, re-searches), and the piece terms are the evaluation's costliest part. Shared
-// by all search threads without locks.
+// The pawn score and the piece terms of positions already evaluated, by the men, castling rights
+// and endgame bit: the search meets the same positions again (iterative deepening, the null move
+// and the other pre-searches, re-searches), and the piece terms are the evaluation's costliest
+// part. A hit also spares the pawn table's probe and its cache miss. One cache per search thread,
+// read and written without locks (a new game may clear it while a search reads it).
 #pragma once
 
 #include <atomic>
@@ -13,8 +14,8 @@
 
 namespace zuva::eval {
 
-// Word 0 holds the key XOR word 1, so a slot read half before and half after another thread's
-// store fails the key test.
+// Word 0 holds the check XOR word 1, so a slot read half before and half after another store
+// fails the check.
 struct alignas(16) PieceSlot {
     std::uint64_t words[2];
 };
@@ -30,14 +31,26 @@ struct PieceCache {
 PieceCache MakePieceCache(void* memory, std::size_t bytes);
 void ClearPieceCache(PieceCache cache);
 
+// Everything the evaluation takes from the pawn entry and the piece terms, for the scale factors
+// it held before the pawn entry's deltas.
+struct CachedTerms {
+    int pawnScore8;     // the pawn entry's score8
+    int pawnScale[2];   // the factors with the pawn entry's deltas
+    int terms;          // what PieceTerms returned, handed pawnScale
+    int pieceScale[2];  // what PieceTerms left of pawnScale
+};
+
 namespace piece_cache_detail {
 
-// Word 1: the terms' sum, the scale factors they were handed and left, and a check of the
-// occupancy beyond the key. Factors stay within 8..255, so a cleared slot never matches.
-constexpr int SCALE_IN_SHIFT = 16;
-constexpr int SCALE_OUT_SHIFT = 32;
-constexpr int CHECK_SHIFT = 48;
-constexpr std::uint64_t INPUT_MASK = 0xFFFF'0000'FFFF'0000ull;
+// Word 1: the terms, the pawn score, and the factors after the pawn entry and after the piece
+// terms (each within 8..255).
+constexpr int PAWN_SCORE_SHIFT = 16;
+constexpr int PAWN_SCALE_SHIFT = 32;
+constexpr int PIECE_SCALE_SHIFT = 48;
+// The factors handed in and a digest of the occupancy (beyond the key, against collisions) go
+// to the key's top bits, above any index bits, so the one check covers all three.
+constexpr int OCCUPANCY_SHIFT = 32;
+constexpr int SCALE_IN_SHIFT = 48;
 
 inline std::atomic_ref<std::uint64_t> Word(PieceSlot& slot, int i) {
     return std::atomic_ref<std::uint64_t>(slot.words[i]);
@@ -45,7 +58,7 @@ inline std::atomic_ref<std::uint64_t> Word(PieceSlot& slot, int i) {
 
 // The men through baseKey; the castling rights (which the pawn entry depends on) and the
 // endgame bit through a state key, the endgame bit in the place of the en passant bit, which
-// the piece terms never read.
+// neither the pawn entry nor the piece terms read.
 inline std::uint64_t KeyOf(const board::Position& p) {
     const unsigned n =
         (p.state & board::CASTLING_RIGHTS) |
@@ -53,11 +66,13 @@ inline std::uint64_t KeyOf(const board::Position& p) {
     return p.baseKey ^ board::STATE_KEYS[n];
 }
 
-inline std::uint64_t InputsOf(const board::Position& p, const int scale[2]) {
+// What a slot for p and scaleIn must check. Bit 0 also picks the slot (in a cache of two slots
+// or more), so setting it loses nothing and keeps a cleared slot from ever matching.
+inline std::uint64_t CheckOf(const board::Position& p, std::uint64_t key, const int scaleIn[2]) {
     const board::Bitboard o = p.occupied;
-    const std::uint64_t check = std::uint16_t(o ^ o >> 16 ^ o >> 32 ^ o >> 48);
-    return check << CHECK_SHIFT | std::uint64_t(scale[1]) << (SCALE_IN_SHIFT + 8) |
-           std::uint64_t(scale[0]) << SCALE_IN_SHIFT;
+    const std::uint64_t occupancy = std::uint16_t(o ^ o >> 16 ^ o >> 32 ^ o >> 48);
+    const std::uint64_t in = std::uint64_t(scaleIn[1]) << 8 | std::uint64_t(scaleIn[0]);
+    return (key ^ occupancy << OCCUPANCY_SHIFT ^ in << SCALE_IN_SHIFT) | 1;
 }
 
 inline PieceSlot& SlotOf(PieceCache cache, std::uint64_t key) {
@@ -72,37 +87,47 @@ inline void PrefetchPieceSlot(PieceCache cache, const board::Position& p) {
         __builtin_prefetch(&piece_cache_detail::SlotOf(cache, piece_cache_detail::KeyOf(p)));
 }
 
-// On a hit, what PieceTerms(p, ..., scale) returned and left in scale for the same p and scale.
-inline bool ProbePieceCache(PieceCache cache, const board::Position& p, int scale[2], int& terms) {
+// On a hit, what the pawn entry and PieceTerms give for p when the factors before the pawn
+// entry are scaleIn.
+inline bool ProbePieceCache(PieceCache cache, const board::Position& p, const int scaleIn[2],
+                            CachedTerms& out) {
     using namespace piece_cache_detail;
     if (!cache.count) return false;
     const std::uint64_t key = KeyOf(p);
     PieceSlot& slot = SlotOf(cache, key);
     const std::uint64_t mixed = Word(slot, 0).load(std::memory_order_relaxed);
     const std::uint64_t data = Word(slot, 1).load(std::memory_order_relaxed);
-    if ((mixed ^ data) != key || (data & INPUT_MASK) != InputsOf(p, scale)) return false;
-    terms = std::int16_t(data);
-    scale[0] = std::uint8_t(data >> SCALE_OUT_SHIFT);
-    scale[1] = std::uint8_t(data >> (SCALE_OUT_SHIFT + 8));
+    if ((mixed ^ data) != CheckOf(p, key, scaleIn)) return false;
+    out.terms = std::int16_t(data);
+    out.pawnScore8 = std::int16_t(data >> PAWN_SCORE_SHIFT);
+    out.pawnScale[0] = std::uint8_t(data >> PAWN_SCALE_SHIFT);
+    out.pawnScale[1] = std::uint8_t(data >> (PAWN_SCALE_SHIFT + 8));
+    out.pieceScale[0] = std::uint8_t(data >> PIECE_SCALE_SHIFT);
+    out.pieceScale[1] = std::uint8_t(data >> (PIECE_SCALE_SHIFT + 8));
     return true;
 }
 
-// Keeps terms and the factors scale they left from scaleIn; anything that does not fit the slot
-// is simply not kept.
+// Keeps what the evaluation of p found from scaleIn; anything that does not fit the slot is
+// simply not kept.
 inline void StorePieceTerms(PieceCache cache, const board::Position& p, const int scaleIn[2],
-                            int terms, const int scale[2]) {
+                            const CachedTerms& found) {
     using namespace piece_cache_detail;
     if (!cache.count) return;
     auto byte = [](int v) { return v >= 0 && v <= 0xFF; };
-    if (terms != std::int16_t(terms) || !byte(scaleIn[0]) || !byte(scaleIn[1]) || !byte(scale[0]) ||
-        !byte(scale[1]))
+    auto half = [](int v) { return v == std::int16_t(v); };
+    if (!half(found.terms) || !half(found.pawnScore8) || !byte(scaleIn[0]) || !byte(scaleIn[1]) ||
+        !byte(found.pawnScale[0]) || !byte(found.pawnScale[1]) || !byte(found.pieceScale[0]) ||
+        !byte(found.pieceScale[1]))
         return;
     const std::uint64_t key = KeyOf(p);
-    const std::uint64_t data = InputsOf(p, scaleIn) |
-                               std::uint64_t(scale[1]) << (SCALE_OUT_SHIFT + 8) |
-                               std::uint64_t(scale[0]) << SCALE_OUT_SHIFT | std::uint16_t(terms);
+    const std::uint64_t data = std::uint64_t(found.pieceScale[1]) << (PIECE_SCALE_SHIFT + 8) |
+                               std::uint64_t(found.pieceScale[0]) << PIECE_SCALE_SHIFT |
+                               std::uint64_t(found.pawnScale[1]) << (PAWN_SCALE_SHIFT + 8) |
+                               std::uint64_t(found.pawnScale[0]) << PAWN_SCALE_SHIFT |
+                               std::uint64_t(std::uint16_t(found.pawnScore8)) << PAWN_SCORE_SHIFT |
+                               std::uint16_t(found.terms);
     PieceSlot& slot = SlotOf(cache, key);
-    Word(slot, 0).store(key ^ data, std::memory_order_relaxed);
+    Word(slot, 0).store(CheckOf(p, key, scaleIn) ^ data, std::memory_order_relaxed);
     Word(slot, 1).store(data, std::memory_order_relaxed);
 }
 

@@ -26,14 +26,16 @@ struct Cache {
     }
 };
 
-// A probe hits only for what the piece terms read: the men, the castling rights, the endgame
-// bit and the scale factors handed in; the side to move and the en passant bit do not count.
+// A probe hits only for what the pawn entry and the piece terms read: the men, the castling
+// rights, the endgame bit and the scale factors handed in; the side to move and the en passant
+// bit do not count.
 TEST(PieceCache, HitsOnlyForTheSameInputs) {
     zuva::test::EvalBoard b;
     const Position base = b.Set("r3k2r/pp3ppp/2n1b3/3q4/3P4/2N1B3/PP3PPP/R2QK2R w KQkq - 0 1");
     Cache cache(64);
-    const int scaleIn[2] = {140, 131}, scaleOut[2] = {120, 131};
-    StorePieceTerms(cache.view, base, scaleIn, -77, scaleOut);
+    const int scaleIn[2] = {140, 131};
+    const CachedTerms kept{-1234, {150, 8}, -77, {120, 8}};
+    StorePieceTerms(cache.view, base, scaleIn, kept);
 
     struct Case {
         const char* what;
@@ -56,25 +58,25 @@ TEST(PieceCache, HitsOnlyForTheSameInputs) {
         Position p = base;
         int scale[2] = {scaleIn[0], scaleIn[1]};
         c.change(p, scale);
-        int terms = 0;
-        const int before[2] = {scale[0], scale[1]};
-        ASSERT_EQ(ProbePieceCache(cache.view, p, scale, terms), c.hit) << c.what;
-        if (c.hit) {
-            EXPECT_EQ(terms, -77);
-            EXPECT_EQ(scale[0], scaleOut[0]);
-            EXPECT_EQ(scale[1], scaleOut[1]);
-        } else {
-            EXPECT_EQ(scale[0], before[0]) << c.what;  // a miss leaves the factors alone
-            EXPECT_EQ(scale[1], before[1]) << c.what;
+        CachedTerms got{};
+        ASSERT_EQ(ProbePieceCache(cache.view, p, scale, got), c.hit) << c.what;
+        if (!c.hit) continue;
+        EXPECT_EQ(got.pawnScore8, kept.pawnScore8);
+        EXPECT_EQ(got.terms, kept.terms);
+        for (int side = 0; side < 2; ++side) {
+            EXPECT_EQ(got.pawnScale[side], kept.pawnScale[side]);
+            EXPECT_EQ(got.pieceScale[side], kept.pieceScale[side]);
         }
     }
 
-    int scale[2] = {scaleIn[0], scaleIn[1]}, terms = 0;
+    CachedTerms got;
     ClearPieceCache(cache.view);
-    EXPECT_FALSE(ProbePieceCache(cache.view, base, scale, terms)) << "cleared";
-    StorePieceTerms(cache.view, base, scaleIn, 40000, scaleOut);  // does not fit: not kept
-    EXPECT_FALSE(ProbePieceCache(cache.view, base, scale, terms)) << "too large to keep";
-    EXPECT_FALSE(ProbePieceCache(PieceCache{}, base, scale, terms)) << "no cache";
+    EXPECT_FALSE(ProbePieceCache(cache.view, base, scaleIn, got)) << "cleared";
+    CachedTerms large = kept;
+    large.terms = 40000;
+    StorePieceTerms(cache.view, base, scaleIn, large);  // does not fit: not kept
+    EXPECT_FALSE(ProbePieceCache(cache.view, base, scaleIn, got)) << "too large to keep";
+    EXPECT_FALSE(ProbePieceCache(PieceCache{}, base, scaleIn, got)) << "no cache";
 }
 
 std::vector<std::string> Fens(const std::string& path) {
@@ -86,21 +88,40 @@ std::vector<std::string> Fens(const std::string& path) {
     return out;
 }
 
-// The child after each move evaluated three ways: without the cache, then twice through it
-// (the second time from it). Every field the evaluation leaves must agree.
+// The child after each move evaluated without the cache, then twice through it (the second time
+// from it) with a small pawn table: with an open window, then with windows about its material
+// and pawn terms, near the root and near the leaves, so that hits go through both lazy exits.
+// Every field the evaluation leaves must agree. The child keeps its open evaluation, for its
+// own children's lazy exits.
 void ExpectSameEvaluation(EvalFrame& child, const EvalFrame& parent, PieceCache cache,
-                          const std::string& what) {
-    EvalFrame plain = child;
-    const Evaluation want = Evaluate(plain, parent, {}, {});
-    for (int pass = 0; pass < 2; ++pass) {
-        EvalFrame cached = child;
-        const Evaluation got = Evaluate(cached, parent, {}, {}, cache);
-        ASSERT_EQ(got.value, want.value) << what << " pass " << pass;
-        ASSERT_EQ(got.outcome, want.outcome) << what;
-        ASSERT_EQ(std::memcmp(cached.evalTerms, plain.evalTerms, sizeof plain.evalTerms), 0)
-            << what;
-        ASSERT_EQ(cached.marginIndex, plain.marginIndex) << what;
+                          PawnTable pawns, const std::string& what) {
+    EvalFrame open = child;
+    Evaluate(open, parent, {}, {});
+    std::vector<LazyBounds> windows{LazyBounds{}};
+    for (const int term : {MATERIAL_TERM, PAWN_TERM})
+        for (const int offset : {-4608, -4096, -600, -150, -1, 0, 1, 150, 600, 4096, 4608}) {
+            const int alpha = open.evalTerms[term] + offset;
+            windows.push_back({alpha, alpha + 1, 9, 2});
+            windows.push_back({alpha, alpha + 1, 2, 9});
+        }
+    for (const LazyBounds& bounds : windows) {
+        EvalFrame plain = child;
+        const Evaluation want = Evaluate(plain, parent, bounds, {});
+        for (int pass = 0; pass < 2; ++pass) {
+            EvalFrame cached = child;
+            const Evaluation got = Evaluate(cached, parent, bounds, pawns, cache);
+            const std::string where = what + " window " + std::to_string(bounds.alpha) + " depth " +
+                                      std::to_string(bounds.depth) + " pass " +
+                                      std::to_string(pass);
+            ASSERT_EQ(got.value, want.value) << where;
+            ASSERT_EQ(got.outcome, want.outcome) << where;
+            ASSERT_EQ(std::memcmp(cached.evalTerms, plain.evalTerms, sizeof plain.evalTerms), 0)
+                << where;
+            ASSERT_EQ(cached.marginIndex, plain.marginIndex) << where;
+        }
     }
+    std::memcpy(child.evalTerms, open.evalTerms, sizeof open.evalTerms);
+    child.marginIndex = open.marginIndex;
 }
 
 // Random walks from the perft suite and the opening sample through a small cache, so that slots
@@ -110,6 +131,8 @@ TEST(PieceCache, EvaluationsAgreeWithTheTermsWorkedOut) {
     zuva::test::EvalBoard b;
     HistoryTable history;
     Cache cache(256);
+    std::vector<PawnSlot> pawnMemory(64);
+    const PawnTable pawns = MakePawnTable(pawnMemory.data(), pawnMemory.size() * sizeof(PawnSlot));
     std::vector<std::string> fens = Fens(ZUVA_TEST_DATA "/perft/perftsuite.epd");
     for (const std::string& fen : Fens(ZUVA_TEST_DATA "/openings-sample.epd")) fens.push_back(fen);
     ASSERT_GT(fens.size(), 400u);
@@ -132,13 +155,13 @@ TEST(PieceCache, EvaluationsAgreeWithTheTermsWorkedOut) {
             }
             if (!next) break;
             const std::string what = fen + " then " + MoveText(next->lastMove);
-            ExpectSameEvaluation(*next, *f, cache.view, what);
             EvalFrame variant = *next;
             variant.state &= ~CASTLING_RIGHTS;
-            ExpectSameEvaluation(variant, *f, cache.view, what + " without castling");
+            ExpectSameEvaluation(variant, *f, cache.view, pawns, what + " without castling");
             variant = *next;
             variant.state ^= ENDGAME_PHASE;
-            ExpectSameEvaluation(variant, *f, cache.view, what + " endgame bit turned");
+            ExpectSameEvaluation(variant, *f, cache.view, pawns, what + " endgame bit turned");
+            ExpectSameEvaluation(*next, *f, cache.view, pawns, what);
             if (testing::Test::HasFatalFailure()) return;
             ++checked;
             f = next;

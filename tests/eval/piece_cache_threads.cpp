@@ -27,11 +27,14 @@ TEST(PieceCacheThreads, NoPositionReadsAnotherOnesTerms) {
     for (int r = 0; r < 3; ++r)
         readers.emplace_back([&] {
             while (!stop.load(std::memory_order_relaxed)) {
-                int scale[2] = {scaleIn[0], scaleIn[1]}, terms = 0;
-                if (!ProbePieceCache(cache, mine, scale, terms)) continue;
+                CachedTerms got;
+                if (!ProbePieceCache(cache, mine, scaleIn, got)) continue;
                 hits.fetch_add(1, std::memory_order_relaxed);
-                // Each store's factors carry its terms: a mixture of two stores shows.
-                if (terms < 0 || scale[0] != 8 + terms % 200 || scale[1] != scale[0])
+                // Each store's fields all follow from its terms: a mixture of two stores shows.
+                const int scale = 8 + got.terms % 200;
+                if (got.terms < 0 || got.pawnScore8 != -got.terms || got.pawnScale[0] != scale ||
+                    got.pawnScale[1] != scale || got.pieceScale[0] != scale ||
+                    got.pieceScale[1] != scale)
                     foreign.fetch_add(1, std::memory_order_relaxed);
             }
         });
@@ -40,9 +43,9 @@ TEST(PieceCacheThreads, NoPositionReadsAnotherOnesTerms) {
     for (int g = 1;
          g < 200000 || (hits.load() < 1000 && std::chrono::steady_clock::now() < deadline); ++g) {
         const int terms = g & 0x3FFF, scale = 8 + terms % 200;
-        const int out[2] = {scale, scale}, wrong[2] = {scale + 1, scale};
-        StorePieceTerms(cache, mine, scaleIn, terms, out);
-        StorePieceTerms(cache, other, scaleIn, -terms - 1, wrong);
+        StorePieceTerms(cache, mine, scaleIn, {-terms, {scale, scale}, terms, {scale, scale}});
+        StorePieceTerms(cache, other, scaleIn,
+                        {terms, {scale + 1, scale}, -terms - 1, {scale, scale + 1}});
     }
     stop = true;
     for (auto& t : readers) t.join();
