@@ -30,7 +30,7 @@ using search::ThreadFrames;
 namespace {
 
 // Each thread's, a fixed size apart from Hash: small enough to stay in a core's own cache.
-constexpr std::size_t PIECE_CACHE_SLOTS = 8192;  // 128 KiB
+constexpr std::size_t PIECE_CACHE_SLOTS = 4096;  // 128 KiB
 
 struct Core {
     search::SearchContext context;

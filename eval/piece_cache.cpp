@@ -15,8 +15,9 @@ PieceCache MakePieceCache(void* memory, std::size_t bytes) {
 // Word by word: a new game may clear the cache while a search reads it.
 void ClearPieceCache(PieceCache cache) {
     for (std::size_t s = 0; s < cache.count; ++s)
-        for (int i = 0; i < 2; ++i)
-            piece_cache_detail::Word(cache.slots[s], i).store(0, std::memory_order_relaxed);
+        for (PieceEntry& entry : cache.slots[s].ways)
+            for (int i = 0; i < 2; ++i)
+                piece_cache_detail::Word(entry, i).store(0, std::memory_order_relaxed);
 }
 
 }  // namespace zuva::eval

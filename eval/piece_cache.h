@@ -14,10 +14,16 @@
 
 namespace zuva::eval {
 
-// Word 0 holds the check XOR word 1, so a slot read half before and half after another store
+// Word 0 holds the check XOR word 1, so an entry read half before and half after another store
 // fails the check.
-struct alignas(16) PieceSlot {
+struct alignas(16) PieceEntry {
     std::uint64_t words[2];
+};
+
+// Two entries in half a cache line: a probe reads both, a store puts its entry first and moves
+// the first to second place.
+struct alignas(32) PieceSlot {
+    PieceEntry ways[2];
 };
 
 // A view of memory owned by the caller; count is a power of two (0: no cache, every probe
@@ -27,7 +33,7 @@ struct PieceCache {
     std::size_t count = 0;
 };
 
-// The largest power-of-two cache that fits in `bytes` of 16-byte aligned memory, cleared.
+// The largest power-of-two cache that fits in `bytes` of 32-byte aligned memory, cleared.
 PieceCache MakePieceCache(void* memory, std::size_t bytes);
 void ClearPieceCache(PieceCache cache);
 
@@ -52,8 +58,8 @@ constexpr int PIECE_SCALE_SHIFT = 48;
 constexpr int OCCUPANCY_SHIFT = 32;
 constexpr int SCALE_IN_SHIFT = 48;
 
-inline std::atomic_ref<std::uint64_t> Word(PieceSlot& slot, int i) {
-    return std::atomic_ref<std::uint64_t>(slot.words[i]);
+inline std::atomic_ref<std::uint64_t> Word(PieceEntry& entry, int i) {
+    return std::atomic_ref<std::uint64_t>(entry.words[i]);
 }
 
 // The men through baseKey; the castling rights (which the pawn entry depends on) and the
@@ -95,9 +101,12 @@ inline bool ProbePieceCache(PieceCache cache, const board::Position& p, const in
     if (!cache.count) return false;
     const std::uint64_t key = KeyOf(p);
     PieceSlot& slot = SlotOf(cache, key);
-    const std::uint64_t mixed = Word(slot, 0).load(std::memory_order_relaxed);
-    const std::uint64_t data = Word(slot, 1).load(std::memory_order_relaxed);
-    if ((mixed ^ data) != CheckOf(p, key, scaleIn)) return false;
+    const std::uint64_t check = CheckOf(p, key, scaleIn);
+    std::uint64_t data = Word(slot.ways[0], 1).load(std::memory_order_relaxed);
+    if ((Word(slot.ways[0], 0).load(std::memory_order_relaxed) ^ data) != check) {
+        data = Word(slot.ways[1], 1).load(std::memory_order_relaxed);
+        if ((Word(slot.ways[1], 0).load(std::memory_order_relaxed) ^ data) != check) return false;
+    }
     out.terms = std::int16_t(data);
     out.pawnScore8 = std::int16_t(data >> PAWN_SCORE_SHIFT);
     out.pawnScale[0] = std::uint8_t(data >> PAWN_SCALE_SHIFT);
@@ -127,8 +136,12 @@ inline void StorePieceTerms(PieceCache cache, const board::Position& p, const in
                                std::uint64_t(std::uint16_t(found.pawnScore8)) << PAWN_SCORE_SHIFT |
                                std::uint16_t(found.terms);
     PieceSlot& slot = SlotOf(cache, key);
-    Word(slot, 0).store(CheckOf(p, key, scaleIn) ^ data, std::memory_order_relaxed);
-    Word(slot, 1).store(data, std::memory_order_relaxed);
+    for (int i = 0; i < 2; ++i)
+        Word(slot.ways[1], i)
+            .store(Word(slot.ways[0], i).load(std::memory_order_relaxed),
+                   std::memory_order_relaxed);
+    Word(slot.ways[0], 0).store(CheckOf(p, key, scaleIn) ^ data, std::memory_order_relaxed);
+    Word(slot.ways[0], 1).store(data, std::memory_order_relaxed);
 }
 
 }  // namespace zuva::eval

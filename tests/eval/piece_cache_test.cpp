@@ -79,6 +79,35 @@ TEST(PieceCache, HitsOnlyForTheSameInputs) {
     EXPECT_FALSE(ProbePieceCache(PieceCache{}, base, scaleIn, got)) << "no cache";
 }
 
+// A slot keeps the two positions stored last: a third one pushes out the older.
+TEST(PieceCache, KeepsTheTwoLatestOfASlot) {
+    zuva::test::EvalBoard b;
+    Position men[3];
+    men[0] = b.Set("r3k2r/pp3ppp/2n1b3/3q4/3P4/2N1B3/PP3PPP/R2QK2R w KQkq - 0 1");
+    Cache cache(64);
+    for (int i = 1; i < 3; ++i) {  // keys apart above the index bits: the same slot
+        men[i] = men[0];
+        men[i].baseKey ^= std::uint64_t(i) << 20;
+    }
+    const int scaleIn[2] = {150, 150};
+    auto store = [&](int i) {
+        StorePieceTerms(cache.view, men[i], scaleIn, {i, {150, 150}, 10 * i, {150, 150}});
+    };
+    auto kept = [&](int i) {
+        CachedTerms got{};
+        return ProbePieceCache(cache.view, men[i], scaleIn, got) && got.terms == 10 * i &&
+               got.pawnScore8 == i;
+    };
+    store(0);
+    store(1);
+    EXPECT_TRUE(kept(0));
+    EXPECT_TRUE(kept(1));
+    store(2);
+    EXPECT_FALSE(kept(0));
+    EXPECT_TRUE(kept(1));
+    EXPECT_TRUE(kept(2));
+}
+
 std::vector<std::string> Fens(const std::string& path) {
     std::vector<std::string> out;
     std::ifstream in(path);
