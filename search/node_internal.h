@@ -91,7 +91,14 @@ inline Flow SearchPickedMoves(PlyFrame& c) {
 // Quiescence, entered with the stand-pat score `e` (the view of the side that just moved).
 std::int32_t Quiescence(PlyFrame& c, std::int32_t e);
 std::int32_t QuiescenceDepthZero(PlyFrame& c, std::int32_t e);  // after the stand pat
-bool DeltaPrune(PlyFrame& c, Move m);
+// Delta pruning of capture m: its bar is the node's base (DeltaBase, the same for every capture
+// of the node, taken once) plus the victim's value. Raises best to the bar of a pruned move.
+constexpr std::int32_t NO_DELTA_PRUNING = 1 << 24;  // a base no bar reaches alpha from
+std::int32_t DeltaBase(const PlyFrame& c);
+bool DeltaPrune(PlyFrame& c, Move m, std::int32_t base);
+inline bool DeltaPrune(PlyFrame& c, Move m) {
+    return DeltaPrune(c, m, DeltaBase(c));
+}
 
 // Full-width search, from setting the window on (the null-move search enters here too).
 std::int32_t FullWidth(PlyFrame& c, int d);

@@ -66,12 +66,15 @@ bool GivesCheck(const PlyFrame& c, Move m) {
 
 }  // namespace
 
-bool DeltaPrune(PlyFrame& c, Move m) {
+std::int32_t DeltaBase(const PlyFrame& c) {
+    if (board::PhaseOf(c.signature) < DELTA_PRUNING_PHASE) return NO_DELTA_PRUNING;
+    return SearchMargin(c) - c.evalTerms[ESTIMATE_TERM];
+}
+
+bool DeltaPrune(PlyFrame& c, Move m, std::int32_t base) {
     using namespace board;
-    if (PhaseOf(c.signature) < DELTA_PRUNING_PHASE) return false;
     const Square to = ToOf(m);
-    const std::int32_t threshold =
-        SearchMargin(c) - c.evalTerms[ESTIMATE_TERM] + PIECE_VALUE[c.board[to]];
+    const std::int32_t threshold = base + PIECE_VALUE[c.board[to]];
     if (threshold >= c.alpha) return false;
     if (KindOf(m) >= EN_PASSANT) return false;  // en passant, castling and promotions
     const int rank = RankOf(to);
@@ -101,7 +104,8 @@ std::int32_t QuiescenceDepthZero(PlyFrame& c, std::int32_t e) {
     Flow flow = SearchHashMove(c);
     if (flow == Flow::Continue) {
         Generate(c, board::GenerateCaptures, history);
-        flow = SearchPickedMoves(c, [&](Move m) { return DeltaPrune(c, m) || loses(m); });
+        const std::int32_t base = DeltaBase(c);
+        flow = SearchPickedMoves(c, [&](Move m) { return DeltaPrune(c, m, base) || loses(m); });
     }
     if (flow == Flow::Continue) {
         Generate(c, board::GenerateQuietChecks, history);
@@ -127,8 +131,9 @@ std::int32_t Quiescence(PlyFrame& c, std::int32_t e) {
     c.beta = -parentAlpha;
     c.hashMove = 0;
     Generate(c, board::GenerateCaptures, HistoryOf(c));
-    const Flow flow =
-        SearchPickedMoves(c, [&c](Move m) { return DeltaPrune(c, m) || board::SeeLoses(c, m); });
+    const std::int32_t base = DeltaBase(c);
+    const Flow flow = SearchPickedMoves(
+        c, [&c, base](Move m) { return DeltaPrune(c, m, base) || board::SeeLoses(c, m); });
     if (flow == Flow::Abort) return ABORT_VALUE;
     if (flow == Flow::Cutoff) return OnCutoff(c);
     return FinishNode(c);

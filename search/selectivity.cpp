@@ -177,7 +177,8 @@ Flow NodeFutility(PlyFrame& c, int d) {
     if (est > c.best) c.best = est;
     board::HistoryTable& history = HistoryOf(c);
     Generate(c, board::GenerateCaptures, history);
-    Flow flow = SearchPickedMoves(c, [&c](Move m) { return DeltaPrune(c, m); });
+    const std::int32_t base = DeltaBase(c);
+    Flow flow = SearchPickedMoves(c, [&c, base](Move m) { return DeltaPrune(c, m, base); });
     if (flow == Flow::Continue) {
         Generate(c, board::GenerateQuietChecks, history);
         flow = SearchPickedMoves(c);
