@@ -6,6 +6,7 @@
 #include "search/evaluation.h"
 #include "search/hash_probe.h"
 #include "search/make_move.h"
+#include "search/make_move_for.h"
 #include "search/node_internal.h"
 #include "search/ordering.h"
 #include "search/split.h"
@@ -292,7 +293,7 @@ std::int32_t FullWidth(PlyFrame& c, int d) {
 
 std::int32_t SearchMove(PlyFrame& frame, Move move) {
     if (frame.threadIndex == 0) WriteCurrentLine(frame, move);
-    PlyFrame& c = MakeMove(frame, move);
+    PlyFrame& c = make_detail::MakeMoveInline(frame, move);
     if (board::LeftKingInCheckAfter(frame, c, move)) return NO_SCORE;
 
     std::int32_t result;
