@@ -61,7 +61,7 @@ struct SearchNode : NodeStanding {
     std::uint8_t frameIndex;
     board::Move* moveListEnd;
     SplitBlock* splitBlock;   // the split point the node belongs to
-    ThreadSlot* threadBlock;  // the owning thread's slot
+    ThreadSlot* threadBlock;  // the owning thread's slot, the same in every frame of a thread
 };
 
 // One complete position per ply with its evaluation and its node. Copy-make: the child is the
@@ -90,7 +90,8 @@ struct alignas(16) ThreadFrames {
     std::atomic<std::uint32_t> currentLine[FRAME_COUNT + 1];
     board::Move moves[MOVE_BUFFER_SIZE];
 
-    // Gives every frame its indices, clears hash move and killers, and roots the move list.
+    // Gives every frame its indices and the thread's slot, clears hash move and killers, and roots
+    // the move list.
     void Init(std::uint8_t threadIndex, ThreadSlot* slot);
     PlyFrame& Root() { return frames[0]; }
     const PlyFrame& Root() const { return frames[0]; }

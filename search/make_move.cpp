@@ -24,7 +24,6 @@ PlyFrame& MakeNullMove(PlyFrame& p, std::int8_t depth) {
     for (int i = 0; i < eval::EVAL_TERM_COUNT; ++i) n.evalTerms[i] = -p.evalTerms[i];
     n.moveListEnd = p.moveListEnd;
     n.splitBlock = p.splitBlock;
-    n.threadBlock = p.threadBlock;
     n.clockAtRoot = p.clockAtRoot;
     n.savedDepth = p.savedDepth;
     n.ply = p.ply + 1;

@@ -43,7 +43,6 @@ inline __attribute__((always_inline)) PlyFrame& MakeMoveAs(PlyFrame& frame, boar
     if (facts.promotion || c.InCheck()) frame.childReduction = 0;
     c.moveListEnd = frame.moveListEnd;
     c.splitBlock = frame.splitBlock;
-    c.threadBlock = frame.threadBlock;
     *OwnerOf(frame).KeyAtPly(c.ply) = c.key;
     return c;
 }
