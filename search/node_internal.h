@@ -88,8 +88,14 @@ inline Flow SearchPickedMoves(PlyFrame& c) {
     return SearchPickedMoves(c, [](Move) { return false; });
 }
 
-// Quiescence, entered with the stand-pat score `e` (the view of the side that just moved).
-std::int32_t Quiescence(PlyFrame& c, std::int32_t e);
+// Quiescence, entered with the stand-pat score `e` (the view of the side that just moved). The
+// stand pat is tested inline: most quiescence nodes end with it, and need no call.
+std::int32_t QuiescenceAboveStandPat(PlyFrame& c, std::int32_t e, std::int32_t parentAlpha);
+inline std::int32_t Quiescence(PlyFrame& c, std::int32_t e) {
+    const std::int32_t parentAlpha = ReadShared(Parent(c).alpha);
+    if (e <= parentAlpha) return e;  // stand pat: the caller's merge only raises its best
+    return QuiescenceAboveStandPat(c, e, parentAlpha);
+}
 std::int32_t QuiescenceDepthZero(PlyFrame& c, std::int32_t e);  // after the stand pat
 // Delta pruning of capture m: its bar is the node's base (DeltaBase, the same for every capture
 // of the node, taken once) plus the victim's value. Raises best to the bar of a pruned move.

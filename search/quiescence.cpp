@@ -120,10 +120,8 @@ std::int32_t QuiescenceDepthZero(PlyFrame& c, std::int32_t e) {
     return FinishNode(c);
 }
 
-std::int32_t Quiescence(PlyFrame& c, std::int32_t e) {
+std::int32_t QuiescenceAboveStandPat(PlyFrame& c, std::int32_t e, std::int32_t parentAlpha) {
     PlyFrame& frame = Parent(c);
-    const std::int32_t parentAlpha = ReadShared(frame.alpha);
-    if (e <= parentAlpha) return e;  // stand pat: the caller's merge only raises its best
     if (c.depth == 0) return QuiescenceDepthZero(c, e);
 
     c.best = -e;
