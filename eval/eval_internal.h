@@ -230,9 +230,8 @@ struct Scratch : PawnAttackSets {
     Bitboard kingAttacks[2];
     Bitboard pieceAttacks[2];  // knights, bishops, rooks and every queen
     Bitboard allAttacks[2];
-    Bitboard attacksFrom[64];  // by square, for the knights, bishops, rooks and first queens
-    Bitboard levers;           // both colours' lever squares
-    std::uint8_t outpost[8];   // supported outpost square per file, NO_SQUARE when none
+    Bitboard levers;          // both colours' lever squares
+    std::uint8_t outpost[8];  // supported outpost square per file, NO_SQUARE when none
     int wing[2];
     bool endgame;
     int phase;

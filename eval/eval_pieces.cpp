@@ -133,11 +133,12 @@ void PieceEval<Us>::Knights() {
         Pieces(THEM) | (enemyPawns & sc_.pawnsAttacked) | enemyWeak | Forward<THEM>(enemyWeak);
     const int ek = f_.kingSquare[THEM];
     const Bitboard checks = KnightTargets[ek] & ~OwnMen() & ~eatt2 & (~eatt | sc_.pawnAttacks[Us]);
-    Bitboard knights = Own(KNIGHT);
+    Bitboard knights = Own(KNIGHT), attacks = 0;
     while (knights) {
         const int s = PopLowest(knights);
         const int file = s >> 3, rel = Rel<Us>(s);
-        const Bitboard att = sc_.attacksFrom[s];
+        const Bitboard att = KnightTargets[s];
+        attacks |= att;
         a_.acc += sc_.pawn.knight;
         if (s == Sq(2, 2) && Has(ownPawns, Sq(2, 1)) && Has(ownPawns, Sq(3, 3)) &&
             Has(enemyPawns, Sq(3, 4)))
@@ -165,6 +166,7 @@ void PieceEval<Us>::Knights() {
         bytes[THEM * 2 + SquareColour(s)] += KNIGHT_BISHOP_COLOUR;
         bytes[THEM * 2 + (SquareColour(s) ^ 1)] -= KNIGHT_BISHOP_COLOUR;
     }
+    sc_.pieceAttacks[Us] |= attacks;
 }
 
 template <int Us>
@@ -176,11 +178,12 @@ void PieceEval<Us>::Bishops() {
     const Bitboard passable = ~(ownPawns & sc_.pawn.blocked) & ~sc_.pawnAttacks[THEM];
     const auto* bytes = reinterpret_cast<const std::int8_t*>(sc_.pawn.bishopColour);
     const WalkSets walk = MakeWalkSets<Us>(f_, sc_);
-    Bitboard bishops = Own(BISHOP);
+    Bitboard bishops = Own(BISHOP), attacks = 0;
     while (bishops) {
         const int s = PopLowest(bishops);
         const int file = s >> 3, rel = Rel<Us>(s);
-        const Bitboard att = sc_.attacksFrom[s];
+        const Bitboard att = BishopAttacks(f_, s);
+        attacks |= att;
         if (RelRank<Us>(s) > 0 && Has(ownPawns, s - ForwardStep<Us>()))
             a_.acc += BISHOP_BLOCKS_PAWN[rel];
         if (Has(sc_.pawnAttacks[Us], s) && !(enemyPawns & ~sc_.rams & AdjacentAhead(s))) {
@@ -212,6 +215,7 @@ void PieceEval<Us>::Bishops() {
         }
         a_.acc += std::max(left, right) + (std::min(left, right) >> 1);
     }
+    sc_.pieceAttacks[Us] |= attacks;
 }
 
 template <int Us>
@@ -237,13 +241,14 @@ void PieceEval<Us>::Rooks() {
     const Bitboard rooksAll = Own(ROOK);
     // Files holding own pawns as the pawn entry counts them: a file in tension is not one.
     const int ownPawnFiles = PopCount32(sc_.pawn.pawnFiles[Us]);
-    Bitboard rooks = rooksAll;
+    Bitboard rooks = rooksAll, attacks = 0;
     while (rooks) {
         const int s = PopLowest(rooks);
         const int file = s >> 3, rr = RelRank<Us>(s);
         const Bitboard others = rooksAll & ~Bit(s);
         // A rook's attacks along its file and along its rank never share a square.
-        const Bitboard att = sc_.attacksFrom[s];
+        const Bitboard att = RookAttacks(f_, s);
+        attacks |= att;
         const Bitboard fileAtt = att & FileMask(file);
         const Bitboard rankAtt = att & ~FileMask(file);
         a_.acc += sc_.pawn.rook[Us];
@@ -318,6 +323,7 @@ void PieceEval<Us>::Rooks() {
             }
         }
     }
+    sc_.pieceAttacks[Us] |= attacks;
 }
 
 template <int Us>
@@ -471,29 +477,17 @@ void PieceEval<Us>::Blockade() {
     }
 }
 
+// The knights', bishops' and rooks' attacks come from their own terms' loops (the union in
+// pieceAttacks); the queens, the king and the pawns complete the sets the later terms read.
 template <int Us>
-void BuildAttacks(const Position& f, Scratch& sc) {
-    Bitboard n = f.bitboards[KNIGHT | Us], b = f.bitboards[BISHOP | Us], r = f.bitboards[ROOK | Us],
-             q = f.bitboards[QUEEN | Us];
-    Bitboard na = 0, ba = 0, ra = 0, qa = 0;
-    while (n) {
-        const int s = PopLowest(n);
-        na |= sc.attacksFrom[s] = KnightTargets[s];
-    }
-    while (b) {
-        const int s = PopLowest(b);
-        ba |= sc.attacksFrom[s] = BishopAttacks(f, s);
-    }
-    while (r) {
-        const int s = PopLowest(r);
-        ra |= sc.attacksFrom[s] = RookAttacks(f, s);
-    }
-    if (q) qa = sc.attacksFrom[LowestSquare(q)] = QueenAttacks(f, LowestSquare(q));
-    Bitboard otherQueens = q & (q - 1), oq = 0;
-    while (otherQueens) oq |= QueenAttacks(f, PopLowest(otherQueens));
+void CompleteAttacks(const Position& f, Scratch& sc) {
+    Bitboard q = f.bitboards[QUEEN | Us], qa = 0;
+    if (q) qa = QueenAttacks(f, PopLowest(q));  // the first queen's, apart
+    Bitboard oq = 0;
+    while (q) oq |= QueenAttacks(f, PopLowest(q));
     sc.queenAttacks[Us] = qa;
     sc.kingAttacks[Us] = KingTargets[f.kingSquare[Us]];
-    sc.pieceAttacks[Us] = na | ba | ra | qa | oq;
+    sc.pieceAttacks[Us] |= qa | oq;
     sc.allAttacks[Us] = sc.pieceAttacks[Us] | sc.kingAttacks[Us] | sc.pawnAttacks[Us];
 }
 
@@ -507,8 +501,7 @@ int PieceTerms(const Position& f, Scratch& sc, int scale[2], EvalTrace* trace) {
     sc.phase = EvalPhaseOf(f.signature);
     sc.wing[0] = WingOf(f, 0);
     sc.wing[1] = WingOf(f, 1);
-    BuildAttacks<0>(f, sc);
-    BuildAttacks<1>(f, sc);
+    sc.pieceAttacks[0] = sc.pieceAttacks[1] = 0;
     // Supported outposts by file, one record per colour (a rook asks for the enemy's).
     std::uint8_t outposts[2][8];
     std::fill(&outposts[0][0], &outposts[0][0] + 16, std::uint8_t(NO_SQUARE));
@@ -530,6 +523,8 @@ int PieceTerms(const Position& f, Scratch& sc, int scale[2], EvalTrace* trace) {
     group(GROUP_BISHOPS, [&] { w.Bishops(), b.Bishops(); });
     group(GROUP_BISHOP_PAIR, [&] { w.BishopPair(), b.BishopPair(); });
     group(GROUP_ROOKS, [&] { w.Rooks(), b.Rooks(); });
+    CompleteAttacks<0>(f, sc);
+    CompleteAttacks<1>(f, sc);
     group(GROUP_QUEENS, [&] { w.Queen(), b.Queen(); });
     group(GROUP_KINGS, [&] { w.King(), b.King(); });
     group(GROUP_HANGING, [&] { w.Hanging(), b.Hanging(); });
