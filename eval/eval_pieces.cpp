@@ -1,6 +1,7 @@
 // Piece terms of the evaluation: levers, pieces, kings, hanging pawns, blockades and passed pawns.
 // Each term is written for colour Us in its own view; black's are subtracted at the end.
 #include <algorithm>
+#include <array>
 
 #include "board/material.h"
 #include "eval/diagonal_walk.h"
@@ -27,6 +28,37 @@ constexpr Bitboard OUTER_FILES[4] = {0, FileMask(0) | FileMask(1), 0, FileMask(6
 constexpr Bitboard LEVER_SQUARES[4] = {
     FilesToSquares(LEVER_FILES[0]), FilesToSquares(LEVER_FILES[1]), FilesToSquares(LEVER_FILES[2]),
     FilesToSquares(LEVER_FILES[3])};
+
+// The lever weights of each wing, one byte per file: a set of files weighs the byte sum of its
+// squares' bytes.
+constexpr std::array<Bitboard, 4> LEVER_WEIGHT_BYTES = [] {
+    std::array<Bitboard, 4> t{};
+    for (int wing = 0; wing < 4; ++wing)
+        for (int file = 0; file < 8; ++file)
+            t[wing] |= Bitboard(std::uint8_t(LEVER_WEIGHT[wing][file])) << (8 * file);
+    return t;
+}();
+// Every weight is at least 0 and all of a wing's fit a byte: their byte sum is exact.
+static_assert([] {
+    for (const auto& row : LEVER_WEIGHT) {
+        int total = 0;
+        for (int w : row) {
+            if (w < 0) return false;
+            total += w;
+        }
+        if (total > 255) return false;
+    }
+    return true;
+}());
+// The sum of b's eight bytes, exact while it stays below 256 (no partial sum carries).
+constexpr int ByteSum(Bitboard b) {
+#if defined(__i386__)
+    const std::uint32_t halves = std::uint32_t(b) + std::uint32_t(b >> 32);
+    return int((halves * 0x01010101u) >> 24);
+#else
+    return int((b * 0x0101010101010101ull) >> 56);
+#endif
+}
 
 // Move-pattern bits of a man between a slider and the target (bishop 1, rook 2, queen 3).
 constexpr std::uint8_t LINE_PATTERN[7] = {
@@ -107,16 +139,12 @@ void PieceEval<Us>::Levers() {
                  LEVER_SQUARES[sc_.wing[Us]];
     sc_.levers |= l;
     if (!l) return;
-    const std::uint8_t files = FilesOf(l);
-    const std::uint8_t rookFiles = FilesOf(Own(ROOK));
-    const std::uint8_t covered = FilesOf(l & sc_.pawnAttacks[Us]);
-    const std::uint8_t covered2 = FilesOf(l & sc_.pawnAttacks[Us] & eatt2);
     // The covered files are lever files, and the contested ones covered files.
-    for (unsigned rest = files; rest; rest &= rest - 1)
-        a_.files += LEVER_WEIGHT[sc_.wing[THEM]][__builtin_ctz(rest)];
-    a_.files += LEVER_ROOK_ON_FILE * PopCount32(files & rookFiles) +
-                LEVER_COVERED * PopCount32(covered) +
-                LEVER_COVERED_CONTESTED * PopCount32(covered2);
+    const Bitboard covered = l & sc_.pawnAttacks[Us];
+    a_.files += ByteSum(FileFill(l) & LEVER_WEIGHT_BYTES[sc_.wing[THEM]]) +
+                LEVER_ROOK_ON_FILE * PopCount(FileFlags(l) & FileFlags(Own(ROOK))) +
+                LEVER_COVERED * FileCount(covered) +
+                LEVER_COVERED_CONTESTED * FileCount(covered & eatt2);
 }
 
 template <int Us>
