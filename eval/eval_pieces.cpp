@@ -269,6 +269,8 @@ void PieceEval<Us>::Rooks() {
     const Bitboard rooksAll = Own(ROOK);
     // Files holding own pawns as the pawn entry counts them: a file in tension is not one.
     const int ownPawnFiles = PopCount32(sc_.pawn.pawnFiles[Us]);
+    // The entry's rook byte, lowered per rook (wrapping as a byte), stored once at the end.
+    std::int8_t rookByte = sc_.pawn.rook[Us];
     Bitboard rooks = rooksAll, attacks = 0;
     while (rooks) {
         const int s = PopLowest(rooks);
@@ -279,8 +281,8 @@ void PieceEval<Us>::Rooks() {
         attacks |= att;
         const Bitboard fileAtt = att & FileMask(file);
         const Bitboard rankAtt = att & ~FileMask(file);
-        a_.acc += sc_.pawn.rook[Us];
-        sc_.pawn.rook[Us] = std::int8_t(sc_.pawn.rook[Us] - ROOK_NEXT_ROOK_STEP);
+        a_.acc += rookByte;
+        rookByte = std::int8_t(rookByte - ROOK_NEXT_ROOK_STEP);
         Files(ROOK_WING_TARGET, att & wingTargets);
         Files(-ROOK_LOOSE_OWN_PAWN, att & looseOwn);
         if (rr == 6 && RelRank<Us>(ek) == 7) {
@@ -351,6 +353,7 @@ void PieceEval<Us>::Rooks() {
             }
         }
     }
+    sc_.pawn.rook[Us] = rookByte;
     sc_.pieceAttacks[Us] |= attacks;
 }
 
