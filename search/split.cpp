@@ -70,7 +70,7 @@ void CutOff(SplitPoints& split, SplitBlock& b, PlyFrame& w, PlyFrame& owner, Mov
 }
 
 // Searches moves of b's list from work frame w (the owner frame itself for the opener) and
-// folds each result into the owner frame under b's lock.
+// folds each result into the owner frame under b's lock, which the caller holds on entry.
 void WorkAt(SplitPoints& split, SplitBlock& b, PlyFrame& w) {
     PlyFrame& owner = *b.ownerFrame;
     PlyFrame& child = Child(w);
@@ -80,7 +80,6 @@ void WorkAt(SplitPoints& split, SplitBlock& b, PlyFrame& w) {
             --d;
         }
     } leave{st.workDepth};)
-    LockBlock(w, b);
     while (!ListEmpty(b)) {
         w.childReduction = 0;
         const Move m = board::PickBest(b.listStart, b.listEnd);
@@ -150,6 +149,18 @@ void TakeOver(PlyFrame& w, const PlyFrame& owner) {
     static_cast<NodeStanding&>(w) = owner;
 }
 
+// The positions a repetition can reach back to: the reversible moves before the owner. A
+// thread joining below its own node (an opener waiting for its helpers) keeps its keys up to
+// that node: they are the same, and its own helpers may be copying them now.
+void CopyKeys(PlyFrame& w, PlyFrame& owner) {
+    const int p = owner.ply;
+    int from = p - (owner.halfmoveClock < 99 ? owner.halfmoveClock : 99);
+    if (w.frameIndex > 0 && from <= Parent(w).ply) from = Parent(w).ply + 1;
+    if (from > p) return;
+    std::memcpy(OwnerOf(w).KeyAtPly(from), OwnerOf(owner).KeyAtPly(from),
+                std::size_t(p - from + 1) * sizeof(std::uint64_t));
+}
+
 }  // namespace
 
 void JoinSplitPoint(SplitPoints& split, PlyFrame& w, std::uint32_t candidates) {
@@ -171,18 +182,15 @@ void JoinSplitPoint(SplitPoints& split, PlyFrame& w, std::uint32_t candidates) {
     if (count == MAX_SPLIT_THREADS - 1) ClearBit(split.workMask, index);  // now full
     b.threadCount.store(std::uint8_t(count + 1), std::memory_order_relaxed);
 
-    const PlyFrame& owner = *b.ownerFrame;
-    b.lock.Lock();  // the owner's window and flags change under it
-    TakeOver(w, owner);
-    b.lock.Unlock();
-    w.splitBlock = &b;
-    // The positions a repetition can reach back to: the reversible moves before the owner.
-    const int p = owner.ply;
-    const int k = owner.halfmoveClock < 99 ? owner.halfmoveClock : 99;
-    const std::uint64_t* from = OwnerOf(const_cast<PlyFrame&>(owner)).KeyAtPly(p - k);
-    std::memcpy(OwnerOf(w).KeyAtPly(p - k), from, std::size_t(k + 1) * sizeof *from);
     split.splitLock.Unlock();
 
+    // Counted in, this thread keeps the block open and its owner waiting at the node, whose
+    // position and keys up to it stay as they are; its window and flags change under b's lock.
+    PlyFrame& owner = *b.ownerFrame;
+    CopyKeys(w, owner);
+    LockBlock(w, b);
+    TakeOver(w, owner);
+    w.splitBlock = &b;
     WorkAt(split, b, w);
 
     LockSplit(w, split);
@@ -267,6 +275,7 @@ SplitResult OpenSplitPoint(PlyFrame& f) {
     if (!ListEmpty(b)) {
         SetBit(split.workMask, index);
         split.splitLock.Unlock();
+        LockBlock(f, b);
         WorkAt(split, b, f);
         LockSplit(f, split);
         ClearBit(split.workMask, index);
