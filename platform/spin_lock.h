@@ -44,6 +44,20 @@ class SpinLock {
         while (word_.exchange(1, std::memory_order_acquire) != 0) std::this_thread::yield();
     }
     bool TryLock() { return word_.exchange(1, std::memory_order_acquire) == 0; }
+    // Takes the lock unless giveUp() turns true first (asked before each try and while the
+    // lock is held by another); then returns false without it.
+    template <class GiveUp>
+    bool LockUnless(GiveUp giveUp) {
+        Backoff backoff;
+        for (;;) {
+            if (giveUp()) return false;
+            if (word_.exchange(1, std::memory_order_acquire) == 0) return true;
+            while (word_.load(std::memory_order_relaxed) != 0) {
+                if (giveUp()) return false;
+                backoff();
+            }
+        }
+    }
     void Unlock() { word_.store(0, std::memory_order_release); }
 
   private:

@@ -20,6 +20,7 @@ void FlushSmpStats(SearchContext& ctx) {
         sum.helpersJoined += s.helpersJoined;
         sum.joins += s.joins;
         sum.joinsMissed += s.joinsMissed;
+        sum.joinsGivenUp += s.joinsGivenUp;
         sum.movesAtSplits += s.movesAtSplits;
         sum.nodesAborted += s.nodesAborted;
         sum.nodesAtSplits += s.nodesAtSplits;
@@ -44,7 +45,7 @@ void FlushSmpStats(SearchContext& ctx) {
                  "split_moves=%llu split_nodes=%llu aborted_nodes=%llu stale_moves=%llu "
                  "stale_nodes=%llu unreduced_moves=%llu unreduced_nodes=%llu live_cycles=%llu "
                  "idle_cycles=%llu wait_cycles=%llu split_lock_cycles=%llu split_locks=%llu "
-                 "block_lock_cycles=%llu\n",
+                 "block_lock_cycles=%llu joins_given_up=%llu\n",
                  ctx.threadsInUse, (unsigned long long)nodes, (unsigned long long)helperNodes,
                  (unsigned long long)sum.splitsOpened, (unsigned long long)sum.splitsNoBlock,
                  (unsigned long long)sum.splitsUnjoined, (unsigned long long)sum.helpersJoined,
@@ -56,7 +57,7 @@ void FlushSmpStats(SearchContext& ctx) {
                  (unsigned long long)sum.nodesLateUnreduced, (unsigned long long)sum.cyclesLive,
                  (unsigned long long)sum.cyclesIdle, (unsigned long long)sum.cyclesWaiting,
                  (unsigned long long)sum.cyclesSplitLock, (unsigned long long)sum.splitLockTaken,
-                 (unsigned long long)sum.cyclesBlockLock);
+                 (unsigned long long)sum.cyclesBlockLock, (unsigned long long)sum.joinsGivenUp);
 }
 
 }  // namespace zuva::search

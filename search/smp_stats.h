@@ -25,7 +25,8 @@ struct alignas(64) SmpThreadStats {
     std::uint64_t splitsUnjoined = 0;      // opened, but no helper came before the moves ran out
     std::uint64_t helpersJoined = 0;       // helpers that joined the splits this thread opened
     std::uint64_t joins = 0;               // places taken at a split point
-    std::uint64_t joinsMissed = 0;         // saw work, found none (or a full block) under the lock
+    std::uint64_t joinsMissed = 0;         // saw work, found none (or a full block)
+    std::uint64_t joinsGivenUp = 0;        // of those: the work went while the lock was busy
     std::uint64_t movesAtSplits = 0;       // moves searched from a split block's list
     std::uint64_t nodesAborted = 0;        // nodes in split moves cut short by a cutoff elsewhere
     std::uint64_t nodesAtSplits = 0;       // nodes in every split move (outermost split only)

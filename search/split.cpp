@@ -32,6 +32,18 @@ void LockSplit([[maybe_unused]] const PlyFrame& f, SplitPoints& split) {
     SMP_STATS(SmpThreadStats& st = StatsOf(f); st.cyclesSplitLock += SmpClock() - t0;
               ++st.splitLockTaken;)
 }
+// The split lock for a joiner, given up as soon as no candidate block has work left: the idle
+// threads see the same split at once, and most would only queue to find its places taken.
+bool LockSplitToJoin([[maybe_unused]] const PlyFrame& f, SplitPoints& split,
+                     std::uint32_t candidates) {
+    SMP_STATS(const std::uint64_t t0 = SmpClock();)
+    const bool taken = split.splitLock.LockUnless([&split, candidates] {
+        return (split.workMask.load(std::memory_order_relaxed) & candidates) == 0;
+    });
+    SMP_STATS(SmpThreadStats& st = StatsOf(f); st.cyclesSplitLock += SmpClock() - t0;
+              if (taken)++ st.splitLockTaken; else ++st.joinsGivenUp;)
+    return taken;
+}
 void LockBlock([[maybe_unused]] const PlyFrame& f, SplitBlock& b) {
     SMP_STATS(const std::uint64_t t0 = SmpClock();)
     b.lock.Lock();
@@ -164,7 +176,10 @@ void CopyKeys(PlyFrame& w, PlyFrame& owner) {
 }  // namespace
 
 void JoinSplitPoint(SplitPoints& split, PlyFrame& w, std::uint32_t candidates) {
-    LockSplit(w, split);
+    if (!LockSplitToJoin(w, split, candidates)) {
+        SMP_STATS(++StatsOf(w).joinsMissed;)
+        return;
+    }
     const std::uint32_t open = split.workMask.load(std::memory_order_relaxed) & candidates;
     if (open == 0) {
         SMP_STATS(++StatsOf(w).joinsMissed;)
