@@ -1,5 +1,6 @@
 #include "search/split.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstring>
 
@@ -50,7 +51,8 @@ void LockBlock([[maybe_unused]] const PlyFrame& f, SplitBlock& b) {
     SMP_STATS(StatsOf(f).cyclesBlockLock += SmpClock() - t0;)
 }
 
-// With splitLock held: aborts every block opened below b.
+// With splitLock held: aborts every block opened below b (whose own code is set). Their
+// threads see the code at their next node or pick, so no block lock is needed.
 void AbortBelow(SplitPoints& split, SplitBlock& b) {
     for (std::uint32_t mask = b.childMask.load(std::memory_order_relaxed); mask; mask &= mask - 1) {
         const int c = __builtin_ctz(mask);
@@ -59,13 +61,11 @@ void AbortBelow(SplitPoints& split, SplitBlock& b) {
         AbortBelow(split, split.blocks[c]);
     }
     b.childMask.store(0, std::memory_order_relaxed);
-    b.lock.Lock();
-    b.listEnd = nullptr;
-    b.lock.Unlock();
 }
 
 bool ListEmpty(const SplitBlock& b) {
-    return b.listEnd == nullptr || b.listStart >= b.listEnd;
+    return b.listEnd == nullptr || b.listStart >= b.listEnd ||
+           b.abortCode.load(std::memory_order_relaxed) != ABORT_NONE;
 }
 
 // A helper's move failed high at b (b's lock held): the node is done; stop everything below.
@@ -76,6 +76,7 @@ void CutOff(SplitPoints& split, SplitBlock& b, PlyFrame& w, PlyFrame& owner, Mov
     b.lock.Unlock();
     if (!IsCapture(owner, move) && !owner.InCheck()) RecordCutoff(owner, move);
     LockSplit(w, split);
+    ClearBit(split.workMask, int(&b - split.blocks));  // nothing left to join
     b.abortCode.store(ABORT_CUTOFF, std::memory_order_relaxed);
     AbortBelow(split, b);
     split.splitLock.Unlock();
@@ -94,7 +95,7 @@ void WorkAt(SplitPoints& split, SplitBlock& b, PlyFrame& w) {
     } leave{st.workDepth};)
     while (!ListEmpty(b)) {
         w.childReduction = 0;
-        const Move m = board::PickBest(b.listStart, b.listEnd);
+        const Move m = *--b.listEnd;  // the best left: the list is sorted
         if (owner.depth >= 2 && owner.movesCounted >= 8) w.childReduction = 1;
         if (&w != &owner) w.alpha = owner.alpha;
         child.killer1 = std::uint32_t(b.sharedKiller);
@@ -264,6 +265,9 @@ SplitResult OpenSplitPoint(PlyFrame& f) {
     SearchContext& ctx = ContextOf(f);
     SplitPoints& split = ctx.split;
     SplitBlock& parent = SplitOf(f);
+    // Sorted, the list hands out its moves in the order the serial loop picks them (every word
+    // differs), one load each under the block lock; a split not opened picks the same.
+    std::sort(ListStart(f), f.moveListEnd);
     LockSplit(f, split);
     // No block left, or the node is being aborted already: it goes on alone (and notices).
     if (split.freeMask == 0 || parent.abortCode.load(std::memory_order_relaxed) != ABORT_NONE) {

@@ -19,18 +19,20 @@ using platform::SpinLock;
 enum : std::uint8_t { ABORT_NONE = 0, ABORT_CUTOFF = 2, ABORT_STOP = 4 };
 
 // Counts, masks and links change only under the split lock; threads waiting for work or for
-// their helpers read them without it. A cache line each: every node reads its block's abort
-// byte, and a neighbour's lock traffic must not evict it.
+// their helpers read them without it. Three cache lines: every node below the block reads its
+// abort byte, which must not be evicted by the lock and list traffic of every move handed out,
+// nor by the count and child mask that its waiting opener spins on.
 struct alignas(64) SplitBlock {
-    std::atomic<std::uint8_t> threadCount{0};
     std::atomic<std::uint8_t> abortCode{ABORT_NONE};
-    board::Move* listStart = nullptr;
-    board::Move* listEnd = nullptr;  // under lock; null once aborted or cut off
     PlyFrame* ownerFrame = nullptr;
-    std::int32_t sharedKiller = 0;
     SplitBlock* parent = nullptr;
-    std::atomic<std::uint32_t> childMask{0};
+    // Sorted, best last; under lock, null once cut off.
+    alignas(64) board::Move* listStart = nullptr;
+    board::Move* listEnd = nullptr;
+    std::int32_t sharedKiller = 0;
     SpinLock lock;
+    alignas(64) std::atomic<std::uint8_t> threadCount{0};
+    std::atomic<std::uint32_t> childMask{0};
 };
 
 constexpr int SPLIT_BLOCKS = 32;
