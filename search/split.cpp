@@ -196,7 +196,7 @@ void JoinSplitPoint(SplitPoints& split, PlyFrame& w, std::uint32_t candidates) {
     }
     SMP_STATS(++StatsOf(w).joins; ++ContextOf(w).smpStats.blockJoins[index];)
     if (count == MAX_SPLIT_THREADS - 1) ClearBit(split.workMask, index);  // now full
-    b.threadCount.store(std::uint8_t(count + 1), std::memory_order_relaxed);
+    b.threadCount.fetch_add(1, std::memory_order_relaxed);
 
     split.splitLock.Unlock();
 
@@ -209,11 +209,11 @@ void JoinSplitPoint(SplitPoints& split, PlyFrame& w, std::uint32_t candidates) {
     w.splitBlock = &b;
     WorkAt(split, b, w);
 
-    LockSplit(w, split);
-    b.threadCount.store(std::uint8_t(b.threadCount.load(std::memory_order_relaxed) - 1),
-                        std::memory_order_relaxed);
+    // Leaving needs no split lock: the block has nothing left to hand out, so its bit goes,
+    // before the count that lets the opener free the block; the release hands the merged
+    // results to the opener.
     ClearBit(split.workMask, index);
-    split.splitLock.Unlock();
+    b.threadCount.fetch_sub(1, std::memory_order_release);
 }
 
 namespace {
@@ -235,7 +235,7 @@ void WaitForHelpers(SearchContext& ctx, SplitBlock& b, PlyFrame& f) {
     std::uint32_t spins = 0;
     Backoff backoff;
     SMP_STATS(SmpThreadStats& st = StatsOf(f); std::uint64_t t0 = SmpClock();)
-    while (b.threadCount.load(std::memory_order_relaxed) > 0) {
+    while (b.threadCount.load(std::memory_order_acquire) > 0) {
         split.splitLock.Unlock();
         split.idleCount.fetch_add(1, std::memory_order_relaxed);
         while (b.threadCount.load(std::memory_order_relaxed) > 0) {
@@ -299,8 +299,7 @@ SplitResult OpenSplitPoint(PlyFrame& f) {
         LockSplit(f, split);
         ClearBit(split.workMask, index);
     }
-    b.threadCount.store(std::uint8_t(b.threadCount.load(std::memory_order_relaxed) - 1),
-                        std::memory_order_relaxed);
+    b.threadCount.fetch_sub(1, std::memory_order_relaxed);
     WaitForHelpers(ctx, b, f);
 
     SMP_STATS(SmpThreadStats& st = StatsOf(f); st.helpersJoined += ctx.smpStats.blockJoins[index];

@@ -18,7 +18,8 @@ using platform::SpinLock;
 
 enum : std::uint8_t { ABORT_NONE = 0, ABORT_CUTOFF = 2, ABORT_STOP = 4 };
 
-// Counts, masks and links change only under the split lock; threads waiting for work or for
+// Counts, masks and links change only under the split lock, but for a thread leaving a block:
+// it takes its bit and then itself off the count, atomically. Threads waiting for work or for
 // their helpers read them without it. Three cache lines: every node below the block reads its
 // abort byte, which must not be evicted by the lock and list traffic of every move handed out,
 // nor by the count and child mask that its waiting opener spins on.
@@ -38,12 +39,12 @@ struct alignas(64) SplitBlock {
 constexpr int SPLIT_BLOCKS = 32;
 constexpr int MAX_SPLIT_THREADS = 5;  // the opener and four helpers
 
-// Under the split lock only, so a load and a store do not lose an update.
+// Read-modify-write, because a thread leaving a split point clears its bit without the lock.
 inline void SetBit(std::atomic<std::uint32_t>& mask, int bit) {
-    mask.store(mask.load(std::memory_order_relaxed) | (1u << bit), std::memory_order_relaxed);
+    mask.fetch_or(1u << bit, std::memory_order_relaxed);
 }
 inline void ClearBit(std::atomic<std::uint32_t>& mask, int bit) {
-    mask.store(mask.load(std::memory_order_relaxed) & ~(1u << bit), std::memory_order_relaxed);
+    mask.fetch_and(~(1u << bit), std::memory_order_relaxed);
 }
 
 // The lock, the work mask and the idle count each on a line of their own: working threads read
