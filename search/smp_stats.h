@@ -43,10 +43,15 @@ struct alignas(64) SmpThreadStats {
     std::uint32_t workDepth = 0;  // nesting of split work on this thread
 };
 
+// A line per block, so that counting does not add traffic between blocks.
+struct alignas(64) SmpBlockStats {
+    std::uint32_t joins = 0;     // under the split lock
+    std::uint32_t inFlight = 0;  // moves picked, not merged; under the block lock
+};
+
 struct SmpStats {
     SmpThreadStats thread[platform::MAX_THREADS];
-    std::uint32_t blockJoins[SPLIT_BLOCKS] = {};     // under the split lock
-    std::uint32_t blockInFlight[SPLIT_BLOCKS] = {};  // moves picked, not merged; block lock
+    SmpBlockStats block[SPLIT_BLOCKS];
 };
 
 inline std::uint64_t SmpClock() {

@@ -101,7 +101,7 @@ void WorkAt(SplitPoints& split, SplitBlock& b, PlyFrame& w) {
         child.killer1 = std::uint32_t(b.sharedKiller);
         // A move picked while earlier ones are still out misses their count for the reduction.
         SMP_STATS(const std::int32_t alphaAtPick = owner.alpha;
-                  std::uint32_t& inFlight = ContextOf(w).smpStats.blockInFlight[&b - split.blocks];
+                  std::uint32_t& inFlight = ContextOf(w).smpStats.block[&b - split.blocks].inFlight;
                   const bool lateUnreduced = owner.depth >= 2 && owner.movesCounted < 8 &&
                                              owner.movesCounted + inFlight >= 8;
                   ++inFlight; const std::uint64_t moveStart =
@@ -194,7 +194,7 @@ void JoinSplitPoint(SplitPoints& split, PlyFrame& w, std::uint32_t candidates) {
         ClearBit(split.workMask, index);
         return split.splitLock.Unlock();
     }
-    SMP_STATS(++StatsOf(w).joins; ++ContextOf(w).smpStats.blockJoins[index];)
+    SMP_STATS(++StatsOf(w).joins; ++ContextOf(w).smpStats.block[index].joins;)
     if (count == MAX_SPLIT_THREADS - 1) ClearBit(split.workMask, index);  // now full
     b.threadCount.fetch_add(1, std::memory_order_relaxed);
 
@@ -288,8 +288,8 @@ SplitResult OpenSplitPoint(PlyFrame& f) {
     b.listStart = ListStart(f);
     b.listEnd = f.moveListEnd;
     b.sharedKiller = std::int32_t(Child(f).killer1);
-    SMP_STATS(++StatsOf(f).splitsOpened; ctx.smpStats.blockJoins[index] = 0;
-              ctx.smpStats.blockInFlight[index] = 0;)
+    SMP_STATS(++StatsOf(f).splitsOpened; ctx.smpStats.block[index].joins = 0;
+              ctx.smpStats.block[index].inFlight = 0;)
 
     if (!ListEmpty(b)) {
         SetBit(split.workMask, index);
@@ -302,8 +302,8 @@ SplitResult OpenSplitPoint(PlyFrame& f) {
     b.threadCount.fetch_sub(1, std::memory_order_relaxed);
     WaitForHelpers(ctx, b, f);
 
-    SMP_STATS(SmpThreadStats& st = StatsOf(f); st.helpersJoined += ctx.smpStats.blockJoins[index];
-              if (ctx.smpStats.blockJoins[index] == 0)++ st.splitsUnjoined;)
+    SMP_STATS(SmpThreadStats& st = StatsOf(f); st.helpersJoined += ctx.smpStats.block[index].joins;
+              if (ctx.smpStats.block[index].joins == 0)++ st.splitsUnjoined;)
     Child(f).killer1 = std::uint32_t(b.sharedKiller);
     const std::uint8_t code = b.abortCode.load(std::memory_order_relaxed);
     split.freeMask |= (1u << index) & split.allowedMask;
