@@ -1,6 +1,7 @@
 #include "eval/piece_cache.h"
 
 #include <bit>
+#include <cstring>
 
 namespace zuva::eval {
 
@@ -12,12 +13,11 @@ PieceCache MakePieceCache(void* memory, std::size_t bytes) {
     return cache;
 }
 
-// Word by word: a new game may clear the cache while a search reads it.
+// A clear happens only while no search holds the cache (a new game waits for the search to end,
+// and a cache is made before its thread searches): one wide fill, as for the pawn table.
 void ClearPieceCache(PieceCache cache) {
-    for (std::size_t s = 0; s < cache.count; ++s)
-        for (PieceEntry& entry : cache.slots[s].ways)
-            for (int i = 0; i < 2; ++i)
-                piece_cache_detail::Word(entry, i).store(0, std::memory_order_relaxed);
+    if (!cache.slots) return;  // no cache: memset must not see a null pointer
+    std::memset(static_cast<void*>(cache.slots), 0, cache.count * sizeof(PieceSlot));
 }
 
 }  // namespace zuva::eval

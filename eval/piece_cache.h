@@ -2,7 +2,7 @@
 // and endgame bit: the search meets the same positions again (iterative deepening, the null move
 // and the other pre-searches, re-searches), and the piece terms are the evaluation's costliest
 // part. A hit also spares the pawn table's probe and its cache miss. One cache per search thread,
-// read and written without locks (a new game may clear it while a search reads it).
+// read and written without locks.
 #pragma once
 
 #include <atomic>
