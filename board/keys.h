@@ -4,16 +4,13 @@
 
 #include <cstdint>
 
+#include "board/hidden_tables.h"
+
 namespace zuva::board {
 
-// Hidden like the tables of board/tables.h: reached directly, not through the offset table.
-#if defined(__ELF__)
-#pragma GCC visibility push(hidden)
-#endif
+ZUVA_BEGIN_HIDDEN_TABLES
 extern const std::uint64_t PIECE_KEYS[14][64];  // codes 0 and 1 are zero rows
 extern const std::uint64_t STATE_KEYS[32];
-#if defined(__ELF__)
-#pragma GCC visibility pop
-#endif
+ZUVA_END_HIDDEN_TABLES
 
 }  // namespace zuva::board

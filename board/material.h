@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
+#include "board/hidden_tables.h"
 #include "board/types.h"
 
 namespace zuva::board {
@@ -10,18 +11,13 @@ namespace zuva::board {
 // By piece code; kings and codes 0-1 are 0.
 inline constexpr std::int32_t PIECE_VALUE[14] = {0,   0,    224,  224,  776,  776, 840,
                                                  840, 1240, 1240, 2504, 2504, 0,   0};
-// Hidden like the tables of board/tables.h: reached directly, not through the offset table.
-#if defined(__ELF__)
-#pragma GCC visibility push(hidden)
-#endif
+ZUVA_BEGIN_HIDDEN_TABLES
 extern const std::uint8_t PIECE_CLASS[14];  // exchange class: pawn 1 .. king 20, empty 0
 extern const std::uint64_t SIGNATURE_CONTRIBUTION[14];
 extern const std::uint64_t PROMOTION_DELTA[14];  // by the new piece's code
 // PieceSquareTable[code][square], black mirrored top to bottom.
 extern std::int8_t PieceSquareTable[14][64];
-#if defined(__ELF__)
-#pragma GCC visibility pop
-#endif
+ZUVA_END_HIDDEN_TABLES
 void BuildMaterialTables();  // called by BuildStaticTables
 // The side to move's edge: a position's materialScore, from the view of the side that just moved,
 // is that much lower.

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
+#include "board/hidden_tables.h"
 #include "board/history.h"
 #include "board/position.h"
 
@@ -44,13 +45,8 @@ Move ValidateMove(const Position& f, ShortMove m);
 bool SeeLoses(const Position& f, Move m);
 
 // Exchange values by piece code: empty 0, pawn 1, knight 3, bishop 3, rook 5, queen 9, king 20.
-// Hidden like the tables of board/tables.h: reached directly, not through the offset table.
-#if defined(__ELF__)
-#pragma GCC visibility push(hidden)
-#endif
+ZUVA_BEGIN_HIDDEN_TABLES
 extern const std::uint8_t SEE_VALUE[14];
-#if defined(__ELF__)
-#pragma GCC visibility pop
-#endif
+ZUVA_END_HIDDEN_TABLES
 
 }  // namespace zuva::board

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
+#include "board/hidden_tables.h"
 #include "board/position.h"
 #include "board/types.h"
 
@@ -11,11 +12,7 @@ namespace zuva::board {
 // Builds every table once; later calls return at once. Thread-safe.
 void BuildStaticTables();
 
-// The tables are hidden, so that the module reaches them directly rather than through its
-// global offset table: one load fewer on every lookup.
-#if defined(__ELF__)
-#pragma GCC visibility push(hidden)
-#endif
+ZUVA_BEGIN_HIDDEN_TABLES
 extern Bitboard SquareBit[64];
 extern Bitboard SquareClear[64];
 extern Bitboard RankMajorBit[64];  // the square's bit in occupiedRanks
@@ -42,9 +39,7 @@ extern std::uint8_t SquareDistance[64][64];
 // Squares whose enemy pawns stop a pawn of that colour on the square from being passed:
 // the own file ahead, the adjacent files from two ranks ahead.
 extern Bitboard PassedPushMask[2][64];
-#if defined(__ELF__)
-#pragma GCC visibility pop
-#endif
+ZUVA_END_HIDDEN_TABLES
 
 constexpr int DIRECTION_OFFSET[8] = {1, -1, 8, -8, 7, -7, 9, -9};
 constexpr int KNIGHT_OFFSET[8] = {6, -6, 10, -10, 15, -15, 17, -17};
